@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "calc_state.h"
+#include "sample_table.h"
+
+enum class ResultLabel { MeanX, MeanY, A1, A0, CovXY, CorrXY };
+
+// What the main window offers the calculation; a test records the calls in order.
+class CalcReceiver {
+public:
+    virtual ~CalcReceiver() = default;
+    virtual void ShowResult(ResultLabel label, const std::string& text) = 0;
+    virtual void ShowError(const std::string& message) = 0;
+    virtual void SetDiagramEnabled(bool enabled) = 0;
+};
+
+// The Calculate command: never lets a failure escape.
+void Calculate(const SampleTable& table, CalcState& state, CalcReceiver& receiver);

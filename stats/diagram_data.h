@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "calc_state.h"
+#include "colour.h"
+#include "sample_table.h"
+
+class PointList {
+public:
+    virtual ~PointList() = default;
+    virtual void Clear() = 0;
+    virtual void AddPoint(double x, double y, const std::string& label, Colour colour) = 0;
+};
+
+// What the Diagram command fills: the diagram window in the program, a recorder in tests.
+class DiagramTarget {
+public:
+    virtual ~DiagramTarget() = default;
+    virtual PointList& ScatterList() = 0;
+    virtual PointList& LineList() = 0;
+    virtual void Show() = 0;
+};
+
+// The Diagram command. A failure (Error) escapes to the caller's default error box.
+void Diagram(const SampleTable& table, CalcState& state, DiagramTarget& target);
