@@ -1,0 +1,98 @@
+#include "calculation.h"
+
+#include "checked_arith.h"
+#include "errors.h"
+#include "number_text.h"
+
+namespace {
+
+// "Ввод значений произведен некорректно" in Windows-1251, the encoding of every text the
+// program shows; the window layer converts it.
+constexpr char InputErrorText[] =
+    "\xC2\xE2\xEE\xE4 \xE7\xED\xE0\xF7\xE5\xED\xE8\xE9 \xEF\xF0\xEE\xE8\xE7\xE2\xE5\xE4\xE5\xED "
+    "\xED\xE5\xEA\xEE\xF0\xF0\xE5\xEA\xF2\xED\xEE";
+
+constexpr long double SampleCount = SampleSize;
+constexpr long double MomentDivisor = SampleSize - 1;
+
+void ZeroSums(CalcState& state) {
+    state.SumX = 0;
+    state.SumY = 0;
+    state.SumXY = 0;
+    state.SumX2 = 0;
+    state.SlopeNum = 0;
+    state.SlopeDen = 0;
+    state.A1 = 0;
+    state.A0 = 0;
+    state.SumDxDy = 0;
+    state.CovXY = 0;
+    state.CorrXY = 0;
+    state.MeanX = 0;
+    state.MeanY = 0;
+    state.SumDx2 = 0;
+    state.SumDy2 = 0;
+}
+
+// Each value is stored before the next cell is read, so a failing y still leaves its x counted.
+void ReadSample(const SampleTable& table, CalcState& state) {
+    for (int row = 1; row <= SampleSize; ++row) {
+        state.SampleX[row - 1] = ParseNumber(table.X(row));
+        state.SumX = CheckedAdd(state.SumX, state.SampleX[row - 1]);
+        state.SampleY[row - 1] = ParseNumber(table.Y(row));
+        state.SumY = CheckedAdd(state.SumY, state.SampleY[row - 1]);
+    }
+}
+
+// SumXY and SumX2 stay part of the kept state although the slope no longer needs them.
+void SumProducts(CalcState& state) {
+    for (int i = 0; i < SampleSize; ++i) {
+        const long double x = state.SampleX[i];
+        const long double y = state.SampleY[i];
+        state.SumXY = CheckedAdd(CheckedMul(x, y), state.SumXY);
+        state.SumX2 = CheckedAdd(CheckedMul(x, x), state.SumX2);
+        const long double dx = CheckedSub(x, state.MeanX);
+        const long double dy = CheckedSub(y, state.MeanY);
+        state.SumDxDy = CheckedAdd(CheckedMul(dx, dy), state.SumDxDy);
+        state.SumDx2 = CheckedAdd(CheckedMul(dx, dx), state.SumDx2);
+        state.SumDy2 = CheckedAdd(CheckedMul(dy, dy), state.SumDy2);
+    }
+}
+
+// The slope comes from the deviation sums: 50·SumXY − SumX·SumY and 50·SumX2 − SumX·SumX are
+// the same quantities in exact arithmetic but cancel away their digits on data far from zero.
+void FitLine(CalcState& state, CalcReceiver& receiver) {
+    state.SlopeNum = CheckedMul(state.SumDxDy, SampleCount);
+    state.SlopeDen = CheckedMul(state.SumDx2, SampleCount);
+    state.A1 = CheckedDiv(state.SlopeNum, state.SlopeDen);
+    receiver.ShowResult(ResultLabel::A1, FormatResult(state.A1));
+    state.A0 = CheckedDiv(CheckedSub(state.SumY, CheckedMul(state.A1, state.SumX)), SampleCount);
+    receiver.ShowResult(ResultLabel::A0, FormatResult(state.A0));
+}
+
+void RunCalculation(const SampleTable& table, CalcState& state, CalcReceiver& receiver) {
+    ZeroSums(state);
+    ReadSample(table, state);
+    state.MeanX = CheckedDiv(state.SumX, SampleCount);
+    state.MeanY = CheckedDiv(state.SumY, SampleCount);
+    receiver.ShowResult(ResultLabel::MeanX, FormatResult(state.MeanX));
+    receiver.ShowResult(ResultLabel::MeanY, FormatResult(state.MeanY));
+    SumProducts(state);
+    state.CovXY = CheckedDiv(state.SumDxDy, MomentDivisor);
+    state.CorrXY = CheckedDiv(state.SumDxDy, CheckedSqrt(CheckedMul(state.SumDx2, state.SumDy2)));
+    FitLine(state, receiver);
+    receiver.ShowResult(ResultLabel::CovXY, FormatResult(state.CovXY));
+    receiver.ShowResult(ResultLabel::CorrXY, FormatResult(state.CorrXY));
+}
+
+}  // namespace
+
+void Calculate(const SampleTable& table, CalcState& state, CalcReceiver& receiver) {
+    state.CalcFailed = false;
+    try {
+        RunCalculation(table, state, receiver);
+    } catch (const Error&) {
+        receiver.ShowError(InputErrorText);
+        state.CalcFailed = true;
+    }
+    receiver.SetDiagramEnabled(!state.CalcFailed);
+}

@@ -1,0 +1,301 @@
+#include "stats/calculation.h"
+
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "stats/number_text.h"
+
+namespace {
+
+// "Ввод значений произведен некорректно" in Windows-1251.
+const std::string InputError =
+    "\xC2\xE2\xEE\xE4 \xE7\xED\xE0\xF7\xE5\xED\xE8\xE9 \xEF\xF0\xEE\xE8\xE7\xE2\xE5\xE4\xE5\xED "
+    "\xED\xE5\xEA\xEE\xF0\xF0\xE5\xEA\xF2\xED\xEE";
+
+const char* LabelName(ResultLabel label) {
+    switch (label) {
+        case ResultLabel::MeanX:
+            return "MeanX";
+        case ResultLabel::MeanY:
+            return "MeanY";
+        case ResultLabel::A1:
+            return "A1";
+        case ResultLabel::A0:
+            return "A0";
+        case ResultLabel::CovXY:
+            return "CovXY";
+        case ResultLabel::CorrXY:
+            return "CorrXY";
+    }
+    return "?";
+}
+
+class RecordingReceiver : public CalcReceiver {
+public:
+    std::vector<std::string> calls;
+
+    void ShowResult(ResultLabel label, const std::string& text) override {
+        calls.push_back(std::string(LabelName(label)) + " " + text);
+    }
+    void ShowError(const std::string& message) override {
+        calls.push_back(message == InputError ? "error" : "wrong error text: " + message);
+    }
+    void SetDiagramEnabled(bool enabled) override {
+        calls.push_back(enabled ? "diagram on" : "diagram off");
+    }
+};
+
+using CellText = std::function<std::string(int row)>;
+
+SampleTable MakeTable(const CellText& x, const CellText& y) {
+    SampleTable table;
+    for (int row = 1; row <= SampleSize; ++row) {
+        table.SetCell(SampleTable::ColumnX, row, x(row));
+        table.SetCell(SampleTable::ColumnY, row, y(row));
+    }
+    return table;
+}
+
+std::string Integer(long long value) {
+    return std::to_string(value);
+}
+
+SampleTable LinearTable() {
+    return MakeTable([](int i) { return Integer(i); }, [](int i) { return Integer(2 * i + 1); });
+}
+
+const std::vector<std::string> LinearCalls = {"MeanX 25,5", "MeanY 52", "A1 2",      "A0 1",
+                                              "CovXY 425",  "CorrXY 1", "diagram on"};
+
+class CalculationTest : public testing::Test {
+protected:
+    void SetUp() override { SetDecimalMark(','); }
+
+    std::vector<std::string> Run(const SampleTable& table) {
+        RecordingReceiver receiver;
+        Calculate(table, state, receiver);
+        return receiver.calls;
+    }
+
+    CalcState state;
+};
+
+TEST_F(CalculationTest, WritesEachResultTheMomentItIsComputed) {
+    EXPECT_EQ(Run(LinearTable()), LinearCalls);
+    EXPECT_FALSE(state.CalcFailed);
+    EXPECT_EQ(state.SumX, 1275);
+    EXPECT_EQ(state.SumY, 2600);
+    EXPECT_EQ(state.SumXY, 87125);
+    EXPECT_EQ(state.SumX2, 42925);
+    EXPECT_EQ(state.SumDxDy, 20825);
+    EXPECT_EQ(state.SumDx2, 10412.5L);
+    EXPECT_EQ(state.SumDy2, 41650);
+    EXPECT_EQ(state.SlopeNum, 20825 * 50);
+    EXPECT_EQ(state.SlopeDen, 10412.5L * 50);
+    EXPECT_EQ(state.A1, 2);
+    EXPECT_EQ(state.A0, 1);
+    EXPECT_EQ(state.CovXY, 425);
+    EXPECT_EQ(state.CorrXY, 1);
+    EXPECT_EQ(state.SampleX[49], 50);
+    EXPECT_EQ(state.SampleY[49], 101);
+}
+
+TEST_F(CalculationTest, NothingCarriesIntoTheNextCalculation) {
+    const std::vector<std::string> first = Run(LinearTable());
+    const CalcState afterFirst = state;
+    Run(MakeTable([](int) { return "3"; }, [](int i) { return Integer(i); }));
+    ASSERT_TRUE(state.CalcFailed);
+    EXPECT_EQ(Run(LinearTable()), first);
+    EXPECT_EQ(state.SumXY, afterFirst.SumXY);
+    EXPECT_EQ(state.SumDx2, afterFirst.SumDx2);
+    EXPECT_EQ(state.A0, afterFirst.A0);
+}
+
+struct FailureCase {
+    const char* name;
+    CellText x;
+    CellText y;
+    std::vector<std::string> calls;
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+class CalculationFailure : public CalculationTest,
+                           public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CalculationFailure, ShowsTheLabelsReachedThenTheErrorAndDisablesTheDiagram) {
+    const std::vector<std::string> earlier = Run(LinearTable());
+    ASSERT_EQ(earlier.back(), "diagram on");
+    EXPECT_EQ(Run(MakeTable(GetParam().x, GetParam().y)), GetParam().calls);
+    EXPECT_TRUE(state.CalcFailed);
+}
+
+std::string RowX(int i) {
+    return Integer(i);
+}
+std::string RowY(int i) {
+    return Integer(2 * i + 1);
+}
+
+CellText XExceptRow(int faultyRow, std::string text) {
+    return [=](int i) { return i == faultyRow ? text : RowX(i); };
+}
+CellText YExceptRow(int faultyRow, std::string text) {
+    return [=](int i) { return i == faultyRow ? text : RowY(i); };
+}
+CellText Scaled(const char* exponent) {
+    return [=](int i) { return Integer(i) + "E" + exponent; };
+}
+
+const std::vector<std::string> OnlyError = {"error", "diagram off"};
+
+INSTANTIATE_TEST_SUITE_P(
+    BeforeTheMeans, CalculationFailure,
+    testing::Values(
+        FailureCase{"EmptyFirstCell", XExceptRow(1, ""), RowY, OnlyError},
+        FailureCase{"WordInLastCell", RowX, YExceptRow(50, "\xF7\xE8\xF1\xEB\xEE"), OnlyError},
+        FailureCase{"PointWhileMarkIsComma", XExceptRow(25, "2.5"), RowY, OnlyError},
+        FailureCase{"TextBeyondExtendedRange", RowX, YExceptRow(10, "1E5000"), OnlyError},
+        FailureCase{"SumOfXOverflows", [](int) { return "1E4932"; }, RowY, OnlyError}),
+    CaseName<FailureCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheMeans, CalculationFailure,
+    testing::Values(
+        // x − x̄ is zero everywhere: the correlation coefficient is 0/0.
+        FailureCase{"AllXEqual",
+                    [](int) { return "3"; },
+                    RowY,
+                    {"MeanX 3", "MeanY 52", "error", "diagram off"}},
+        FailureCase{"AllYEqual",
+                    RowX,
+                    [](int) { return "7"; },
+                    {"MeanX 25,5", "MeanY 7", "error", "diagram off"}},
+        FailureCase{"ProductOverflows",
+                    XExceptRow(1, "1E4000"),
+                    RowY,
+                    {"MeanX 2E3998", "MeanY 52", "error", "diagram off"}},
+        // Every (x − x̄)² underflows, so SumDx2 and SlopeDen are zero while SumDxDy is not.
+        FailureCase{"DeviationSquaresUnderflow",
+                    Scaled("-2480"),
+                    RowX,
+                    {"MeanX 2,55E-2479", "MeanY 25,5", "error", "diagram off"}},
+        FailureCase{"SlopeOverflows",
+                    Scaled("-2470"),
+                    Scaled("2463"),
+                    {"MeanX 2,55E-2469", "MeanY 2,55E2464", "error", "diagram off"}}),
+    CaseName<FailureCase>);
+
+TEST_F(CalculationTest, KeepsTheXOfARowWhoseYFails) {
+    Run(MakeTable([](int i) { return Integer(3 * i); }, RowY));
+    Run(MakeTable(RowX, YExceptRow(20, "abc")));
+    EXPECT_TRUE(state.CalcFailed);
+    EXPECT_EQ(state.SampleX[19], 20);
+    EXPECT_EQ(state.SumX, 210);
+    EXPECT_EQ(state.SumY, 399);
+    EXPECT_EQ(state.SampleY[19], 41) << "the failing y must not overwrite the stored one";
+    EXPECT_EQ(state.SampleX[20], 63) << "rows after the failure keep the earlier sample";
+}
+
+// The regression line from the same extended sample, computed with 256 bits.
+class ExactLine {
+public:
+    explicit ExactLine(const CalcState& state) {
+        mpfr_inits2(256, meanX_, meanY_, sumDxDy_, sumDx2_, a1_, a0_, term_, dy_,
+                    static_cast<mpfr_ptr>(nullptr));
+        Mean(state.SampleX, meanX_);
+        Mean(state.SampleY, meanY_);
+        mpfr_set_zero(sumDxDy_, 1);
+        mpfr_set_zero(sumDx2_, 1);
+        for (int i = 0; i < SampleSize; ++i) {
+            mpfr_set_ld(term_, state.SampleX[i], MPFR_RNDN);
+            mpfr_sub(term_, term_, meanX_, MPFR_RNDN);
+            mpfr_set_ld(dy_, state.SampleY[i], MPFR_RNDN);
+            mpfr_sub(dy_, dy_, meanY_, MPFR_RNDN);
+            mpfr_mul(dy_, dy_, term_, MPFR_RNDN);
+            mpfr_add(sumDxDy_, sumDxDy_, dy_, MPFR_RNDN);
+            mpfr_sqr(term_, term_, MPFR_RNDN);
+            mpfr_add(sumDx2_, sumDx2_, term_, MPFR_RNDN);
+        }
+        mpfr_div(a1_, sumDxDy_, sumDx2_, MPFR_RNDN);
+        mpfr_mul(a0_, a1_, meanX_, MPFR_RNDN);
+        mpfr_sub(a0_, meanY_, a0_, MPFR_RNDN);
+    }
+    ~ExactLine() {
+        mpfr_clears(meanX_, meanY_, sumDxDy_, sumDx2_, a1_, a0_, term_, dy_,
+                    static_cast<mpfr_ptr>(nullptr));
+    }
+    ExactLine(const ExactLine&) = delete;
+    ExactLine& operator=(const ExactLine&) = delete;
+
+    long double A1() const { return mpfr_get_ld(a1_, MPFR_RNDN); }
+    long double A0() const { return mpfr_get_ld(a0_, MPFR_RNDN); }
+    long double MeanX() const { return mpfr_get_ld(meanX_, MPFR_RNDN); }
+
+private:
+    void Mean(const std::array<long double, SampleSize>& values, mpfr_t mean) {
+        mpfr_set_zero(mean, 1);
+        for (long double value : values) {
+            mpfr_set_ld(term_, value, MPFR_RNDN);
+            mpfr_add(mean, mean, term_, MPFR_RNDN);
+        }
+        mpfr_div_ui(mean, mean, SampleSize, MPFR_RNDN);
+    }
+
+    mpfr_t meanX_, meanY_, sumDxDy_, sumDx2_, a1_, a0_, term_, dy_;
+};
+
+struct FarDataCase {
+    const char* name;
+    CellText x;
+    CellText y;
+};
+
+void PrintTo(const FarDataCase& data, std::ostream* out) {
+    *out << data.name;
+}
+
+class RegressionFarFromZero : public CalculationTest,
+                              public testing::WithParamInterface<FarDataCase> {};
+
+// 50·SumXY − SumX·SumY would lose the third digit of a1 here.
+TEST_P(RegressionFarFromZero, MatchesTheExactLine) {
+    const std::vector<std::string> calls = Run(MakeTable(GetParam().x, GetParam().y));
+    ASSERT_FALSE(state.CalcFailed);
+    const ExactLine exact(state);
+    EXPECT_LE(std::fabs(state.A1 - exact.A1()), 1e-15L * std::fabs(exact.A1()));
+    // a0 = ȳ − a1·x̄ inherits the rounding of a1 magnified by x̄.
+    EXPECT_LE(std::fabs(state.A0 - exact.A0()),
+              1e-15L * (std::fabs(exact.A0()) + std::fabs(exact.A1() * exact.MeanX())));
+    EXPECT_EQ(calls.at(2), "A1 " + FormatResult(exact.A1()));
+    EXPECT_EQ(calls.at(3), "A0 " + FormatResult(exact.A0()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegressionFarFromZero,
+    testing::Values(
+        FarDataCase{"LinearAtOneBillion", [](int i) { return Integer(1000000000 + i); },
+                    [](int i) { return Integer(2000000001 + 2 * i); }},
+        FarDataCase{"ScatteredAtOneBillion", [](int i) { return Integer(1000000000 + i); },
+                    [](int i) { return Integer(i * 37 % 11) + ",25"; }},
+        FarDataCase{"TwoValuesOfX",
+                    [](int i) { return Integer(i <= 25 ? 1000000000 : 1000000001); },
+                    [](int i) { return Integer(i) + ",5"; }},
+        FarDataCase{"NegativeQuarters",
+                    [](int i) { return "-1000000000000," + std::string(i % 2 ? "75" : "25"); },
+                    [](int i) { return Integer(3 * i) + ",1"; }}),
+    CaseName<FarDataCase>);
+
+}  // namespace
