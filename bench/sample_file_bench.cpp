@@ -1,0 +1,249 @@
+// Import of a large file against a loop that only counts its lines, export against one write().
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "sample_file/sample_file.h"
+
+namespace {
+
+constexpr size_t ChunkSize = 64 * 1024;
+constexpr int DataLines = 5'000'000;
+constexpr size_t LongLineBytes = 4 * 1024 * 1024;
+
+std::filesystem::path folder;
+
+// The file the issue asks for, and the same lines without TABs: then no line is past the last
+// row and every line has to be split, the import's slowest case.
+std::string DataFile() {
+    return (folder / "data.txt").string();
+}
+std::string TextFile() {
+    return (folder / "text.txt").string();
+}
+std::string ExportFile() {
+    return (folder / "export.txt").string();
+}
+
+// A long line without a TAB among the first rows shows whether such a line is buffered; the
+// others sit among the lines past the last row.
+bool LongLineBefore(int line) {
+    return line == 10 || line == 30 || line % 1'000'000 == 0;
+}
+
+void AppendLongLine(std::string& bytes) {
+    for (size_t i = 0; i < LongLineBytes; ++i) bytes += static_cast<char>('a' + i % 26);
+    bytes += "\r\n";
+}
+
+void GenerateLargeFile(const std::string& path, const std::string& separator) {
+    std::ofstream file(path, std::ios::binary);
+    std::string bytes = "heading\r\n(no tab)\r\n \r\n";
+    for (int line = 1; line <= DataLines; ++line) {
+        if (LongLineBefore(line)) AppendLongLine(bytes);
+        bytes += std::to_string(line % 9973) + "." + std::to_string(line % 1000) + separator + "-" +
+                 std::to_string(line % 313) + "," + std::to_string(line % 97) + "\r\n";
+        if (bytes.size() > ChunkSize) {
+            file << bytes;
+            bytes.clear();
+        }
+    }
+    file << bytes;
+    if (!file.flush()) throw std::runtime_error("cannot generate " + path);
+}
+
+SampleTable ExportTable() {
+    SampleTable table;
+    for (int row = 1; row <= SampleSize; ++row) {
+        table.SetCell(1, row, std::to_string(row * 37 % 1000) + "," + std::to_string(row));
+        table.SetCell(2, row, "-" + std::to_string(row * 13) + ",25");
+    }
+    return table;
+}
+
+std::string ExportedBytes() {
+    WriteSampleFile(ExportFile(), ExportTable());
+    std::ifstream file(ExportFile(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The baseline: as little as any reader of this file must do.
+long CountLines(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> chunk(ChunkSize);
+    long lines = 0;
+    for (ssize_t got; (got = read(fd, chunk.data(), chunk.size())) > 0;) {
+        const char* end = chunk.data() + got;
+        for (const char* byte = chunk.data();
+             (byte = static_cast<const char*>(std::memchr(byte, '\n', end - byte))); ++byte) {
+            ++lines;
+        }
+    }
+    close(fd);
+    return lines;
+}
+
+void ImportIntoTable(const std::string& path, SampleTable& grid) {
+    ReadSampleFile(path, [&](int column, int row, std::string_view text) {
+        grid.SetCell(column, row, std::string(text));
+    });
+}
+
+void WriteOnce(const std::string& bytes, bool flush) {
+    const int fd = open(ExportFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("write failed");
+    }
+    if (flush) fsync(fd);
+    close(fd);
+}
+
+void BM_CountLines(benchmark::State& state, std::string (*file)()) {
+    for (auto _ : state) benchmark::DoNotOptimize(CountLines(file()));
+    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(file()));
+}
+
+void BM_ReadSampleFile(benchmark::State& state, std::string (*file)()) {
+    SampleTable grid;
+    for (auto _ : state) ImportIntoTable(file(), grid);
+    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(file()));
+}
+
+void BM_WriteOnce(benchmark::State& state) {
+    const std::string bytes = ExportedBytes();
+    for (auto _ : state) WriteOnce(bytes, false);
+}
+
+// Not the baseline: shows how much of the export's time is the flush to disk.
+void BM_WriteOnceAndFsync(benchmark::State& state) {
+    const std::string bytes = ExportedBytes();
+    for (auto _ : state) WriteOnce(bytes, true);
+}
+
+void BM_WriteSampleFile(benchmark::State& state) {
+    const SampleTable table = ExportTable();
+    for (auto _ : state) WriteSampleFile(ExportFile(), table);
+}
+
+BENCHMARK_CAPTURE(BM_CountLines, data_lines, DataFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadSampleFile, data_lines, DataFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CountLines, no_tabs, TextFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadSampleFile, no_tabs, TextFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOnce)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteOnceAndFsync)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteSampleFile)->Unit(benchmark::kMicrosecond);
+
+// Keeps the real time of every run, so that the ratios come from this same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // "n/a" when a filter left out one of the two.
+    std::string Ratio(const std::string& measured, const std::string& baseline) const {
+        if (!times_.count(measured) || !times_.count(baseline)) return "n/a";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2fx", times_.at(measured) / times_.at(baseline));
+        return text;
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+long StatusKiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
+    }
+    throw std::runtime_error("no " + field + " in /proc/self/status");
+}
+
+// Runs the work in a child whose peak resident size is reset first, and returns by how much the
+// peak rose above the resident size at the start.
+long PeakGrowthKiB(const std::function<void()>& work) {
+    int channel[2];
+    if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child == 0) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long start = StatusKiB("VmRSS:");
+        work();
+        const long growth = StatusKiB("VmHWM:") - start;
+        _exit(write(channel[1], &growth, sizeof growth) == sizeof growth ? 0 : 1);
+    }
+    close(channel[1]);
+    long growth = -1;
+    const bool received = read(channel[0], &growth, sizeof growth) == sizeof growth;
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!received || status != 0) throw std::runtime_error("memory measurement failed");
+    return growth;
+}
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = std::filesystem::temp_directory_path() / "sample_file_bench.XXXXXX";
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        folder = pattern;
+    }
+    ~BenchFolder() { std::filesystem::remove_all(folder); }
+};
+
+void ReportFile(const std::string& path) {
+    std::printf("%s: %.1f MB, %ld lines\n", std::filesystem::path(path).filename().c_str(),
+                std::filesystem::file_size(path) / 1e6, CountLines(path));
+}
+
+// Measured before the timed runs, so that no heap they freed can hide a growth.
+void ReportPeakMemory(const std::string& path) {
+    const long baseline = PeakGrowthKiB([&] { benchmark::DoNotOptimize(CountLines(path)); });
+    const long import = PeakGrowthKiB([&] {
+        SampleTable grid;
+        ImportIntoTable(path, grid);
+    });
+    std::printf(
+        "%s peak memory growth: import %ld KiB, count-lines baseline %ld KiB, "
+        "difference %ld KiB (target <= 2048 KiB)\n",
+        std::filesystem::path(path).filename().c_str(), import, baseline, import - baseline);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const BenchFolder benchFolder;
+    GenerateLargeFile(DataFile(), "\t");
+    GenerateLargeFile(TextFile(), " ");
+    ReportFile(DataFile());
+    ReportFile(TextFile());
+    ReportPeakMemory(DataFile());
+    ReportPeakMemory(TextFile());
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("Import / count-lines time, data.txt: %s, text.txt: %s (target <= 2x)\n",
+                reporter.Ratio("BM_ReadSampleFile/data_lines", "BM_CountLines/data_lines").c_str(),
+                reporter.Ratio("BM_ReadSampleFile/no_tabs", "BM_CountLines/no_tabs").c_str());
+    std::printf("Export / one write() time: %s; export / one write() + fsync(): %s\n",
+                reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnce").c_str(),
+                reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnceAndFsync").c_str());
+    benchmark::Shutdown();
+    return 0;
+}

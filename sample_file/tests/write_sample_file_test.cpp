@@ -1,0 +1,316 @@
+#include <iconv.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "sample_file/sample_file.h"
+#include "sample_file/system_calls.h"
+#include "temporary_folder.h"
+
+namespace {
+
+// Converted here by the C library, so that the heading bytes are not copied from the code under
+// test.
+std::string ToWindows1251(std::string utf8) {
+    const iconv_t converter = iconv_open("CP1251", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no CP1251");
+    std::string result(utf8.size(), '\0');
+    char* in = utf8.data();
+    size_t inLeft = utf8.size();
+    char* out = result.data();
+    size_t outLeft = result.size();
+    const size_t converted = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    if (converted == static_cast<size_t>(-1)) throw std::runtime_error("iconv failed");
+    result.resize(result.size() - outLeft);
+    return result;
+}
+
+std::string ExpectedFile(const SampleTable& table) {
+    std::string bytes = ToWindows1251("Значения двумерной выборки по ТВиМС:") + "\r\n" +
+                        ToWindows1251("(можно выделить все значения и вставить в Excel)") +
+                        "\r\n \r\n";
+    for (int row = 1; row <= SampleSize; ++row) {
+        bytes += table.X(row) + "\t" + table.Y(row) + "\r\n";
+    }
+    return bytes;
+}
+
+SampleTable NumberTable() {
+    SampleTable table;
+    for (int row = 1; row <= SampleSize; ++row) {
+        table.SetCell(1, row, std::to_string(row) + ",5");
+        table.SetCell(2, row, " -" + std::to_string(row * 3) + " ");
+    }
+    return table;
+}
+
+mode_t PermissionBits(const std::string& path) {
+    struct stat info;
+    EXPECT_EQ(stat(path.c_str(), &info), 0);
+    return info.st_mode & 0777;
+}
+
+TEST(WriteSampleFile, EmptyGridGivesThe241Bytes) {
+    const TemporaryFolder folder;
+    WriteSampleFile(folder.Path("out.txt"), SampleTable());
+    const std::string bytes = folder.Read("out.txt");
+    EXPECT_EQ(bytes.size(), 241u);
+    EXPECT_EQ(bytes, ExpectedFile(SampleTable()));
+    EXPECT_EQ(ToWindows1251("Значения двумерной выборки по ТВиМС:").size(), 36u);
+    EXPECT_EQ(ToWindows1251("(можно выделить все значения и вставить в Excel)").size(), 48u);
+}
+
+TEST(WriteSampleFile, ReplacesAnExistingFileWhole) {
+    const TemporaryFolder folder;
+    folder.Write("out.txt", std::string(5000, 'o'));
+    WriteSampleFile(folder.Path("out.txt"), NumberTable());
+    EXPECT_EQ(folder.Read("out.txt"), ExpectedFile(NumberTable()));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.txt"});
+}
+
+// Every byte but TAB, LF, CR and the point may stand in an x text, except that a Ctrl-Z cannot
+// begin one (it would end the reading); a y text may hold TABs as well.
+TEST(WriteSampleFile, ImportBringsBackEveryByteThatTheFormatCarries) {
+    std::string xBytes;
+    std::string yBytes;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == '\n' || byte == '\r' || byte == '.') continue;
+        yBytes += static_cast<char>(byte);
+        if (byte != '\t') xBytes += static_cast<char>(byte);
+    }
+    SampleTable table;
+    for (int row = 1; row <= SampleSize - 2; ++row) {
+        std::string x = xBytes.substr(row * 5 % xBytes.size()) + xBytes.substr(0, row * 5 % 250);
+        if (x.front() == 26) x = x.substr(1) + x.front();
+        table.SetCell(1, row, x);
+        table.SetCell(2, row, yBytes.substr(row * 7 % yBytes.size()) + yBytes.substr(0, row));
+    }
+    table.SetCell(1, SampleSize - 1, "");
+    table.SetCell(2, SampleSize - 1, "\t");
+    table.SetCell(1, SampleSize, " ");
+    const TemporaryFolder folder;
+    WriteSampleFile(folder.Path("round.txt"), table);
+    SampleTable back;
+    ReadSampleFile(folder.Path("round.txt"), [&](int column, int row, std::string_view text) {
+        back.SetCell(column, row, std::string(text));
+    });
+    for (int row = 1; row <= SampleSize; ++row) {
+        EXPECT_EQ(back.X(row), table.X(row)) << "row " << row;
+        EXPECT_EQ(back.Y(row), table.Y(row)) << "row " << row;
+    }
+}
+
+TEST(WriteSampleFile, KeepsThePermissionBitsOfTheOldFile) {
+    const TemporaryFolder folder;
+    folder.Write("out.txt", "old");
+    chmod(folder.Path("out.txt").c_str(), 0604);
+    WriteSampleFile(folder.Path("out.txt"), NumberTable());
+    EXPECT_EQ(PermissionBits(folder.Path("out.txt")), 0604u);
+}
+
+TEST(WriteSampleFile, NewFileFollowsTheUmask) {
+    const TemporaryFolder folder;
+    const mode_t previous = umask(027);
+    WriteSampleFile(folder.Path("out.txt"), NumberTable());
+    umask(previous);
+    EXPECT_EQ(PermissionBits(folder.Path("out.txt")), 0640u);
+}
+
+TEST(WriteSampleFile, WritesThroughASymbolicLink) {
+    const TemporaryFolder folder;
+    std::filesystem::create_directory(folder.Path("real"));
+    folder.Write("real/target.txt", "old");
+    chmod(folder.Path("real/target.txt").c_str(), 0640);
+    std::filesystem::create_symlink("real/target.txt", folder.Path("middle.txt"));
+    std::filesystem::create_symlink("middle.txt", folder.Path("link.txt"));
+    WriteSampleFile(folder.Path("link.txt"), NumberTable());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.txt")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("middle.txt")));
+    EXPECT_EQ(folder.Read("real/target.txt"), ExpectedFile(NumberTable()));
+    EXPECT_EQ(PermissionBits(folder.Path("real/target.txt")), 0640u);
+    EXPECT_EQ(folder.Names("real"), std::vector<std::string>{"target.txt"});
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"link.txt", "middle.txt", "real"}));
+}
+
+TEST(WriteSampleFile, DanglingLinkCreatesItsTarget) {
+    const TemporaryFolder folder;
+    std::filesystem::create_symlink(folder.Path("target.txt"), folder.Path("link.txt"));
+    WriteSampleFile(folder.Path("link.txt"), SampleTable());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.txt")));
+    EXPECT_EQ(folder.Read("target.txt"), ExpectedFile(SampleTable()));
+}
+
+int WriteErrorCode(const std::string& path, const SampleTable& table = NumberTable()) {
+    try {
+        WriteSampleFile(path, table);
+    } catch (const FileIoError& error) {
+        return error.Code();
+    }
+    return 0;
+}
+
+TEST(WriteSampleFileFailure, MissingFolderIsInvalidFilename) {
+    const TemporaryFolder folder;
+    EXPECT_EQ(WriteErrorCode(folder.Path("missing/out.txt")), 3);
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(WriteSampleFileFailure, DirectoryGivesIoError21) {
+    const TemporaryFolder folder;
+    std::filesystem::create_directory(folder.Path("out.txt"));
+    EXPECT_EQ(WriteErrorCode(folder.Path("out.txt")), 21);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.txt"});
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("out.txt")));
+}
+
+// Renaming over a pipe or device would put a regular file in its place.
+TEST(WriteSampleFileFailure, PipeIsNotReplaced) {
+    const TemporaryFolder folder;
+    ASSERT_EQ(mkfifo(folder.Path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(WriteErrorCode(folder.Path("pipe")), 3);
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.Path("pipe")));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe"});
+}
+
+// Root may write any file, so this can only be shown for an ordinary user.
+TEST(WriteSampleFileFailure, ReadOnlyFileStaysAsItIs) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores permission bits";
+    const TemporaryFolder folder;
+    folder.Write("out.txt", "old");
+    chmod(folder.Path("out.txt").c_str(), 0444);
+    EXPECT_EQ(WriteErrorCode(folder.Path("out.txt")), 5);
+    EXPECT_EQ(folder.Read("out.txt"), "old");
+}
+
+// A real full disk: a tiny memory file system, where the machine lets the test mount one.
+class FullDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(disk_);
+        const unsigned long flags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
+        if (mount("tmpfs", disk_.c_str(), "tmpfs", flags, "size=16k") != 0) {
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+        }
+        mounted_ = true;
+    }
+    void TearDown() override {
+        if (mounted_) umount2(disk_.c_str(), MNT_DETACH);
+    }
+
+    const TemporaryFolder folder_;
+    const std::string disk_ = folder_.Path("disk");
+    bool mounted_ = false;
+};
+
+TEST_F(FullDisk, LeavesTheOldFileAndNoTemporaryFile) {
+    folder_.Write("disk/out.txt", "old content");
+    SampleTable table;
+    for (int row = 1; row <= SampleSize; ++row) table.SetCell(1, row, std::string(1000, '7'));
+    EXPECT_EQ(WriteErrorCode(disk_ + "/out.txt", table), 28);
+    EXPECT_EQ(folder_.Read("disk/out.txt"), "old content");
+    EXPECT_EQ(folder_.Names("disk"), std::vector<std::string>{"out.txt"});
+}
+
+// Faults that a test cannot provoke for real, put in place of the system calls.
+int callsSoFar = 0;
+
+ssize_t WriteFailsWithEio(int, const void*, size_t) {
+    errno = EIO;
+    return -1;
+}
+
+ssize_t WriteUntilDiskFull(int fd, const void* data, size_t size) {
+    if (++callsSoFar > 1) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::write(fd, data, size / 2);
+}
+
+int FsyncFailsWithEio(int) {
+    errno = EIO;
+    return -1;
+}
+
+int RenameFailsWithEbusy(const char*, const char*) {
+    errno = EBUSY;
+    return -1;
+}
+
+ssize_t WriteInterruptedOnce(int fd, const void* data, size_t size) {
+    if (++callsSoFar == 1) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::write(fd, data, size);
+}
+
+ssize_t WriteSevenBytesAtATime(int fd, const void* data, size_t size) {
+    return ::write(fd, data, std::min<size_t>(size, 7));
+}
+
+struct InjectedCase {
+    const char* name;
+    SystemCalls calls;
+    int code;
+};
+
+void PrintTo(const InjectedCase& param, std::ostream* out) {
+    *out << param.name;
+}
+
+class InjectedFaults : public testing::TestWithParam<InjectedCase> {
+protected:
+    void SetUp() override { callsSoFar = 0; }
+    void TearDown() override { systemCalls = real_; }
+
+    const SystemCalls real_ = systemCalls;
+};
+
+TEST_P(InjectedFaults, LeaveTheOldFileAndNoTemporaryFile) {
+    const TemporaryFolder folder;
+    folder.Write("out.txt", "old content");
+    const int descriptorsBefore = OpenDescriptorCount();
+    systemCalls = GetParam().calls;
+    EXPECT_EQ(WriteErrorCode(folder.Path("out.txt")), GetParam().code);
+    systemCalls = real_;
+    EXPECT_EQ(folder.Read("out.txt"), "old content");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, InjectedFaults,
+    testing::Values(InjectedCase{"FailedWrite", {WriteFailsWithEio, ::fsync, ::rename}, 5},
+                    InjectedCase{"DiskFullHalfway", {WriteUntilDiskFull, ::fsync, ::rename}, 28},
+                    InjectedCase{"FailedFsync", {::write, FsyncFailsWithEio, ::rename}, 5},
+                    InjectedCase{"FailedRename", {::write, ::fsync, RenameFailsWithEbusy}, 16}),
+    [](const testing::TestParamInfo<InjectedCase>& info) { return info.param.name; });
+
+class RecoverableWrites : public InjectedFaults {};
+
+TEST_P(RecoverableWrites, StillWriteEveryByte) {
+    const TemporaryFolder folder;
+    folder.Write("out.txt", "old content");
+    systemCalls = GetParam().calls;
+    WriteSampleFile(folder.Path("out.txt"), NumberTable());
+    systemCalls = real_;
+    EXPECT_EQ(folder.Read("out.txt"), ExpectedFile(NumberTable()));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PartialAndInterrupted, RecoverableWrites,
+    testing::Values(InjectedCase{"Interrupted", {WriteInterruptedOnce, ::fsync, ::rename}, 0},
+                    InjectedCase{"ShortWrites", {WriteSevenBytesAtATime, ::fsync, ::rename}, 0}),
+    [](const testing::TestParamInfo<InjectedCase>& info) { return info.param.name; });
+
+}  // namespace
