@@ -3,9 +3,16 @@
 #include <cfenv>
 #include <cstdint>
 
+namespace {
+
+// Precision control 11 (64-bit significand), rounding control 00 (nearest, ties to even),
+// all six exception masks set.
+constexpr std::uint16_t ExtendedNearestMasked = 0x037F;
+
+}  // namespace
+
 void InitFloatEnvironment() {
-    // Precision control 11 (64 bits), rounding control 00 (nearest), exception masks 3F.
-    const std::uint16_t controlWord = 0x037F;
-    asm volatile("fldcw %0" : : "m"(controlWord));
+    // fninit empties the register stack and drops pending faults of a failed computation.
+    asm volatile("fninit\n\tfldcw %0" : : "m"(ExtendedNearestMasked) : "memory");
     std::feclearexcept(FE_ALL_EXCEPT);
 }
