@@ -22,3 +22,10 @@ test: all
 
 bench: all
 	scripts/run-benchmarks $(BUILD)
+
+# The README's pictures, drawn offscreen by the real windows.
+.PHONY: screenshot diagram-screenshot
+screenshot: diagram-screenshot
+diagram-screenshot: all
+	mkdir -p docs
+	QT_QPA_PLATFORM=offscreen $(BUILD)/app/sample2d_diagram_screenshot docs/diagram.png

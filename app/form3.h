@@ -3,18 +3,28 @@
 #include <QWidget>
 #include <memory>
 
+#include "stats/diagram_data.h"
+
 namespace Ui {
 class TForm3;
 }
 
-// The diagram window.
-class TForm3 : public QWidget {
+// The diagram window: the Diagram command's target. Closing it only hides it, points kept.
+class TForm3 : public QWidget, public DiagramTarget {
     Q_OBJECT
 
 public:
     explicit TForm3(QWidget* parent = nullptr);
     ~TForm3() override;
 
+    PointList& ScatterList() override;
+    PointList& LineList() override;
+    // Visible if hidden, then to the front and active; a minimised window stays minimised.
+    void Show() override;
+
 private:
+    void FitOuterSize();
+
     std::unique_ptr<Ui::TForm3> ui;
+    bool shownBefore_ = false;
 };

@@ -1,0 +1,259 @@
+#include "chart_widget.h"
+
+#include <QtWidgets/qdrawutil.h>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+#include "chart_label.h"
+#include "stats/number_text.h"
+
+namespace {
+
+constexpr int BevelWidth = 2;
+constexpr int TickLength = 4;
+// An axis line covers the plot's edge pixel and the one outside it; ticks and labels follow.
+constexpr int AxisReach = 1 + TickLength;
+constexpr int LabelGap = 3;
+constexpr int MarkerReach = 2;
+// Long lines go to the painter in pieces, so that painting needs no buffer as long as the line.
+constexpr qsizetype LineChunk = 4096;
+
+QColor ToQColor(Colour colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+struct Segment {
+    long double x0, y0, x1, y1;
+};
+
+bool Contains(const QRectF& rect, PixelPoint point) {
+    return point.x >= rect.left() && point.x <= rect.right() && point.y >= rect.top() &&
+           point.y <= rect.bottom();
+}
+
+// Liang-Barsky in extended precision: a scrolled axis may put points at pixel offsets far
+// beyond what the painter's coordinates can hold, so segments are cut to the plot first.
+bool ClipToRect(Segment& s, const QRectF& rect) {
+    const long double dx = s.x1 - s.x0;
+    const long double dy = s.y1 - s.y0;
+    long double enter = 0;
+    long double leave = 1;
+    const auto edge = [&](long double p, long double q) {
+        if (p == 0) return q >= 0;
+        const long double t = q / p;
+        if (p < 0) enter = std::max(enter, t);
+        if (p > 0) leave = std::min(leave, t);
+        return enter <= leave;
+    };
+    if (!edge(-dx, s.x0 - rect.left()) || !edge(dx, rect.right() - s.x0) ||
+        !edge(-dy, s.y0 - rect.top()) || !edge(dy, rect.bottom() - s.y0)) {
+        return false;
+    }
+    s = Segment{s.x0 + enter * dx, s.y0 + enter * dy, s.x0 + leave * dx, s.y0 + leave * dy};
+    return true;
+}
+
+}  // namespace
+
+ChartWidget::ChartWidget(QWidget* parent)
+    : QWidget(parent), titleFont_("Liberation Sans"), labelFont_("Liberation Sans") {
+    titleFont_.setPixelSize(13);
+    labelFont_.setPointSize(8);
+    const auto redraw = [this] { update(); };
+    series1_.SetChangeHandler(redraw);
+    series2_.SetChangeHandler(redraw);
+}
+
+QString ChartWidget::Label(long double value) const {
+    return FormatAxisLabel(value, QLatin1Char(DecimalMark()), locale().groupSeparator());
+}
+
+int ChartWidget::LabelWidth(const std::vector<long double>& values) const {
+    const QFontMetrics metrics(labelFont_);
+    int width = 0;
+    for (const long double value : values) {
+        width = std::max(width, metrics.horizontalAdvance(Label(value)));
+    }
+    return width;
+}
+
+std::pair<Extent, Extent> ChartWidget::DataExtents() const {
+    Extent x;
+    Extent y;
+    for (const ChartSeries* series : {&series1_, &series2_}) {
+        const std::vector<ChartPoint>& points = series->Points();
+        if (points.empty()) continue;
+        // Stored in ascending x.
+        x.Include(points.front().x);
+        x.Include(points.back().x);
+        for (const ChartPoint& point : points) y.Include(point.y);
+    }
+    return {x, y};
+}
+
+// The margins are shares of the chart's size; the title and the axis labels take their room
+// inside them, the labels' room after the vertical range is known.
+void ChartWidget::Arrange() {
+    const QRect inner = rect().adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth);
+    const QRect content = inner.adjusted(width() * 3 / 100, height() * 5 / 100, -width() * 3 / 100,
+                                         -height() * 4 / 100);
+    const QFontMetrics labelMetrics(labelFont_);
+    titleArea_ =
+        QRect(content.left(), content.top(), content.width(), QFontMetrics(titleFont_).height());
+    const int top = titleArea_.bottom() + 1 + LabelGap;
+    const int bottom = content.bottom() - AxisReach - LabelGap - labelMetrics.height();
+    const auto [x, y] = DataExtents();
+    leftAxis_.Fit(y, bottom - top);
+    leftTicks_ = leftAxis_.Ticks(labelMetrics.height() * 3 / 2);
+    const int left = content.left() + LabelWidth(leftTicks_) + LabelGap + AxisReach;
+    const int right = content.right();
+    bottomAxis_.Fit(x, right - left);
+    const int labelSpacing =
+        LabelWidth({bottomAxis_.Minimum(), bottomAxis_.Maximum()}) + 3 * LabelGap;
+    bottomTicks_ = bottomAxis_.Ticks(labelSpacing);
+    plotArea_ = QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+PixelPoint ChartWidget::ToPixel(const ChartPoint& point) const {
+    return {plotArea_.left() + bottomAxis_.ToOffset(point.x),
+            plotArea_.bottom() - leftAxis_.ToOffset(point.y)};
+}
+
+void ChartWidget::paintEvent(QPaintEvent*) {
+    Arrange();
+    QPainter painter(this);
+    DrawFrame(painter);
+    DrawAxes(painter);
+    painter.setClipRect(plotArea_);
+    DrawMarkers(painter);
+    DrawLine(painter);
+}
+
+void ChartWidget::DrawFrame(QPainter& painter) const {
+    painter.fillRect(rect(), ToQColor(clCream));
+    qDrawShadePanel(&painter, rect(), palette(), false, 1);
+    qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), true, 1);
+    painter.setFont(titleFont_);
+    painter.setPen(ToQColor(clBlue));
+    painter.drawText(titleArea_, Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("Диаграмма рассеивания"));
+}
+
+void ChartWidget::DrawAxes(QPainter& painter) const {
+    const QRect& plot = plotArea_;
+    const QFontMetrics metrics(labelFont_);
+    const QPen grid(Qt::gray, 1, Qt::DotLine);
+    const QPen tick(Qt::gray);
+    painter.setFont(labelFont_);
+    for (const long double value : bottomTicks_) {
+        const int x = plot.left() + qRound(static_cast<double>(bottomAxis_.ToOffset(value)));
+        painter.setPen(grid);
+        painter.drawLine(x, plot.top(), x, plot.bottom());
+        painter.setPen(tick);
+        painter.drawLine(x, plot.bottom() + 2, x, plot.bottom() + AxisReach);
+        const QString label = Label(value);
+        const int labelWidth = metrics.horizontalAdvance(label);
+        painter.setPen(Qt::black);
+        painter.drawText(x - labelWidth / 2,
+                         plot.bottom() + AxisReach + LabelGap + metrics.ascent(), label);
+    }
+    for (const long double value : leftTicks_) {
+        const int y = plot.bottom() - qRound(static_cast<double>(leftAxis_.ToOffset(value)));
+        painter.setPen(grid);
+        painter.drawLine(plot.left(), y, plot.right(), y);
+        painter.setPen(tick);
+        painter.drawLine(plot.left() - AxisReach, y, plot.left() - 2, y);
+        const QString label = Label(value);
+        const int labelWidth = metrics.horizontalAdvance(label);
+        painter.setPen(Qt::black);
+        painter.drawText(plot.left() - AxisReach - LabelGap - labelWidth,
+                         y - metrics.height() / 2 + metrics.ascent(), label);
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    // A rectangle's outline runs one pixel beyond its right and bottom edges.
+    painter.drawRect(plot.adjusted(0, 0, -1, -1));
+    // The 2 px axis lines, each on the plot's edge pixel and the one outside it.
+    painter.fillRect(QRect(plot.left() - 1, plot.top(), 2, plot.height() + 1), Qt::black);
+    painter.fillRect(QRect(plot.left() - 1, plot.bottom(), plot.width() + 1, 2), Qt::black);
+}
+
+void ChartWidget::DrawMarkers(QPainter& painter) const {
+    const QRectF reach = QRectF(plotArea_).adjusted(-MarkerReach - 1, -MarkerReach - 1,
+                                                    MarkerReach + 1, MarkerReach + 1);
+    painter.setPen(QPen(Qt::black, 1));
+    for (const ChartPoint& point : series1_.Points()) {
+        const PixelPoint centre = ToPixel(point);
+        if (!Contains(reach, centre)) continue;
+        painter.setBrush(ToQColor(point.colour));
+        // On whole pixels every marker has the same shape.
+        painter.drawEllipse(QPoint(std::lround(centre.x), std::lround(centre.y)), MarkerReach,
+                            MarkerReach);
+    }
+}
+
+// Points are rounded to whole pixels and repeats dropped: a dense line then draws as one
+// unbroken polyline, and costs the painter no more than the pixels it covers.
+void ChartWidget::DrawLine(QPainter& painter) const {
+    const std::vector<ChartPoint>& points = series2_.Points();
+    QPolygon run;
+    Colour runColour = 0;
+    const auto flush = [&] {
+        painter.setPen(QPen(ToQColor(runColour), 1));
+        painter.drawPolyline(run);
+        run.clear();
+    };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const PixelPoint from = ToPixel(points[i - 1]);
+        const PixelPoint to = ToPixel(points[i]);
+        Segment segment{from.x, from.y, to.x, to.y};
+        if (!ClipToRect(segment, plotArea_)) continue;
+        const QPoint start(std::lround(segment.x0), std::lround(segment.y0));
+        const QPoint end(std::lround(segment.x1), std::lround(segment.y1));
+        const bool continues =
+            !run.isEmpty() && run.back() == start && points[i].colour == runColour;
+        if (!continues || run.size() >= LineChunk) {
+            if (!run.isEmpty()) flush();
+            run.append(start);
+            runColour = points[i].colour;
+        }
+        if (end != run.back() || run.size() == 1) run.append(end);
+    }
+    if (!run.isEmpty()) flush();
+}
+
+bool ChartWidget::StartsScroll(QPoint position) const {
+    // The axes lie on the plot's left and bottom edges, their ticks just outside.
+    const QRect axesAndPlot = plotArea_.adjusted(-AxisReach, 0, 0, AxisReach);
+    return axesAndPlot.contains(position);
+}
+
+void ChartWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton || !StartsScroll(event->position().toPoint())) return;
+    scrolling_ = true;
+    scrollFrom_ = event->position().toPoint();
+}
+
+void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!scrolling_) return;
+    const QPoint to = event->position().toPoint();
+    if (!plotArea_.contains(to)) {
+        scrolling_ = false;
+        return;
+    }
+    const QPoint moved = to - scrollFrom_;
+    scrollFrom_ = to;
+    if (moved.x() != 0) bottomAxis_.Scroll(moved.x());
+    // Screen y grows downwards, values upwards.
+    if (moved.y() != 0) leftAxis_.Scroll(-moved.y());
+    update();
+}
+
+void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) scrolling_ = false;
+}
