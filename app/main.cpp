@@ -1,10 +1,16 @@
-#include <QApplication>
+#include <QIcon>
 
-#include "app/form3.h"
+#include "app/application.h"
+#include "app/program_windows.h"
+#include "app/regional_settings.h"
+#include "stats/float_env.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    TForm3 form3;
-    form3.show();
+    InitFloatEnvironment();
+    Application application(argc, argv);
+    ReadDecimalMark();
+    application.setWindowIcon(QIcon(":/sample2d.png"));
+    ProgramWindows windows;
+    windows.ShowMainWindow();
     return application.exec();
 }

@@ -1,0 +1,101 @@
+#include "cell_delegate.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <limits>
+#include <string>
+
+#include "app/cp1251.h"
+
+namespace {
+
+const QColor NormalLineColour(192, 192, 192);
+constexpr int TextInset = 2;
+
+bool IsTypedCharacter(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    const QList<uint> characters = key.text().toUcs4();
+    return characters.size() == 1 && QChar::isPrint(characters.front());
+}
+
+// The cell without its right and bottom grid lines.
+QRect InnerCell(const QRect& cell) {
+    return cell.adjusted(0, 0, -1, -1);
+}
+
+}  // namespace
+
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    // As in the grid this stands for: the current cell is highlighted only while the grid
+    // has not the focus; with the focus it shows a focus frame instead.
+    const bool focused = option.state & QStyle::State_HasFocus;
+    const bool highlighted = (option.state & QStyle::State_Selected) && !focused;
+    const QRect cell = InnerCell(option.rect);
+    painter->save();
+    painter->fillRect(cell, highlighted ? option.palette.highlight() : QBrush(Qt::white));
+    painter->setPen(NormalLineColour);
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->setPen(option.palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(cell.adjusted(TextInset, TextInset, 0, 0),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data().toString());
+    painter->restore();
+    if (focused) {
+        QStyleOptionFocusRect frame;
+        frame.initFrom(option.widget);
+        frame.rect = cell;
+        frame.backgroundColor = Qt::white;
+        option.widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter,
+                                              option.widget);
+    }
+}
+
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex&) const {
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    // The default limit would cut an imported longer text when the editor opens on it.
+    editor->setMaxLength(std::numeric_limits<int>::max());
+    connect(editor, &QLineEdit::textEdited, this, &CellDelegate::CommitEditor);
+    return editor;
+}
+
+void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    // The cell changes under an open editor only when the editor wrote it or an import did;
+    // setting the same text again would move the cursor.
+    auto* lineEdit = static_cast<QLineEdit*>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    if (lineEdit->text() != text) lineEdit->setText(text);
+}
+
+void CellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex&) const {
+    editor->setGeometry(InnerCell(option.rect));
+}
+
+bool CellDelegate::eventFilter(QObject* watched, QEvent* event) {
+    auto* editor = qobject_cast<QLineEdit*>(watched);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (IsTypedCharacter(key)) return TypeCharacter(editor, key.text());
+        // Tab leaves the grid for the next control instead of moving to the next cell.
+        if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return false;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void CellDelegate::CommitEditor() {
+    emit commitData(static_cast<QWidget*>(sender()));
+}
+
+bool CellDelegate::TypeCharacter(QWidget* editor, const QString& typed) {
+    char key = ToCp1251(typed).front();
+    emit keyPress(key);
+    static_cast<QLineEdit*>(editor)->insert(FromCp1251(std::string_view(&key, 1)));
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Paints the sample cells and runs their in-place editor. Every character typed into the
+// editor is offered to keyPress before it is inserted, and every change reaches the cell at
+// once, so a command that reads the cells sees the text typed so far.
+class CellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+signals:
+    // The typed character as a Windows-1251 byte; a handler may change it.
+    void keyPress(char& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void CommitEditor();
+
+private:
+    bool TypeCharacter(QWidget* editor, const QString& typed);
+};

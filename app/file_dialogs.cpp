@@ -1,0 +1,43 @@
+#include "file_dialogs.h"
+
+#include <QFileDialog>
+
+namespace {
+
+std::optional<QString> RunDialog(QFileDialog& dialog, const QString& proposed) {
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!proposed.isEmpty()) dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+class DesktopFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> SaveFileName(QWidget* parent, const QString& proposed) override {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter("Текстовый документ (*.txt)");
+        dialog.setDefaultSuffix("txt");
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        return RunDialog(dialog, proposed);
+    }
+
+    std::optional<QString> OpenFileName(QWidget* parent, const QString& proposed) override {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        return RunDialog(dialog, proposed);
+    }
+};
+
+DesktopFileDialogs desktopDialogs;
+FileDialogs* currentDialogs = &desktopDialogs;
+
+}  // namespace
+
+FileDialogs& TheFileDialogs() {
+    return *currentDialogs;
+}
+
+void ReplaceFileDialogs(FileDialogs* dialogs) {
+    currentDialogs = dialogs ? dialogs : &desktopDialogs;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "stats/calc_state.h"
+#include "stats/calculation.h"
+
+namespace Ui {
+class TForm1;
+}
+
+class QLabel;
+class SampleGrid;
+class TAboutBox;
+class TForm3;
+
+// The main window: the sample grid, the result block, Calculate and Diagram, the menu with
+// import, export, close and about. Every command of the program is one of its handlers.
+class TForm1 : public QMainWindow, public CalcReceiver {
+    Q_OBJECT
+
+public:
+    // The about box and the diagram window are created after this window; it only keeps them.
+    TForm1(TAboutBox& aboutBox, TForm3& form3);
+    ~TForm1() override;
+
+    SampleGrid& Grid() const;
+    QLabel& ResultLabelOf(ResultLabel label) const;
+
+    void ShowResult(ResultLabel label, const std::string& text) override;
+    void ShowError(const std::string& message) override;
+    void SetDiagramEnabled(bool enabled) override;
+
+private slots:
+    void StringGrid1KeyPress(char& key);
+    void ElPopupButton1Click();
+    void ElPopupButton2Click();
+    void N5Click();
+    void Save1Click();
+    void N2Click();
+    void N3Click();
+
+private:
+    void FormCreate();
+    void ConnectHandlers();
+    void SetUpStatusBar();
+    void FitResultLabels();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    TAboutBox& aboutBox_;
+    TForm3& form3_;
+    CalcState calcState_;
+    // The names proposed by the save and open dialogs: the last confirmed ones.
+    QString saveDialog1FileName_;
+    QString openDialog1FileName_;
+};

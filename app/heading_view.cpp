@@ -1,0 +1,33 @@
+#include "heading_view.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor MoneyGreen(192, 220, 192);
+const QColor FixedLineColour(Qt::black);
+constexpr int TextInset = 2;
+
+}  // namespace
+
+HeadingView::HeadingView(Qt::Orientation orientation, QWidget* parent)
+    : QHeaderView(orientation, parent) {
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void HeadingView::PaintFixedCell(QPainter& painter, const QRect& cell, const QString& text) {
+    painter.save();
+    painter.fillRect(cell, MoneyGreen);
+    painter.setPen(FixedLineColour);
+    painter.drawLine(cell.topRight(), cell.bottomRight());
+    painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+    painter.drawText(cell.adjusted(TextInset, TextInset, -1, -1),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.restore();
+}
+
+void HeadingView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    PaintFixedCell(*painter, rect, model()->headerData(logicalIndex, orientation()).toString());
+}

@@ -1,0 +1,56 @@
+// Saves the program's windows as PNG images for the README, on any Qt platform (make screenshot
+// runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated, and the about box.
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <cstdio>
+#include <string>
+
+#include "app/application.h"
+#include "app/program_windows.h"
+#include "app/sample_grid.h"
+#include "stats/float_env.h"
+#include "stats/number_text.h"
+
+namespace {
+
+bool SaveImage(QWidget& window, const QDir& folder, const QString& fileName) {
+    QApplication::processEvents();
+    return window.grab().save(folder.filePath(fileName));
+}
+
+bool SaveMainWindow(ProgramWindows& windows, const QDir& folder) {
+    SampleGrid& grid = windows.Form1.Grid();
+    for (int row = 1; row <= SampleSize; ++row) {
+        grid.SetCell(SampleTable::ColumnX, row, std::to_string(row));
+        grid.SetCell(SampleTable::ColumnY, row, std::to_string(2 * row + 1));
+    }
+    windows.Form1.findChild<QPushButton*>("ElPopupButton1")->click();
+    windows.Form1.show();
+    windows.Form1.activateWindow();
+    return SaveImage(windows.Form1, folder, "main-window.png");
+}
+
+bool SaveAboutBox(ProgramWindows& windows, const QDir& folder) {
+    windows.AboutBox.show();
+    windows.AboutBox.activateWindow();
+    const bool saved = SaveImage(windows.AboutBox, folder, "about-box.png");
+    windows.AboutBox.hide();
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    InitFloatEnvironment();
+    Application application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    SetDecimalMark(',');
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    ProgramWindows windows;
+    const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder);
+    return saved ? 0 : 1;
+}

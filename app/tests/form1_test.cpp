@@ -1,0 +1,253 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <string>
+
+#include "app/cp1251.h"
+#include "app/regional_settings.h"
+#include "window_test_support.h"
+
+namespace {
+
+const QString InputErrorText = "Ввод значений произведен некорректно";
+const char* const ValueLabels[] = {"Label5", "Label6", "Label1", "Label2", "Label13", "Label14"};
+
+QStringList ValueTexts(const WindowFixture& fixture) {
+    QStringList texts;
+    for (const char* name : ValueLabels) texts << fixture.Label(name);
+    return texts;
+}
+
+QLineEdit* OpenEditor() {
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        fixture = std::make_unique<WindowFixture>();
+        QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+    }
+    void cleanup() { fixture.reset(); }
+
+    void startsAsDesigned();
+    void typedPointBecomesCommaAndTypingReplaces();
+    void pasteKeepsItsPoint();
+    void everyKeystrokeReachesTheCell();
+    void characterWithoutCp1251FormBecomesQuestionMark();
+    void headingsCannotBeEdited();
+    void tabLeavesTheGrid();
+    void sampleTypedIntoTheGridIsCalculated();
+    void emptyCellShowsTheErrorBoxOnce();
+    void altMDoesNothingWhileDiagramIsDisabled();
+    void diagramShowsTheDiagramWindow();
+    void plainLetterOnAFocusedButtonClicksIt_data();
+    void plainLetterOnAFocusedButtonClicksIt();
+    void spaceClicksOnReleaseAndEnterAtOnce();
+    void menuShortcutsWorkFromAnOpenEditor();
+    void menuShortcutsWorkFromTheDiagramWindow();
+    void closingTheMainWindowEndsTheEventLoop();
+
+private:
+    // x = 1..50 and y = 2x + 1, typed cell by cell; leaves the current cell at row 50.
+    void TypeLinearSample() const;
+    void Calculate() const { WindowFixture::Key(Qt::Key_U, Qt::AltModifier); }
+
+    std::unique_ptr<WindowFixture> fixture;
+};
+
+void Form1Test::startsAsDesigned() {
+    SampleGrid& grid = fixture->Grid();
+    QCOMPARE(QApplication::focusWidget(), &grid);
+    QCOMPARE(grid.currentIndex(), grid.model()->index(0, 0));
+    QCOMPARE(grid.Cell(0, 0), "  \xB9");
+    QCOMPARE(grid.Cell(1, 0), "         Xi");
+    QCOMPARE(grid.Cell(2, 0), "         Yi");
+    QCOMPARE(grid.Cell(0, 1), "  1");
+    QCOMPARE(grid.Cell(0, 50), "  50");
+    QCOMPARE(grid.model()->headerData(0, Qt::Vertical).toString(), "  1");
+    QCOMPARE(ValueTexts(*fixture), QStringList(6, QString()));
+    QVERIFY(fixture->Button("ElPopupButton1").isEnabled());
+    QVERIFY(!fixture->Button("ElPopupButton2").isEnabled());
+    QCOMPARE(fixture->Form1().centralWidget()->size(), QSize(560, 315 - 19));
+    QCOMPARE(fixture->Form1().statusBar()->geometry(),
+             QRect(0, 296 + fixture->Form1().menuBar()->height(), 560, 19));
+    QVERIFY(!(fixture->Form1().windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!fixture->windows->AboutBox.isVisible());
+    QVERIFY(!fixture->windows->Form3.isVisible());
+}
+
+void Form1Test::typedPointBecomesCommaAndTypingReplaces() {
+    WindowFixture::Type("3.5");
+    QCOMPARE(fixture->Grid().Cell(1, 1), "3,5");
+    WindowFixture::Key(Qt::Key_Return);
+    QVERIFY(!OpenEditor());
+    WindowFixture::Type("7");
+    QCOMPARE(fixture->Grid().Cell(1, 1), "7");
+}
+
+void Form1Test::pasteKeepsItsPoint() {
+    QApplication::clipboard()->setText("3.5");
+    WindowFixture::Key(Qt::Key_F2);
+    QVERIFY(OpenEditor());
+    WindowFixture::Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(fixture->Grid().Cell(1, 1), "3.5");
+}
+
+void Form1Test::everyKeystrokeReachesTheCell() {
+    WindowFixture::Type("12");
+    QCOMPARE(fixture->Grid().Cell(1, 1), "12");
+    WindowFixture::Key(Qt::Key_Backspace);
+    QCOMPARE(fixture->Grid().Cell(1, 1), "1");
+    QVERIFY(OpenEditor());
+}
+
+void Form1Test::characterWithoutCp1251FormBecomesQuestionMark() {
+    for (const QString& typed : {QString::fromUtf8("ü"), QString::fromUtf8("Ж")}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    QCOMPARE(fixture->Grid().Cell(1, 1), "?\xC6");
+}
+
+void Form1Test::headingsCannotBeEdited() {
+    SampleGrid& grid = fixture->Grid();
+    QHeaderView* rowHeadings = grid.verticalHeader();
+    const QPoint firstRowHeading(5, rowHeadings->sectionViewportPosition(0) + 5);
+    QTest::mouseDClick(rowHeadings->viewport(), Qt::LeftButton, Qt::NoModifier, firstRowHeading);
+    QHeaderView* columnHeadings = grid.horizontalHeader();
+    QTest::mouseDClick(columnHeadings->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(!OpenEditor());
+    QCOMPARE(grid.Cell(0, 1), "  1");
+    QCOMPARE(grid.Cell(1, 0), "         Xi");
+}
+
+void Form1Test::tabLeavesTheGrid() {
+    WindowFixture::Type("4");
+    WindowFixture::Key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &fixture->Button("ElPopupButton1"));
+    QCOMPARE(fixture->Grid().Cell(1, 1), "4");
+}
+
+void Form1Test::TypeLinearSample() const {
+    for (int row = 1; row <= SampleSize; ++row) {
+        WindowFixture::Type(QString::number(row));
+        WindowFixture::Key(Qt::Key_Return);
+        WindowFixture::Key(Qt::Key_Right);
+        WindowFixture::Type(QString::number(2 * row + 1));
+        WindowFixture::Key(Qt::Key_Return);
+        WindowFixture::Key(Qt::Key_Left);
+        WindowFixture::Key(Qt::Key_Down);
+    }
+}
+
+void Form1Test::sampleTypedIntoTheGridIsCalculated() {
+    TypeLinearSample();
+    QCOMPARE(fixture->Grid().Cell(2, 50), "101");
+    Calculate();
+    QCOMPARE(ValueTexts(*fixture), QStringList({"25,5", "52", "2", "1", "425", "1"}));
+    QVERIFY(fixture->Button("ElPopupButton2").isEnabled());
+    QVERIFY(fixture->boxes.errorMessages.empty());
+}
+
+void Form1Test::emptyCellShowsTheErrorBoxOnce() {
+    TypeLinearSample();
+    Calculate();
+    const QStringList before = ValueTexts(*fixture);
+    WindowFixture::Key(Qt::Key_Backspace);
+    WindowFixture::Key(Qt::Key_Return);
+    QVERIFY(fixture->Grid().Cell(1, 50).empty());
+    Calculate();
+    QCOMPARE(fixture->boxes.errorMessages, std::vector<QString>{InputErrorText});
+    QCOMPARE(ValueTexts(*fixture), before);
+    QVERIFY(!fixture->Button("ElPopupButton2").isEnabled());
+}
+
+void Form1Test::altMDoesNothingWhileDiagramIsDisabled() {
+    WindowFixture::Key(Qt::Key_M, Qt::AltModifier);
+    QVERIFY(!fixture->windows->Form3.isVisible());
+    QVERIFY(fixture->boxes.defaultErrors.empty());
+    QCOMPARE(QApplication::focusWidget(), &fixture->Grid());
+}
+
+void Form1Test::diagramShowsTheDiagramWindow() {
+    TypeLinearSample();
+    Calculate();
+    WindowFixture::Key(Qt::Key_M, Qt::AltModifier);
+    QVERIFY(fixture->windows->Form3.isVisible());
+    QVERIFY(fixture->boxes.defaultErrors.empty());
+}
+
+void Form1Test::plainLetterOnAFocusedButtonClicksIt_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifier>("modifier");
+    QTest::newRow("u") << Qt::Key_U << Qt::NoModifier;
+    QTest::newRow("U") << Qt::Key_U << Qt::ShiftModifier;
+}
+
+void Form1Test::plainLetterOnAFocusedButtonClicksIt() {
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifier, modifier);
+    fixture->Button("ElPopupButton1").setFocus();
+    WindowFixture::Key(key, modifier);
+    // The empty grid makes Calculate fail, which shows that the button was clicked.
+    QCOMPARE(fixture->boxes.errorMessages, std::vector<QString>{InputErrorText});
+    WindowFixture::Key(Qt::Key_X);
+    QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
+}
+
+void Form1Test::spaceClicksOnReleaseAndEnterAtOnce() {
+    QPushButton& calculate = fixture->Button("ElPopupButton1");
+    calculate.setFocus();
+    QTest::keyPress(&calculate, Qt::Key_Space);
+    QVERIFY(fixture->boxes.errorMessages.empty());
+    QTest::keyRelease(&calculate, Qt::Key_Space);
+    QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
+    QTest::keyClick(&calculate, Qt::Key_Return);
+    QCOMPARE(fixture->boxes.errorMessages.size(), 2u);
+}
+
+void Form1Test::menuShortcutsWorkFromAnOpenEditor() {
+    WindowFixture::Type("7");
+    QVERIFY(OpenEditor());
+    WindowFixture::Key(Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(fixture->dialogs.proposedOpenNames.size(), 1u);
+    QVERIFY(OpenEditor());
+    WindowFixture::Key(Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(fixture->dialogs.proposedSaveNames.size(), 1u);
+    QVERIFY(OpenEditor());
+    WindowFixture::Key(Qt::Key_F4, Qt::AltModifier);
+    QVERIFY(!fixture->Form1().isVisible());
+}
+
+void Form1Test::menuShortcutsWorkFromTheDiagramWindow() {
+    TForm3& form3 = fixture->windows->Form3;
+    form3.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&form3));
+    QTest::keyClick(&form3, Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(fixture->dialogs.proposedOpenNames.size(), 1u);
+    QTest::keyClick(&form3, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(fixture->dialogs.proposedSaveNames.size(), 1u);
+}
+
+void Form1Test::closingTheMainWindowEndsTheEventLoop() {
+    fixture->windows->Form3.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture->windows->Form3));
+    constexpr int LoopEnded = 0;
+    constexpr int LoopStillRunning = 1;
+    QTimer::singleShot(0, &fixture->Form1(),
+                       [this] { fixture->Form1().findChild<QAction*>("N2")->trigger(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(LoopStillRunning); });
+    QCOMPARE(QCoreApplication::exec(), LoopEnded);
+}
+
+SAMPLE2D_WINDOW_TEST_MAIN(Form1Test)
+#include "form1_test.moc"

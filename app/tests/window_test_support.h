@@ -1,0 +1,97 @@
+#pragma once
+
+// What the window tests share: the real application object, message boxes and file dialogs
+// that record their calls, and the program's windows shown as at start-up.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/application.h"
+#include "app/file_dialogs.h"
+#include "app/message_boxes.h"
+#include "app/program_windows.h"
+#include "app/sample_grid.h"
+#include "stats/float_env.h"
+#include "stats/number_text.h"
+
+class RecordingMessageBoxes : public MessageBoxes {
+public:
+    void ShowErrorMessage(const QString& text) override { errorMessages.push_back(text); }
+    void ShowDefaultError(const QString& caption, const QString& text) override {
+        defaultErrors.emplace_back(caption, text);
+    }
+
+    std::vector<QString> errorMessages;
+    std::vector<std::pair<QString, QString>> defaultErrors;
+};
+
+// Answers every dialog with `answer` (empty: cancel) and notes the names it was offered.
+class ScriptedFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> SaveFileName(QWidget*, const QString& proposed) override {
+        proposedSaveNames.push_back(proposed);
+        return answer;
+    }
+    std::optional<QString> OpenFileName(QWidget*, const QString& proposed) override {
+        proposedOpenNames.push_back(proposed);
+        return answer;
+    }
+
+    std::optional<QString> answer;
+    std::vector<QString> proposedSaveNames;
+    std::vector<QString> proposedOpenNames;
+};
+
+// The windows as start-up leaves them, with the main window shown and active.
+class WindowFixture {
+public:
+    WindowFixture() : windows(std::make_unique<ProgramWindows>()) {
+        SetDecimalMark(',');
+        ReplaceMessageBoxes(&boxes);
+        ReplaceFileDialogs(&dialogs);
+        windows->Form1.show();
+        windows->Form1.activateWindow();
+    }
+    ~WindowFixture() {
+        ReplaceMessageBoxes(nullptr);
+        ReplaceFileDialogs(nullptr);
+    }
+
+    TForm1& Form1() const { return windows->Form1; }
+    SampleGrid& Grid() const { return windows->Form1.Grid(); }
+    QPushButton& Button(const char* name) const {
+        return *windows->Form1.findChild<QPushButton*>(name);
+    }
+    QString Label(const char* name) const {
+        return windows->Form1.findChild<QLabel*>(name)->text();
+    }
+    // Sends the key to the widget with the focus, as the keyboard would.
+    static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    static void Type(const QString& text) {
+        for (const QChar character : text) {
+            QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
+        }
+        QCoreApplication::processEvents();
+    }
+
+    RecordingMessageBoxes boxes;
+    ScriptedFileDialogs dialogs;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+// The program's own application object, so that failures reach its default error box.
+#define SAMPLE2D_WINDOW_TEST_MAIN(TestClass)    \
+    int main(int argc, char* argv[]) {          \
+        InitFloatEnvironment();                 \
+        Application application(argc, argv);    \
+        TestClass test;                         \
+        return QTest::qExec(&test, argc, argv); \
+    }
