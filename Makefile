@@ -24,11 +24,7 @@ bench: all
 	scripts/run-benchmarks $(BUILD)
 
 # The README's pictures, drawn offscreen by the real windows.
-.PHONY: screenshot diagram-screenshot windows-screenshot
-screenshot: windows-screenshot diagram-screenshot
-windows-screenshot: all
+.PHONY: screenshot
+screenshot: all
 	mkdir -p docs
 	QT_QPA_PLATFORM=offscreen $(BUILD)/app/sample2d_screenshot docs
-diagram-screenshot: all
-	mkdir -p docs
-	QT_QPA_PLATFORM=offscreen $(BUILD)/app/sample2d_diagram_screenshot docs/diagram.png

@@ -1,5 +1,6 @@
 // Saves the program's windows as PNG images for the README, on any Qt platform (make screenshot
-// runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated, and the about box.
+// runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated, the about box, and
+// the diagram of that sample.
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
@@ -39,6 +40,11 @@ bool SaveAboutBox(ProgramWindows& windows, const QDir& folder) {
     return saved;
 }
 
+bool SaveDiagram(ProgramWindows& windows, const QDir& folder) {
+    windows.Form1.findChild<QPushButton*>("ElPopupButton2")->click();
+    return SaveImage(windows.Form3, folder, "diagram.png");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -51,6 +57,7 @@ int main(int argc, char* argv[]) {
     SetDecimalMark(',');
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     ProgramWindows windows;
-    const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder);
+    const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder) &&
+                       SaveDiagram(windows, folder);
     return saved ? 0 : 1;
 }
