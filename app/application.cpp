@@ -27,13 +27,14 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     QFont::insertSubstitution("Arial", "Liberation Sans");
 }
 
-bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const Error& error) {
-        ShowDefaultError(error.what());
-        return true;
-    }
+std::function<void()> Application::WithDefaultErrorBox(std::function<void()> command) {
+    return [command = std::move(command)] {
+        try {
+            command();
+        } catch (const Error& error) {
+            ShowDefaultError(error.what());
+        }
+    };
 }
 
 bool Application::event(QEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,19 +13,22 @@ QString ApplicationTitle(const QString& programPath);
 // The default error box's text: a full stop is added after a character above ".".
 std::string WithFullStop(std::string_view message);
 
-// The one place where a failure that a command lets escape is caught: it is reported in the
-// default error box and the program goes on with the next event.
+// The program's application object: its title, its fonts and the default error box.
 class Application : public QApplication {
     Q_OBJECT
 
 public:
     Application(int& argc, char** argv);
 
-    bool notify(QObject* receiver, QEvent* event) override;
+    // The one place where a failure that a command lets escape is caught: it is reported in the
+    // default error box and the program goes on with the next event. The catch sits in the slot
+    // itself, because an exception must not unwind through Qt's signal code: Qt is built without
+    // exception support, so its frames would skip their clean-up on the way out.
+    static std::function<void()> WithDefaultErrorBox(std::function<void()> command);
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    void ShowDefaultError(std::string_view message);
+    static void ShowDefaultError(std::string_view message);
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "app/about_box.h"
+#include "app/application.h"
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
@@ -60,8 +61,11 @@ TForm1::~TForm1() = default;
 void TForm1::ConnectHandlers() {
     connect(ui->StringGrid1, &SampleGrid::keyPress, this, &TForm1::StringGrid1KeyPress);
     connect(ui->ElPopupButton1, &QPushButton::clicked, this, &TForm1::ElPopupButton1Click);
-    connect(ui->ElPopupButton2, &QPushButton::clicked, this, &TForm1::ElPopupButton2Click);
-    connect(ui->N5, &QAction::triggered, this, &TForm1::N5Click);
+    // Diagram and import let their failures escape to the default error box.
+    connect(ui->ElPopupButton2, &QPushButton::clicked, this,
+            Application::WithDefaultErrorBox([this] { ElPopupButton2Click(); }));
+    connect(ui->N5, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { N5Click(); }));
     connect(ui->Save1, &QAction::triggered, this, &TForm1::Save1Click);
     connect(ui->N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(ui->N3, &QAction::triggered, this, &TForm1::N3Click);

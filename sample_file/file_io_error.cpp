@@ -12,6 +12,10 @@ constexpr int InvalidFilename = 3;
 constexpr int TooManyOpenFiles = 4;
 constexpr int AccessDenied = 5;
 
+std::string GenericMessage(int code) {
+    return "I/O error " + std::to_string(code);
+}
+
 std::string MessageFor(int code) {
     switch (code) {
         case FileNotFound:
@@ -29,7 +33,7 @@ std::string MessageFor(int code) {
         case 106:
             return "Invalid numeric input";
         default:
-            return "I/O error " + std::to_string(code);
+            return GenericMessage(code);
     }
 }
 
@@ -43,6 +47,8 @@ bool FolderExists(const std::string& path) {
 }  // namespace
 
 FileIoError::FileIoError(int code) : Error(MessageFor(code)), code_(code) {}
+
+FileIoError::FileIoError(int code, const std::string& message) : Error(message), code_(code) {}
 
 FileIoError FileIoError::FromErrno(int error, const std::string& path) {
     switch (error) {
@@ -60,6 +66,8 @@ FileIoError FileIoError::FromErrno(int error, const std::string& path) {
         case EROFS:
             return FileIoError(AccessDenied);
         default:
-            return FileIoError(error);
+            // The table's own messages belong to the failures named above: EIO (5) on a failing
+            // disk must not read as "File access denied", nor ENETUNREACH (101) as "Disk full".
+            return FileIoError(error, GenericMessage(error));
     }
 }

@@ -11,8 +11,12 @@ public:
     int Code() const { return code_; }
 
     // The code for a platform errno. The path tells a missing file (2) from a missing folder (3).
+    // Any other errno keeps its number and reads "I/O error %d", also where the number is one
+    // that the table gives a message of its own.
     static FileIoError FromErrno(int error, const std::string& path);
 
 private:
+    FileIoError(int code, const std::string& message);
+
     int code_;
 };

@@ -1,6 +1,7 @@
 #include "sample_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -30,6 +31,18 @@ std::string SampleFileBytes(const SampleTable& table) {
     return bytes;
 }
 
+// Only a regular file has an end to read to: a pipe may never deliver its end and /dev/zero
+// has none. So anything else is refused before the first read, as the export refuses to replace
+// it. The test is made on the opened descriptor, because the name may be swapped for another file
+// between a check and the open. O_NONBLOCK keeps that open from waiting for a pipe's writer and
+// O_NOCTTY keeps a terminal from becoming ours.
+void RefuseAllButRegularFiles(const FileDescriptor& file, const std::string& path) {
+    struct stat info;
+    if (fstat(file.Get(), &info) != 0) throw FileIoError::FromErrno(errno, path);
+    if (S_ISDIR(info.st_mode)) throw FileIoError::FromErrno(EISDIR, path);
+    if (!S_ISREG(info.st_mode)) throw FileIoError::FromErrno(EINVAL, path);
+}
+
 }  // namespace
 
 void WriteSampleFile(const std::string& path, const SampleTable& table) {
@@ -39,8 +52,11 @@ void WriteSampleFile(const std::string& path, const SampleTable& table) {
 }
 
 void ReadSampleFile(const std::string& path, const CellSetter& setCell) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.Get() < 0) throw FileIoError::FromErrno(errno, path);
+    RefuseAllButRegularFiles(file, path);
+    // O_NONBLOCK was for the open only.
+    if (fcntl(file.Get(), F_SETFL, 0) != 0) throw FileIoError::FromErrno(errno, path);
     SampleFileReader(file.Get(), path, setCell).ReadAll();
     if (file.Close() != 0) throw FileIoError::FromErrno(errno, path);
 }

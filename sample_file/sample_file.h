@@ -15,6 +15,7 @@ void WriteSampleFile(const std::string& path, const SampleTable& table);
 // Sets one grid cell: column 1 (x) or 2 (y), row 1..50.
 using CellSetter = std::function<void(int column, int row, std::string_view text)>;
 
-// Reads any text file to its end; each data line k <= 50 goes to row k as soon as it is read,
-// later data lines are read but not kept. Throws FileIoError; cells set before it stay set.
+// Reads a regular file to its end; each data line k <= 50 goes to row k as soon as it is read,
+// later data lines are read but not kept. A directory, pipe or device is refused before the first
+// read (codes 21 and 3). Throws FileIoError; cells set before it stay set.
 void ReadSampleFile(const std::string& path, const CellSetter& setCell);

@@ -57,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(Table, FileIoErrorFromErrno,
                                          ErrnoCase{EISDIR, 21}, ErrnoCase{ENOSPC, 28},
                                          ErrnoCase{EBUSY, 16}));
 
+// Linux numbers its errors differently: EIO is 5, ENETDOWN 100, ENETUNREACH 101, EISCONN 106.
+TEST(FileIoErrorFromErrno, OtherErrorsReadAsIoErrorEvenWithATableNumber) {
+    for (const int error : {EIO, ENETDOWN, ENETUNREACH, EISCONN, ENOSPC}) {
+        const FileIoError converted = FileIoError::FromErrno(error, "any");
+        EXPECT_EQ(converted.Code(), error);
+        EXPECT_EQ(converted.what(), "I/O error " + std::to_string(error));
+    }
+}
+
 TEST(FileIoErrorFromErrno, MissingFileInAnExistingFolderIsFileNotFound) {
     const TemporaryFolder folder;
     EXPECT_EQ(FileIoError::FromErrno(ENOENT, folder.Path("missing.txt")).Code(), 2);

@@ -1,5 +1,4 @@
 #include <iconv.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,36 +147,13 @@ TEST(WriteSampleFile, DanglingLinkCreatesItsTarget) {
     EXPECT_EQ(folder.Read("target.txt"), ExpectedFile(SampleTable()));
 }
 
-int WriteErrorCode(const std::string& path, const SampleTable& table = NumberTable()) {
+int WriteErrorCode(const std::string& path) {
     try {
-        WriteSampleFile(path, table);
+        WriteSampleFile(path, NumberTable());
     } catch (const FileIoError& error) {
         return error.Code();
     }
     return 0;
-}
-
-TEST(WriteSampleFileFailure, MissingFolderIsInvalidFilename) {
-    const TemporaryFolder folder;
-    EXPECT_EQ(WriteErrorCode(folder.Path("missing/out.txt")), 3);
-    EXPECT_TRUE(folder.Names().empty());
-}
-
-TEST(WriteSampleFileFailure, DirectoryGivesIoError21) {
-    const TemporaryFolder folder;
-    std::filesystem::create_directory(folder.Path("out.txt"));
-    EXPECT_EQ(WriteErrorCode(folder.Path("out.txt")), 21);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.txt"});
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("out.txt")));
-}
-
-// Renaming over a pipe or device would put a regular file in its place.
-TEST(WriteSampleFileFailure, PipeIsNotReplaced) {
-    const TemporaryFolder folder;
-    ASSERT_EQ(mkfifo(folder.Path("pipe").c_str(), 0600), 0);
-    EXPECT_EQ(WriteErrorCode(folder.Path("pipe")), 3);
-    EXPECT_TRUE(std::filesystem::is_fifo(folder.Path("pipe")));
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe"});
 }
 
 // Root may write any file, so this can only be shown for an ordinary user.
@@ -190,60 +166,8 @@ TEST(WriteSampleFileFailure, ReadOnlyFileStaysAsItIs) {
     EXPECT_EQ(folder.Read("out.txt"), "old");
 }
 
-// A real full disk: a tiny memory file system, where the machine lets the test mount one.
-class FullDisk : public testing::Test {
-protected:
-    void SetUp() override {
-        std::filesystem::create_directory(disk_);
-        const unsigned long flags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
-        if (mount("tmpfs", disk_.c_str(), "tmpfs", flags, "size=16k") != 0) {
-            GTEST_SKIP() << "cannot mount a tmpfs here";
-        }
-        mounted_ = true;
-    }
-    void TearDown() override {
-        if (mounted_) umount2(disk_.c_str(), MNT_DETACH);
-    }
-
-    const TemporaryFolder folder_;
-    const std::string disk_ = folder_.Path("disk");
-    bool mounted_ = false;
-};
-
-TEST_F(FullDisk, LeavesTheOldFileAndNoTemporaryFile) {
-    folder_.Write("disk/out.txt", "old content");
-    SampleTable table;
-    for (int row = 1; row <= SampleSize; ++row) table.SetCell(1, row, std::string(1000, '7'));
-    EXPECT_EQ(WriteErrorCode(disk_ + "/out.txt", table), 28);
-    EXPECT_EQ(folder_.Read("disk/out.txt"), "old content");
-    EXPECT_EQ(folder_.Names("disk"), std::vector<std::string>{"out.txt"});
-}
-
-// Faults that a test cannot provoke for real, put in place of the system calls.
+// Writes that store less than asked or are interrupted, put in place of the real call.
 int callsSoFar = 0;
-
-ssize_t WriteFailsWithEio(int, const void*, size_t) {
-    errno = EIO;
-    return -1;
-}
-
-ssize_t WriteUntilDiskFull(int fd, const void* data, size_t size) {
-    if (++callsSoFar > 1) {
-        errno = ENOSPC;
-        return -1;
-    }
-    return ::write(fd, data, size / 2);
-}
-
-int FsyncFailsWithEio(int) {
-    errno = EIO;
-    return -1;
-}
-
-int RenameFailsWithEbusy(const char*, const char*) {
-    errno = EBUSY;
-    return -1;
-}
 
 ssize_t WriteInterruptedOnce(int fd, const void* data, size_t size) {
     if (++callsSoFar == 1) {
@@ -260,42 +184,19 @@ ssize_t WriteSevenBytesAtATime(int fd, const void* data, size_t size) {
 struct InjectedCase {
     const char* name;
     SystemCalls calls;
-    int code;
 };
 
 void PrintTo(const InjectedCase& param, std::ostream* out) {
     *out << param.name;
 }
 
-class InjectedFaults : public testing::TestWithParam<InjectedCase> {
+class RecoverableWrites : public testing::TestWithParam<InjectedCase> {
 protected:
     void SetUp() override { callsSoFar = 0; }
     void TearDown() override { systemCalls = real_; }
 
     const SystemCalls real_ = systemCalls;
 };
-
-TEST_P(InjectedFaults, LeaveTheOldFileAndNoTemporaryFile) {
-    const TemporaryFolder folder;
-    folder.Write("out.txt", "old content");
-    const int descriptorsBefore = OpenDescriptorCount();
-    systemCalls = GetParam().calls;
-    EXPECT_EQ(WriteErrorCode(folder.Path("out.txt")), GetParam().code);
-    systemCalls = real_;
-    EXPECT_EQ(folder.Read("out.txt"), "old content");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.txt"});
-    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, InjectedFaults,
-    testing::Values(InjectedCase{"FailedWrite", {WriteFailsWithEio, ::fsync, ::rename}, 5},
-                    InjectedCase{"DiskFullHalfway", {WriteUntilDiskFull, ::fsync, ::rename}, 28},
-                    InjectedCase{"FailedFsync", {::write, FsyncFailsWithEio, ::rename}, 5},
-                    InjectedCase{"FailedRename", {::write, ::fsync, RenameFailsWithEbusy}, 16}),
-    [](const testing::TestParamInfo<InjectedCase>& info) { return info.param.name; });
-
-class RecoverableWrites : public InjectedFaults {};
 
 TEST_P(RecoverableWrites, StillWriteEveryByte) {
     const TemporaryFolder folder;
@@ -309,8 +210,8 @@ TEST_P(RecoverableWrites, StillWriteEveryByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     PartialAndInterrupted, RecoverableWrites,
-    testing::Values(InjectedCase{"Interrupted", {WriteInterruptedOnce, ::fsync, ::rename}, 0},
-                    InjectedCase{"ShortWrites", {WriteSevenBytesAtATime, ::fsync, ::rename}, 0}),
+    testing::Values(InjectedCase{"Interrupted", {WriteInterruptedOnce, ::fsync, ::rename}},
+                    InjectedCase{"ShortWrites", {WriteSevenBytesAtATime, ::fsync, ::rename}}),
     [](const testing::TestParamInfo<InjectedCase>& info) { return info.param.name; });
 
 }  // namespace
