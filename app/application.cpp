@@ -32,7 +32,7 @@ std::function<void()> Application::WithDefaultErrorBox(std::function<void()> com
         try {
             command();
         } catch (const Error& error) {
-            ShowDefaultError(error.what());
+            ShowDefaultError(error.Message());
         }
     };
 }

@@ -4,10 +4,16 @@
 #include <string>
 #include <string_view>
 
-// The base of every failure a command can report; what() is the text the user sees.
+// The base of every failure a command can report; Message() is the text the user sees.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
+
+    // The whole text: a cell text repeated in it may hold a NUL byte, where what() would end.
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 class EConvertError : public Error {

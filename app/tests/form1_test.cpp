@@ -49,6 +49,7 @@ private slots:
     void emptyCellShowsTheErrorBoxOnce();
     void altMDoesNothingWhileDiagramIsDisabled();
     void diagramShowsTheDiagramWindow();
+    void diagramFailureShowsTheWholeMessage();
     void plainLetterOnAFocusedButtonClicksIt_data();
     void plainLetterOnAFocusedButtonClicksIt();
     void spaceClicksOnReleaseAndEnterAtOnce();
@@ -184,6 +185,22 @@ void Form1Test::diagramShowsTheDiagramWindow() {
     WindowFixture::Key(Qt::Key_M, Qt::AltModifier);
     QVERIFY(fixture->windows->Form3.isVisible());
     QVERIFY(fixture->boxes.defaultErrors.empty());
+}
+
+// An imported cell may hold a NUL byte; the default error box still repeats the whole text.
+void Form1Test::diagramFailureShowsTheWholeMessage() {
+    TypeLinearSample();
+    Calculate();
+    fixture->Grid().SetCell(1, 3,
+                            std::string("1\0"
+                                        "5",
+                                        3));
+    WindowFixture::Key(Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(fixture->boxes.defaultErrors.size(), size_t{1});
+    const QString expected =
+        QString("'1") + QChar(0) + QString("5' is not a valid floating point value.");
+    QCOMPARE(fixture->boxes.defaultErrors.front().second, expected);
+    QVERIFY(!fixture->windows->Form3.isVisible());
 }
 
 void Form1Test::plainLetterOnAFocusedButtonClicksIt_data() {

@@ -101,7 +101,7 @@ TEST_P(ParseNumberRejects, RepeatsTheWholeTextInTheMessage) {
         ParseNumber(GetParam());
         ADD_FAILURE() << "accepted \"" << GetParam() << "\"";
     } catch (const EConvertError& error) {
-        EXPECT_EQ(error.what(), ConvertMessage(GetParam()));
+        EXPECT_EQ(error.Message(), ConvertMessage(GetParam()));
     }
 }
 
@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Leftovers, ParseNumberRejects,
                                          "1ee5", "1E 5", "1 e5", "INF", "NAN", "-INF", "0x10", "1f",
                                          "\xB9"
                                          "5",
-                                         "5\xA0"));
+                                         "5\xA0",
+                                         std::string("1\0"
+                                                     "5",
+                                                     3)));
 
 INSTANTIATE_TEST_SUITE_P(ExponentAndRange, ParseNumberRejects,
                          testing::Values("1e5000", "1e-5000", "1e50000", "1e4999", "1,2E4932",
