@@ -23,6 +23,8 @@ constexpr int MarkerReach = 2;
 // Long lines go to the painter in pieces, so that painting needs no buffer as long as the line.
 constexpr qsizetype LineChunk = 4096;
 
+const QString Title = QStringLiteral("Диаграмма рассеивания");
+
 QColor ToQColor(Colour colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
@@ -64,6 +66,8 @@ ChartWidget::ChartWidget(QWidget* parent)
     : QWidget(parent), titleFont_("Liberation Sans"), labelFont_("Liberation Sans") {
     titleFont_.setPixelSize(13);
     labelFont_.setPointSize(8);
+    // The chart paints its title itself; screen readers get it this way.
+    setAccessibleName(Title);
     const auto redraw = [this] { update(); };
     series1_.SetChangeHandler(redraw);
     series2_.SetChangeHandler(redraw);
@@ -140,8 +144,7 @@ void ChartWidget::DrawFrame(QPainter& painter) const {
     qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), true, 1);
     painter.setFont(titleFont_);
     painter.setPen(ToQColor(clBlue));
-    painter.drawText(titleArea_, Qt::AlignHCenter | Qt::AlignTop,
-                     QStringLiteral("Диаграмма рассеивания"));
+    painter.drawText(titleArea_, Qt::AlignHCenter | Qt::AlignTop, Title);
 }
 
 void ChartWidget::DrawAxes(QPainter& painter) const {
