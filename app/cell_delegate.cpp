@@ -13,20 +13,20 @@ namespace {
 const QColor NormalLineColour(192, 192, 192);
 constexpr int TextInset = 2;
 
-bool IsTypedCharacter(const QKeyEvent& key) {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        return false;
-    }
-    const QList<uint> characters = key.text().toUcs4();
-    return characters.size() == 1 && QChar::isPrint(characters.front());
-}
-
 // The cell without its right and bottom grid lines.
 QRect InnerCell(const QRect& cell) {
     return cell.adjusted(0, 0, -1, -1);
 }
 
 }  // namespace
+
+bool TypesCharacter(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    const QList<uint> characters = key.text().toUcs4();
+    return characters.size() == 1 && QChar::isPrint(characters.front());
+}
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
@@ -82,7 +82,7 @@ bool CellDelegate::eventFilter(QObject* watched, QEvent* event) {
     auto* editor = qobject_cast<QLineEdit*>(watched);
     if (editor && event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (IsTypedCharacter(key)) return TypeCharacter(editor, key.text());
+        if (TypesCharacter(key)) return TypeCharacter(editor, key.text());
         // Tab leaves the grid for the next control instead of moving to the next cell.
         if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return false;
     }

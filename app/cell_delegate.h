@@ -2,6 +2,12 @@
 
 #include <QStyledItemDelegate>
 
+class QKeyEvent;
+
+// A key that types one printable character (no Ctrl, Alt or Meta): it opens a cell's editor
+// and passes the key-press rule there.
+bool TypesCharacter(const QKeyEvent& key);
+
 // Paints the sample cells and runs their in-place editor. Every character typed into the
 // editor is offered to keyPress before it is inserted, and every change reaches the cell at
 // once, so a command that reads the cells sees the text typed so far.

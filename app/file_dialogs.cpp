@@ -17,7 +17,6 @@ public:
         QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter("Текстовый документ (*.txt)");
-        dialog.setDefaultSuffix("txt");
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         return RunDialog(dialog, proposed);
     }

@@ -16,12 +16,6 @@ constexpr int HeadingColumnWidth = 30 + 1;
 constexpr int XColumnWidth = 76 + 1;
 constexpr int YColumnWidth = 72 + 1;
 
-bool TypesCharacter(const QKeyEvent& key) {
-    const QString text = key.text();
-    return !text.isEmpty() && text.front().isPrint() &&
-           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
 }  // namespace
 
 SampleGrid::SampleGrid(QWidget* parent) : QTableView(parent), delegate_(new CellDelegate(this)) {

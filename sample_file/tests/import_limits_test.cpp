@@ -12,23 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "recorded_cell.h"
 #include "sample_file/sample_file.h"
 #include "temporary_folder.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-struct Cell {
-    int column;
-    int row;
-    std::string text;
-    bool operator==(const Cell&) const = default;
-};
-
-void PrintTo(const Cell& cell, std::ostream* out) {
-    *out << "(" << cell.column << ", " << cell.row << ", \"" << cell.text.substr(0, 20) << "\")";
-}
 
 std::vector<Cell> ReadCells(
     const std::string& path, const std::function<void()>& onFirstCell = [] {}) {

@@ -3,21 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "recorded_cell.h"
 #include "sample_file/sample_file.h"
 #include "temporary_folder.h"
 
 namespace {
-
-struct Cell {
-    int column;
-    int row;
-    std::string text;
-    bool operator==(const Cell&) const = default;
-};
-
-void PrintTo(const Cell& cell, std::ostream* out) {
-    *out << "(" << cell.column << ", " << cell.row << ", \"" << cell.text << "\")";
-}
 
 // Every setCell call in order, so that a stray or late call shows up.
 std::vector<Cell> ReadCells(const std::string& bytes) {
