@@ -78,9 +78,10 @@ void ChartWidget::Invalidate() {
     update();
 }
 
-// A Diagram adds thousands of points one by one: the layout waits for its first use.
+// A Diagram adds thousands of points one by one: the layout waits for its first use. A hidden
+// widget hears of a new size only when shown, so the size is compared here.
 const ChartLayout& ChartWidget::Layout() {
-    if (!layoutValid_) {
+    if (!layoutValid_ || layout_.size != size()) {
         Arrange();
         layoutValid_ = true;
     }
@@ -145,6 +146,7 @@ void ChartWidget::Arrange() {
         LabelWidth({bottomAxis_.Minimum(), bottomAxis_.Maximum()}) + 3 * LabelGap;
     layout_.bottomTicks = bottomAxis_.Ticks(labelSpacing);
     layout_.plot = QRect(QPoint(left, top), QPoint(right, bottom));
+    layout_.size = size();
 }
 
 PixelPoint ChartWidget::ToPixel(const ChartPoint& point) const {
@@ -155,10 +157,6 @@ PixelPoint ChartWidget::ToPixel(const ChartPoint& point) const {
 void ChartWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     Paint(painter);
-}
-
-void ChartWidget::resizeEvent(QResizeEvent*) {
-    Invalidate();
 }
 
 // The axis labels follow the locale's digit grouping.

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -18,9 +19,10 @@ struct PixelPoint {
     long double y;
 };
 
-// Where the title, the plot and the axis labels go: worked out once after the size, the data
-// or a scroll changed, and only read by painting.
+// Where the title, the plot and the axis labels go, for one size of the chart: worked out once
+// after the size, the data or a scroll changed, and only read by painting.
 struct ChartLayout {
+    QSize size;
     QRect title;
     QRect plot;
     std::vector<long double> bottomTicks;
@@ -48,7 +50,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

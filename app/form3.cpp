@@ -1,5 +1,16 @@
 #include "form3.h"
 
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QShortcut>
+
+#include "app/chart_picture.h"
+#include "app/file_dialogs.h"
+#include "app/message_boxes.h"
+#include "sample_file/replacement_file.h"
+#include "stats/errors.h"
 #include "ui_form3.h"
 
 namespace {
@@ -7,17 +18,37 @@ namespace {
 // The outer frame of the first showing; later ones keep where and how large it was closed.
 constexpr QRect FirstFrame(69, 70, 651, 464);
 
+const char* const FirstPictureName = "Диаграмма рассеивания";
+const QString SaveFailedText = QStringLiteral("Не удалось сохранить диаграмму в файл «%1»");
+
+// A name given without an extension gets the chosen format's.
+QString WithPictureExtension(const QString& fileName, PictureFormat format) {
+    if (!QFileInfo(fileName).suffix().isEmpty()) return fileName;
+    return fileName + (format == PictureFormat::Svg ? ".svg" : ".png");
+}
+
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm3>()) {
+TForm3::TForm3(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm3>()), pictureFileName_(FirstPictureName) {
     ui->setupUi(this);
     // A top-level window of its own even when the main window is its parent.
     setWindowFlags(Qt::Window);
     // Placed where designed, not centred: moving a window places its frame.
     move(FirstFrame.topLeft());
+    ConnectHandlers();
 }
 
 TForm3::~TForm3() = default;
+
+// The shortcuts act only while this window is the active one, so that they never reach the main
+// window, whose menu shortcuts in turn act in every window of the program.
+void TForm3::ConnectHandlers() {
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
+            &TForm3::SaveChart);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), this), &QShortcut::activated, this,
+            &TForm3::CopyChart);
+}
 
 PointList& TForm3::ScatterList() {
     return ui->Chart1->Series1();
@@ -43,4 +74,23 @@ void TForm3::Show() {
 void TForm3::FitOuterSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
     resize(FirstFrame.size() - frame);
+}
+
+void TForm3::SaveChart() {
+    const std::optional<PictureFileChoice> choice =
+        TheFileDialogs().SavePictureFileName(this, pictureFileName_);
+    if (!choice) return;
+    pictureFileName_ = WithPictureExtension(choice->fileName, choice->format);
+    try {
+        const QByteArray bytes = ChartPictureBytes(*ui->Chart1, choice->format);
+        ReplacementFile file(QFile::encodeName(pictureFileName_).toStdString());
+        file.Write(std::string_view(bytes.constData(), bytes.size()));
+        file.Commit();
+    } catch (const Error&) {
+        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(pictureFileName_));
+    }
+}
+
+void TForm3::CopyChart() {
+    QGuiApplication::clipboard()->setImage(ChartImage(*ui->Chart1));
 }
