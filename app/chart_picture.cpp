@@ -28,6 +28,8 @@ QByteArray SvgBytes(ChartWidget& chart) {
     generator.setOutputDevice(&buffer);
     generator.setSize(chart.size());
     generator.setViewBox(chart.rect());
+    // The labels' point sizes then come out as large as on the screen.
+    generator.setResolution(chart.logicalDpiX());
     generator.setTitle(chart.accessibleName());
     QPainter painter;
     if (!painter.begin(&generator)) throw Error(PictureFailedText);

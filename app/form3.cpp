@@ -21,10 +21,14 @@ constexpr QRect FirstFrame(69, 70, 651, 464);
 const char* const FirstPictureName = "Диаграмма рассеивания";
 const QString SaveFailedText = QStringLiteral("Не удалось сохранить диаграмму в файл «%1»");
 
-// A name given without an extension gets the chosen format's.
-QString WithPictureExtension(const QString& fileName, PictureFormat format) {
-    if (!QFileInfo(fileName).suffix().isEmpty()) return fileName;
-    return fileName + (format == PictureFormat::Svg ? ".svg" : ".png");
+// A typed ".png" or ".svg" names the format; any other name gets the chosen file type's
+// extension added.
+PictureFileChoice WithPictureExtension(const PictureFileChoice& choice) {
+    const QString suffix = QFileInfo(choice.fileName).suffix().toLower();
+    if (suffix == "png") return {choice.fileName, PictureFormat::Png};
+    if (suffix == "svg") return {choice.fileName, PictureFormat::Svg};
+    const bool svg = choice.format == PictureFormat::Svg;
+    return {choice.fileName + (svg ? ".svg" : ".png"), choice.format};
 }
 
 }  // namespace
@@ -80,9 +84,10 @@ void TForm3::SaveChart() {
     const std::optional<PictureFileChoice> choice =
         TheFileDialogs().SavePictureFileName(this, pictureFileName_);
     if (!choice) return;
-    pictureFileName_ = WithPictureExtension(choice->fileName, choice->format);
+    const PictureFileChoice picture = WithPictureExtension(*choice);
+    pictureFileName_ = picture.fileName;
     try {
-        const QByteArray bytes = ChartPictureBytes(*ui->Chart1, choice->format);
+        const QByteArray bytes = ChartPictureBytes(*ui->Chart1, picture.format);
         ReplacementFile file(QFile::encodeName(pictureFileName_).toStdString());
         file.Write(std::string_view(bytes.constData(), bytes.size()));
         file.Commit();

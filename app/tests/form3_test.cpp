@@ -74,6 +74,8 @@ private slots:
     void layoutFollowsSizeAndDataBeforeAnyPaint();
     void ctrlSSavesThePngAsTheWindowShowsIt();
     void ctrlSSavesTheSvg();
+    void typedExtensionNamesTheFormat_data();
+    void typedExtensionNamesTheFormat();
     void cancelledSaveWritesNothing();
     void failedSaveTellsTheUser();
     void ctrlCCopiesTheImage();
@@ -364,6 +366,33 @@ void Form3Test::ctrlSSavesTheSvg() {
     QVERIFY(svg.contains("fill=\"#ff0000\""));
     QVERIFY(svg.contains("stroke=\"#008000\""));
     QVERIFY(boxes.errorMessages.empty());
+}
+
+void Form3Test::typedExtensionNamesTheFormat_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<PictureFormat>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start");
+    const QByteArray png("\x89PNG");
+    const QByteArray svg("<?xml");
+    QTest::newRow("png added") << "a" << PictureFormat::Png << "a.png" << png;
+    QTest::newRow("svg added") << "a" << PictureFormat::Svg << "a.svg" << svg;
+    QTest::newRow("typed svg") << "a.svg" << PictureFormat::Png << "a.svg" << svg;
+    QTest::newRow("typed PNG") << "a.PNG" << PictureFormat::Svg << "a.PNG" << png;
+    QTest::newRow("other extension") << "a.v2" << PictureFormat::Svg << "a.v2.svg" << svg;
+}
+
+void Form3Test::typedExtensionNamesTheFormat() {
+    QFETCH(QString, typed);
+    QFETCH(PictureFormat, chosen);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    ShowDiagram();
+    SaveWithCtrlS(chosen, typed);
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{written});
+    QFile file(folder->filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(start.size()), start);
 }
 
 void Form3Test::cancelledSaveWritesNothing() {
