@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "chart_label.h"
+#include "qt_colour.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -24,10 +25,6 @@ constexpr int MarkerReach = 2;
 constexpr qsizetype LineChunk = 4096;
 
 const QString Title = QStringLiteral("Диаграмма рассеивания");
-
-QColor ToQColor(Colour colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 struct Segment {
     long double x0, y0, x1, y1;

@@ -14,15 +14,9 @@
 #include "app/tests/window_test_support.h"
 #include "stats/calculation.h"
 #include "stats/errors.h"
+#include "stats/tests/silent_receiver.h"
 
 namespace {
-
-class SilentReceiver : public CalcReceiver {
-public:
-    void ShowResult(ResultLabel, const std::string&) override {}
-    void ShowError(const std::string&) override {}
-    void SetDiagramEnabled(bool) override {}
-};
 
 class PaintCounter : public QObject {
 public:
