@@ -184,7 +184,8 @@ void ChartWidget::DrawFrame(QPainter& painter) const {
     painter.drawText(layout_.title, Qt::AlignHCenter | Qt::AlignTop, Title);
 }
 
-// Grid lines, ticks and labels of one axis: the bottom axis' run across, the left one's along.
+// One axis' grid lines, ticks and labels: the bottom axis' stand on the plot's bottom edge with
+// their labels below, the left axis' lie across the plot with their labels to its left.
 void ChartWidget::DrawAxis(QPainter& painter, const ChartAxis& axis,
                            Qt::Orientation orientation) const {
     const bool bottom = orientation == Qt::Horizontal;
