@@ -30,7 +30,7 @@ public:
     QLabel& ResultLabelOf(ResultLabel label) const;
 
     void ShowResult(ResultLabel label, const std::string& text) override;
-    void ShowError(const std::string& message) override;
+    void ShowInputError() override;
     void SetDiagramEnabled(bool enabled) override;
 
 private slots:

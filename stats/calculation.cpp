@@ -6,12 +6,6 @@
 
 namespace {
 
-// "Ввод значений произведен некорректно" in Windows-1251, the encoding of every text the
-// program shows; the window layer converts it.
-constexpr char InputErrorText[] =
-    "\xC2\xE2\xEE\xE4 \xE7\xED\xE0\xF7\xE5\xED\xE8\xE9 \xEF\xF0\xEE\xE8\xE7\xE2\xE5\xE4\xE5\xED "
-    "\xED\xE5\xEA\xEE\xF0\xF0\xE5\xEA\xF2\xED\xEE";
-
 constexpr long double SampleCount = SampleSize;
 constexpr long double MomentDivisor = SampleSize - 1;
 
@@ -91,7 +85,7 @@ void Calculate(const SampleTable& table, CalcState& state, CalcReceiver& receive
     try {
         RunCalculation(table, state, receiver);
     } catch (const Error&) {
-        receiver.ShowError(InputErrorText);
+        receiver.ShowInputError();
         state.CalcFailed = true;
     }
     receiver.SetDiagramEnabled(!state.CalcFailed);

@@ -12,11 +12,6 @@
 
 namespace {
 
-// "Ввод значений произведен некорректно" in Windows-1251.
-const std::string InputError =
-    "\xC2\xE2\xEE\xE4 \xE7\xED\xE0\xF7\xE5\xED\xE8\xE9 \xEF\xF0\xEE\xE8\xE7\xE2\xE5\xE4\xE5\xED "
-    "\xED\xE5\xEA\xEE\xF0\xF0\xE5\xEA\xF2\xED\xEE";
-
 const char* LabelName(ResultLabel label) {
     switch (label) {
         case ResultLabel::MeanX:
@@ -42,9 +37,7 @@ public:
     void ShowResult(ResultLabel label, const std::string& text) override {
         calls.push_back(std::string(LabelName(label)) + " " + text);
     }
-    void ShowError(const std::string& message) override {
-        calls.push_back(message == InputError ? "error" : "wrong error text: " + message);
-    }
+    void ShowInputError() override { calls.push_back("error"); }
     void SetDiagramEnabled(bool enabled) override {
         calls.push_back(enabled ? "diagram on" : "diagram off");
     }
