@@ -1,5 +1,8 @@
 #include "calculation.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "checked_arith.h"
 #include "errors.h"
 #include "number_text.h"
@@ -37,6 +40,15 @@ void ReadSample(const SampleTable& table, CalcState& state) {
     }
 }
 
+// 50 equal values have that value as their mean, exactly. SumX / 50 is inexact for a value such
+// as 0,1; the tiny deviations from it would then hide the 0/0 of the correlation, which equal
+// values must give, behind results that mean nothing.
+long double Mean(const std::array<long double, SampleSize>& column, long double sum) {
+    const bool allEqual =
+        std::adjacent_find(column.begin(), column.end(), std::not_equal_to<>()) == column.end();
+    return allEqual ? column.front() : CheckedDiv(sum, SampleCount);
+}
+
 // SumXY and SumX2 stay part of the kept state although the slope no longer needs them.
 void SumProducts(CalcState& state) {
     for (int i = 0; i < SampleSize; ++i) {
@@ -66,13 +78,16 @@ void FitLine(CalcState& state, CalcReceiver& receiver) {
 void RunCalculation(const SampleTable& table, CalcState& state, CalcReceiver& receiver) {
     ZeroSums(state);
     ReadSample(table, state);
-    state.MeanX = CheckedDiv(state.SumX, SampleCount);
-    state.MeanY = CheckedDiv(state.SumY, SampleCount);
+    state.MeanX = Mean(state.SampleX, state.SumX);
+    state.MeanY = Mean(state.SampleY, state.SumY);
     receiver.ShowResult(ResultLabel::MeanX, FormatResult(state.MeanX));
     receiver.ShowResult(ResultLabel::MeanY, FormatResult(state.MeanY));
     SumProducts(state);
     state.CovXY = CheckedDiv(state.SumDxDy, MomentDivisor);
-    state.CorrXY = CheckedDiv(state.SumDxDy, CheckedSqrt(CheckedMul(state.SumDx2, state.SumDy2)));
+    // The root of each factor: the product SumDx2·SumDy2 leaves the extended range for data near
+    // 1E±2000, although r exists.
+    state.CorrXY =
+        CheckedDiv(state.SumDxDy, CheckedMul(CheckedSqrt(state.SumDx2), CheckedSqrt(state.SumDy2)));
     FitLine(state, receiver);
     receiver.ShowResult(ResultLabel::CovXY, FormatResult(state.CovXY));
     receiver.ShowResult(ResultLabel::CorrXY, FormatResult(state.CorrXY));
