@@ -123,7 +123,7 @@ void TForm1::SetDiagramEnabled(bool enabled) {
 void TForm1::FormCreate() {
     SampleGrid& grid = *ui->StringGrid1;
     for (int row = 1; row <= SampleSize; ++row) grid.SetCell(0, row, "  " + std::to_string(row));
-    grid.SetCell(0, 0, "  \xB9");
+    grid.SetCell(0, 0, ToCp1251(u"  №"));
     grid.SetCell(1, 0, "         Xi");
     grid.SetCell(2, 0, "         Yi");
 }
