@@ -23,6 +23,13 @@ test: all
 bench: all
 	scripts/run-benchmarks $(BUILD)
 
+# The Debian package of the program, in $(BUILD)/package/, checked by lintian.
+.PHONY: package
+package: all
+	rm -rf $(BUILD)/package
+	cd $(BUILD) && cpack -B package
+	lintian --fail-on error,warning $(BUILD)/package/*.deb
+
 # Every test again under ASan and UBSan, in a build of its own. The environment is needed while
 # building too, because test discovery runs the test programs.
 SANITIZE_BUILD ?= build-sanitize

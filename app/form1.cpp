@@ -12,6 +12,7 @@
 #include "app/form3.h"
 #include "app/message_boxes.h"
 #include "app/sample_grid.h"
+#include "app/user_texts.h"
 #include "sample_file/sample_file.h"
 #include "stats/diagram_data.h"
 #include "ui_form1.h"
@@ -25,7 +26,6 @@ constexpr int StatusBarHeight = 19;
 const char* const StatusText =
     "Чтобы внести значения из Excel, скопируйте их в файл и импортируйте выборку (Файл -> "
     "Импорт)";
-const char* const ExportFailedText = "Неправильно задан файл либо некорректно введены данные";
 const char* const FirstExportName = "Двумерная выборка";
 
 std::string LocalPath(const QString& fileName) {
@@ -113,8 +113,8 @@ void TForm1::ShowResult(ResultLabel label, const std::string& text) {
     valueLabel.adjustSize();
 }
 
-void TForm1::ShowError(const std::string& message) {
-    TheMessageBoxes().ShowErrorMessage(FromCp1251(message));
+void TForm1::ShowInputError() {
+    TheMessageBoxes().ShowErrorMessage(InputErrorText);
 }
 
 void TForm1::SetDiagramEnabled(bool enabled) {
@@ -124,7 +124,7 @@ void TForm1::SetDiagramEnabled(bool enabled) {
 void TForm1::FormCreate() {
     SampleGrid& grid = *ui->StringGrid1;
     for (int row = 1; row <= SampleSize; ++row) grid.SetCell(0, row, "  " + std::to_string(row));
-    grid.SetCell(0, 0, "  \xB9");
+    grid.SetCell(0, 0, ToCp1251(u"  №"));
     grid.SetCell(1, 0, "         Xi");
     grid.SetCell(2, 0, "         Yi");
 }

@@ -19,6 +19,22 @@ class TForm3;
 
 // The main window: the sample grid, the result block, Calculate and Diagram, the menu with
 // import, export, close and about. Every command of the program is one of its handlers.
+//
+// The handlers and widgets keep the names the window was specified with; the key to them:
+//
+//   Handler               Command                                      Key
+//   FormCreate            the grid's headings, once at creation        -
+//   StringGrid1KeyPress   a key typed into the grid: '.' becomes ','   -
+//   ElPopupButton1Click   "Calc&ulate" (ElPopupButton1)                Alt+U
+//   ElPopupButton2Click   "Diagra&m" (ElPopupButton2)                  Alt+M
+//   N5Click               Файл (N1) > Импорт выборки (N5)              Ctrl+I
+//   Save1Click            Файл > Экспорт выборки (Save1)               Ctrl+E
+//   N2Click               Файл > Закрыть (N2)                          Alt+F4
+//   N3Click               Справка (About1) > О программе... (N3)       -
+//
+//   ResultLabel   MeanX   MeanY   A1      A0      CovXY    CorrXY
+//   label         Label5  Label6  Label1  Label2  Label13  Label14
+//   shown after   x̄ =      ȳ =     a1 =    a0 =    Rx,y =   r x,y =
 class TForm1 : public QMainWindow, public CalcReceiver {
     Q_OBJECT
 
@@ -32,7 +48,7 @@ public:
     QLabel& ResultLabelOf(ResultLabel label) const;
 
     void ShowResult(ResultLabel label, const std::string& text) override;
-    void ShowError(const std::string& message) override;
+    void ShowInputError() override;
     void SetDiagramEnabled(bool enabled) override;
 
 private slots:

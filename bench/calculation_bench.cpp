@@ -50,12 +50,12 @@ public:
     void ShowResult(ResultLabel label, const std::string& text) override {
         labels_[static_cast<int>(label)] = text;
     }
-    void ShowError(const std::string& message) override { error_ = message; }
+    void ShowInputError() override { failed_ = true; }
     void SetDiagramEnabled(bool enabled) override { enabled_ = enabled; }
 
 private:
     std::array<std::string, 6> labels_;
-    std::string error_;
+    bool failed_ = false;
     bool enabled_ = false;
 };
 

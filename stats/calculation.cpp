@@ -1,16 +1,13 @@
 #include "calculation.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "checked_arith.h"
 #include "errors.h"
 #include "number_text.h"
 
 namespace {
-
-// "Ввод значений произведен некорректно" in Windows-1251, the encoding of every text the
-// program shows; the window layer converts it.
-constexpr char InputErrorText[] =
-    "\xC2\xE2\xEE\xE4 \xE7\xED\xE0\xF7\xE5\xED\xE8\xE9 \xEF\xF0\xEE\xE8\xE7\xE2\xE5\xE4\xE5\xED "
-    "\xED\xE5\xEA\xEE\xF0\xF0\xE5\xEA\xF2\xED\xEE";
 
 constexpr long double SampleCount = SampleSize;
 constexpr long double MomentDivisor = SampleSize - 1;
@@ -43,6 +40,15 @@ void ReadSample(const SampleTable& table, CalcState& state) {
     }
 }
 
+// 50 equal values have that value as their mean, exactly. SumX / 50 is inexact for a value such
+// as 0,1; the tiny deviations from it would then hide the 0/0 of the correlation, which equal
+// values must give, behind results that mean nothing.
+long double Mean(const std::array<long double, SampleSize>& column, long double sum) {
+    const bool allEqual =
+        std::adjacent_find(column.begin(), column.end(), std::not_equal_to<>()) == column.end();
+    return allEqual ? column.front() : CheckedDiv(sum, SampleCount);
+}
+
 // SumXY and SumX2 stay part of the kept state although the slope no longer needs them.
 void SumProducts(CalcState& state) {
     for (int i = 0; i < SampleSize; ++i) {
@@ -72,13 +78,16 @@ void FitLine(CalcState& state, CalcReceiver& receiver) {
 void RunCalculation(const SampleTable& table, CalcState& state, CalcReceiver& receiver) {
     ZeroSums(state);
     ReadSample(table, state);
-    state.MeanX = CheckedDiv(state.SumX, SampleCount);
-    state.MeanY = CheckedDiv(state.SumY, SampleCount);
+    state.MeanX = Mean(state.SampleX, state.SumX);
+    state.MeanY = Mean(state.SampleY, state.SumY);
     receiver.ShowResult(ResultLabel::MeanX, FormatResult(state.MeanX));
     receiver.ShowResult(ResultLabel::MeanY, FormatResult(state.MeanY));
     SumProducts(state);
     state.CovXY = CheckedDiv(state.SumDxDy, MomentDivisor);
-    state.CorrXY = CheckedDiv(state.SumDxDy, CheckedSqrt(CheckedMul(state.SumDx2, state.SumDy2)));
+    // The root of each factor: the product SumDx2·SumDy2 leaves the extended range for data near
+    // 1E±2000, although r exists.
+    state.CorrXY =
+        CheckedDiv(state.SumDxDy, CheckedMul(CheckedSqrt(state.SumDx2), CheckedSqrt(state.SumDy2)));
     FitLine(state, receiver);
     receiver.ShowResult(ResultLabel::CovXY, FormatResult(state.CovXY));
     receiver.ShowResult(ResultLabel::CorrXY, FormatResult(state.CorrXY));
@@ -91,7 +100,7 @@ void Calculate(const SampleTable& table, CalcState& state, CalcReceiver& receive
     try {
         RunCalculation(table, state, receiver);
     } catch (const Error&) {
-        receiver.ShowError(InputErrorText);
+        receiver.ShowInputError();
         state.CalcFailed = true;
     }
     receiver.SetDiagramEnabled(!state.CalcFailed);

@@ -12,7 +12,8 @@ class CalcReceiver {
 public:
     virtual ~CalcReceiver() = default;
     virtual void ShowResult(ResultLabel label, const std::string& text) = 0;
-    virtual void ShowError(const std::string& message) = 0;
+    // The sample could not be calculated; the receiver words the message for its user.
+    virtual void ShowInputError() = 0;
     virtual void SetDiagramEnabled(bool enabled) = 0;
 };
 

@@ -4,18 +4,16 @@
 #include <mpfr.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "stats/number_text.h"
 
 namespace {
-
-// "Ввод значений произведен некорректно" in Windows-1251.
-const std::string InputError =
-    "\xC2\xE2\xEE\xE4 \xE7\xED\xE0\xF7\xE5\xED\xE8\xE9 \xEF\xF0\xEE\xE8\xE7\xE2\xE5\xE4\xE5\xED "
-    "\xED\xE5\xEA\xEE\xF0\xF0\xE5\xEA\xF2\xED\xEE";
 
 const char* LabelName(ResultLabel label) {
     switch (label) {
@@ -42,9 +40,7 @@ public:
     void ShowResult(ResultLabel label, const std::string& text) override {
         calls.push_back(std::string(LabelName(label)) + " " + text);
     }
-    void ShowError(const std::string& message) override {
-        calls.push_back(message == InputError ? "error" : "wrong error text: " + message);
-    }
+    void ShowInputError() override { calls.push_back("error"); }
     void SetDiagramEnabled(bool enabled) override {
         calls.push_back(enabled ? "diagram on" : "diagram off");
     }
@@ -209,53 +205,117 @@ TEST_F(CalculationTest, KeepsTheXOfARowWhoseYFails) {
     EXPECT_EQ(state.SampleX[20], 63) << "rows after the failure keep the earlier sample";
 }
 
-// The regression line from the same extended sample, computed with 256 bits.
-class ExactLine {
+// The regression line and the correlation coefficient of the same extended sample, computed
+// with 256 bits and MPFR's exponent range, which no product of extended numbers leaves.
+class ExactResults {
 public:
-    explicit ExactLine(const CalcState& state) {
-        mpfr_inits2(256, meanX_, meanY_, sumDxDy_, sumDx2_, a1_, a0_, term_, dy_,
+    explicit ExactResults(const CalcState& state) {
+        mpfr_inits2(256, meanX_, meanY_, sumDxDy_, sumDx2_, sumDy2_, a1_, a0_, r_, dx_, dy_,
                     static_cast<mpfr_ptr>(nullptr));
         Mean(state.SampleX, meanX_);
         Mean(state.SampleY, meanY_);
         mpfr_set_zero(sumDxDy_, 1);
         mpfr_set_zero(sumDx2_, 1);
+        mpfr_set_zero(sumDy2_, 1);
         for (int i = 0; i < SampleSize; ++i) {
-            mpfr_set_ld(term_, state.SampleX[i], MPFR_RNDN);
-            mpfr_sub(term_, term_, meanX_, MPFR_RNDN);
+            mpfr_set_ld(dx_, state.SampleX[i], MPFR_RNDN);
+            mpfr_sub(dx_, dx_, meanX_, MPFR_RNDN);
             mpfr_set_ld(dy_, state.SampleY[i], MPFR_RNDN);
             mpfr_sub(dy_, dy_, meanY_, MPFR_RNDN);
-            mpfr_mul(dy_, dy_, term_, MPFR_RNDN);
-            mpfr_add(sumDxDy_, sumDxDy_, dy_, MPFR_RNDN);
-            mpfr_sqr(term_, term_, MPFR_RNDN);
-            mpfr_add(sumDx2_, sumDx2_, term_, MPFR_RNDN);
+            mpfr_fma(sumDxDy_, dx_, dy_, sumDxDy_, MPFR_RNDN);
+            mpfr_fma(sumDx2_, dx_, dx_, sumDx2_, MPFR_RNDN);
+            mpfr_fma(sumDy2_, dy_, dy_, sumDy2_, MPFR_RNDN);
         }
         mpfr_div(a1_, sumDxDy_, sumDx2_, MPFR_RNDN);
         mpfr_mul(a0_, a1_, meanX_, MPFR_RNDN);
         mpfr_sub(a0_, meanY_, a0_, MPFR_RNDN);
+        mpfr_mul(r_, sumDx2_, sumDy2_, MPFR_RNDN);
+        mpfr_sqrt(r_, r_, MPFR_RNDN);
+        mpfr_div(r_, sumDxDy_, r_, MPFR_RNDN);
     }
-    ~ExactLine() {
-        mpfr_clears(meanX_, meanY_, sumDxDy_, sumDx2_, a1_, a0_, term_, dy_,
+    ~ExactResults() {
+        mpfr_clears(meanX_, meanY_, sumDxDy_, sumDx2_, sumDy2_, a1_, a0_, r_, dx_, dy_,
                     static_cast<mpfr_ptr>(nullptr));
     }
-    ExactLine(const ExactLine&) = delete;
-    ExactLine& operator=(const ExactLine&) = delete;
+    ExactResults(const ExactResults&) = delete;
+    ExactResults& operator=(const ExactResults&) = delete;
 
     long double A1() const { return mpfr_get_ld(a1_, MPFR_RNDN); }
     long double A0() const { return mpfr_get_ld(a0_, MPFR_RNDN); }
+    long double R() const { return mpfr_get_ld(r_, MPFR_RNDN); }
     long double MeanX() const { return mpfr_get_ld(meanX_, MPFR_RNDN); }
+    long double MeanY() const { return mpfr_get_ld(meanY_, MPFR_RNDN); }
 
 private:
     void Mean(const std::array<long double, SampleSize>& values, mpfr_t mean) {
         mpfr_set_zero(mean, 1);
         for (long double value : values) {
-            mpfr_set_ld(term_, value, MPFR_RNDN);
-            mpfr_add(mean, mean, term_, MPFR_RNDN);
+            mpfr_set_ld(dx_, value, MPFR_RNDN);
+            mpfr_add(mean, mean, dx_, MPFR_RNDN);
         }
         mpfr_div_ui(mean, mean, SampleSize, MPFR_RNDN);
     }
 
-    mpfr_t meanX_, meanY_, sumDxDy_, sumDx2_, a1_, a0_, term_, dy_;
+    mpfr_t meanX_, meanY_, sumDxDy_, sumDx2_, sumDy2_, a1_, a0_, r_, dx_, dy_;
 };
+
+// Hundredths as a cell text: 37 gives "0,37".
+std::string Hundredths(int value) {
+    return Integer(value / 100) + (value % 100 < 10 ? ",0" : ",") + Integer(value % 100);
+}
+
+struct ConstantColumnCase {
+    const char* name;
+    CellText x;
+    CellText y;
+    bool xIsConstant;
+    std::vector<std::string> calls;
+};
+
+void PrintTo(const ConstantColumnCase& constant, std::ostream* out) {
+    *out << constant.name;
+}
+
+class ConstantColumn : public CalculationTest,
+                       public testing::WithParamInterface<ConstantColumnCase> {};
+
+// 50 equal values have that value as their exact mean, also where SumX / 50 is inexact in
+// binary; the deviations are then exactly zero and the correlation fails as 0/0.
+TEST_P(ConstantColumn, HasTheValueAsItsMeanAndFailsAtTheCorrelation) {
+    const ConstantColumnCase& constant = GetParam();
+    EXPECT_EQ(Run(MakeTable(constant.x, constant.y)), constant.calls);
+    EXPECT_TRUE(state.CalcFailed);
+    const ExactResults exact(state);
+    EXPECT_EQ(constant.xIsConstant ? state.MeanX : state.MeanY,
+              constant.xIsConstant ? exact.MeanX() : exact.MeanY());
+    EXPECT_EQ(constant.xIsConstant ? state.SumDx2 : state.SumDy2, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConstantColumn,
+    testing::Values(
+        // Used to show a1 = -6,06, a0 = 10,04, R = -1,391E-38 and r = -5,384E-20.
+        ConstantColumnCase{"XIsOneTenth",
+                           [](int) { return "0,1"; },
+                           [](int i) { return Hundredths(37 * i); },
+                           true,
+                           {"MeanX 0,1", "MeanY 9,435", "error", "diagram off"}},
+        ConstantColumnCase{"YIsNearlyOneThird",
+                           RowX,
+                           [](int) { return "0,3333333333333333333"; },
+                           false,
+                           {"MeanX 25,5", "MeanY 0,3333", "error", "diagram off"}},
+        ConstantColumnCase{"XIsTiny",
+                           [](int) { return "1,1E-4000"; },
+                           RowY,
+                           true,
+                           {"MeanX 1,1E-4000", "MeanY 52", "error", "diagram off"}},
+        ConstantColumnCase{"YIsHugeAndNegative",
+                           RowX,
+                           [](int) { return "-7,7E4900"; },
+                           false,
+                           {"MeanX 25,5", "MeanY -7,7E4900", "error", "diagram off"}}),
+    CaseName<ConstantColumnCase>);
 
 struct FarDataCase {
     const char* name;
@@ -274,7 +334,7 @@ class RegressionFarFromZero : public CalculationTest,
 TEST_P(RegressionFarFromZero, MatchesTheExactLine) {
     const std::vector<std::string> calls = Run(MakeTable(GetParam().x, GetParam().y));
     ASSERT_FALSE(state.CalcFailed);
-    const ExactLine exact(state);
+    const ExactResults exact(state);
     EXPECT_LE(std::fabs(state.A1 - exact.A1()), 1e-15L * std::fabs(exact.A1()));
     // a0 = ȳ − a1·x̄ inherits the rounding of a1 magnified by x̄.
     EXPECT_LE(std::fabs(state.A0 - exact.A0()),
@@ -297,5 +357,73 @@ INSTANTIATE_TEST_SUITE_P(
                     [](int i) { return "-1000000000000," + std::string(i % 2 ? "75" : "25"); },
                     [](int i) { return Integer(3 * i) + ",1"; }}),
     CaseName<FarDataCase>);
+
+// The correlation coefficient of data near 1E±2000: SumDx2·SumDy2 would overflow or underflow.
+class CorrelationAtExtremeScales : public CalculationTest,
+                                   public testing::WithParamInterface<FarDataCase> {};
+
+TEST_P(CorrelationAtExtremeScales, MatchesTheExactCoefficient) {
+    const std::vector<std::string> calls = Run(MakeTable(GetParam().x, GetParam().y));
+    ASSERT_FALSE(state.CalcFailed) << testing::PrintToString(calls);
+    const ExactResults exact(state);
+    EXPECT_LE(std::fabs(state.CorrXY - exact.R()), 1e-17L);
+    EXPECT_EQ(calls.at(5), "CorrXY " + FormatResult(exact.R()));
+}
+
+std::string Scattered(int i) {
+    return Integer(i * 37 % 11);
+}
+CellText ScatteredScaled(const char* exponent) {
+    return [=](int i) { return Scattered(i) + "E" + exponent; };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CorrelationAtExtremeScales,
+    testing::Values(FarDataCase{"BothNear1E2000", Scaled("2000"), ScatteredScaled("2000")},
+                    FarDataCase{"BothNear1EMinus2000", Scaled("-2000"), ScatteredScaled("-2000")},
+                    FarDataCase{"LinearNear1E2400", Scaled("2400"), Scaled("2400")},
+                    FarDataCase{"LinearNear1EMinus2400", Scaled("-2400"), Scaled("-2400")},
+                    FarDataCase{"XNear1E2000YNear1EMinus2000", Scaled("2000"),
+                                ScatteredScaled("-2000")}),
+    CaseName<FarDataCase>);
+
+// Three random digits before the decimal mark and two after, with a sign.
+std::string RandomNumberText(std::mt19937& random) {
+    const long long hundredths = static_cast<long long>(random() % 200001) - 100000;
+    const long long whole = std::llabs(hundredths) / 100;
+    const long long fraction = std::llabs(hundredths) % 100;
+    return (hundredths < 0 ? "-" : "") + Integer(whole) + (fraction < 10 ? ",0" : ",") +
+           Integer(fraction);
+}
+
+// Taking the root of each factor changes no coefficient that the root of the product showed
+// right: on ordinary data both agree with the exact coefficient.
+TEST_F(CalculationTest, RootsOfTheFactorsKeepTheRightCoefficientsOfOrdinaryData) {
+    std::mt19937 random(13);
+    int rightBefore = 0;
+    for (int sample = 0; sample < 400; ++sample) {
+        // The share of y that follows x sets the strength of the correlation.
+        const long long follow = static_cast<long long>(random() % 21) - 10;
+        std::vector<std::string> x, y;
+        for (int row = 0; row < SampleSize; ++row) {
+            x.push_back(RandomNumberText(random));
+            const long double followed = follow * ParseNumber(x.back()) / 10;
+            y.push_back(FormatResult(followed + ParseNumber(RandomNumberText(random))));
+        }
+        Run(MakeTable([&](int i) { return x[i - 1]; }, [&](int i) { return y[i - 1]; }));
+        ASSERT_FALSE(state.CalcFailed) << "sample " << sample;
+        const ExactResults exact(state);
+        const std::string exactText = FormatResult(exact.R());
+        const long double productRoot = state.SumDxDy / std::sqrt(state.SumDx2 * state.SumDy2);
+        if (FormatResult(productRoot) == exactText) {
+            ++rightBefore;
+            EXPECT_EQ(FormatResult(state.CorrXY), exactText) << "sample " << sample;
+        }
+        EXPECT_LE(std::fabs(state.CorrXY - exact.R()),
+                  4 * std::numeric_limits<long double>::epsilon())
+            << "sample " << sample;
+    }
+    EXPECT_EQ(rightBefore, 400);
+}
 
 }  // namespace

@@ -8,6 +8,6 @@
 class SilentReceiver : public CalcReceiver {
 public:
     void ShowResult(ResultLabel, const std::string&) override {}
-    void ShowError(const std::string&) override {}
+    void ShowInputError() override {}
     void SetDiagramEnabled(bool) override {}
 };

@@ -1,0 +1,7 @@
+#pragma once
+
+// The two fixed messages of the error message box. The commands that fail with them catch every
+// error and tell the user only this; the message of the caught error is not shown.
+inline constexpr char InputErrorText[] = "Ввод значений произведен некорректно";  // Calculate
+inline constexpr char ExportFailedText[] =
+    "Неправильно задан файл либо некорректно введены данные";  // export
