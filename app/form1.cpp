@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <QAccessible>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include "app/file_dialogs.h"
 #include "app/form3.h"
 #include "app/message_boxes.h"
+#include "app/result_label_accessible.h"
 #include "app/sample_grid.h"
 #include "sample_file/sample_file.h"
 #include "stats/diagram_data.h"
@@ -104,12 +106,12 @@ void TForm1::FitResultLabels() {
 
 // A screen reader announces each value with its quantity.
 void TForm1::NameResultLabels() {
-    ui->Label5->setAccessibleName("x̄");
-    ui->Label6->setAccessibleName("ȳ");
-    ui->Label13->setAccessibleName("R(x,y)");
-    ui->Label14->setAccessibleName("r(x,y)");
-    ui->Label1->setAccessibleName("a1");
-    ui->Label2->setAccessibleName("a0");
+    ResultLabelAccessible::Name(*ui->Label5, "x̄");
+    ResultLabelAccessible::Name(*ui->Label6, "ȳ");
+    ResultLabelAccessible::Name(*ui->Label13, "R(x,y)");
+    ResultLabelAccessible::Name(*ui->Label14, "r(x,y)");
+    ResultLabelAccessible::Name(*ui->Label1, "a1");
+    ResultLabelAccessible::Name(*ui->Label2, "a0");
 }
 
 SampleGrid& TForm1::Grid() const {
@@ -136,8 +138,12 @@ QLabel& TForm1::ResultLabelOf(ResultLabel label) const {
 
 void TForm1::ShowResult(ResultLabel label, const std::string& text) {
     QLabel& valueLabel = ResultLabelOf(label);
+    const QString oldText = valueLabel.text();
     valueLabel.setText(FromCp1251(text));
     valueLabel.adjustSize();
+    // A named label does not tell a screen reader that its text changed.
+    QAccessibleTextUpdateEvent changed(&valueLabel, 0, oldText, valueLabel.text());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TForm1::ShowError(const std::string& message) {
