@@ -1,6 +1,7 @@
 #include "terminal_commands.h"
 
 #include <array>
+#include <new>
 
 #include "app/cp1251.h"
 #include "sample_file/sample_file.h"
@@ -28,6 +29,8 @@ const char* const HelpText =
     "2 при неверном вызове.\n";
 
 const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
+// A file whose cells do not fit into memory fails alone; the next file is read all the same.
+const char* const OutOfMemoryText = "Out of memory";
 
 // The value labels from top to bottom, as the window shows them.
 constexpr std::array<ResultLabel, 6> LabelOrder = {ResultLabel::MeanX, ResultLabel::MeanY,
@@ -82,6 +85,9 @@ ShownResults Results(const std::string& fileName) {
         });
     } catch (const Error& error) {
         results.ShowError(error.Message());
+        return results;
+    } catch (const std::bad_alloc&) {
+        results.ShowError(OutOfMemoryText);
         return results;
     }
     CalcState state;

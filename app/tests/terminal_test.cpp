@@ -38,6 +38,7 @@ private slots:
     void printsOneLinePerFile();
     void decimalSeparatorFollowsTheLocale();
     void helpAndVersion();
+    void failedOutputIsAFailure();
     void badUsage_data();
     void badUsage();
 
@@ -129,6 +130,17 @@ void TerminalTest::helpAndVersion() {
     const Run version = Sample2d({"--version"});
     QCOMPARE(version.out, "sample2d 1.0\n");
     QCOMPARE(version.exitCode, 0);
+}
+
+void TerminalTest::failedOutputIsAFailure() {
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    process.setStandardOutputFile("/dev/full");
+    process.start(SAMPLE2D_PROGRAM, {"--print", "good.txt"});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             "sample2d: не удалось вывести результаты\n");
 }
 
 void TerminalTest::badUsage_data() {
