@@ -107,7 +107,7 @@ bool SampleGrid::RunsClipboardCommand(const QKeyEvent& event) {
         Undo();
     } else if (event.key() == Qt::Key_Delete &&
                (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        ClearSelection();
+        ClearSelectedCells();
     } else {
         return false;
     }
@@ -160,7 +160,7 @@ void SampleGrid::SelectSample() {
         QItemSelectionModel::ClearAndSelect);
 }
 
-void SampleGrid::ClearSelection() {
+void SampleGrid::ClearSelectedCells() {
     const QRect cells = SelectedCells();
     const UndoStep step(*this);
     for (int row = cells.top(); row <= cells.bottom(); ++row) {

@@ -61,7 +61,7 @@ private:
     void PasteBlock();
     void CopySelection() const;
     void SelectSample();
-    void ClearSelection();
+    void ClearSelectedCells();
     void Undo();
     // The selected cells' rectangle as grid columns and rows; the current cell when none is.
     QRect SelectedCells() const;
