@@ -1,8 +1,14 @@
 #include "form1.h"
 
+#include <QAccessible>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
 #include <utility>
 
 #include "app/about_box.h"
@@ -11,6 +17,7 @@
 #include "app/file_dialogs.h"
 #include "app/form3.h"
 #include "app/message_boxes.h"
+#include "app/result_label_accessible.h"
 #include "app/sample_grid.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
@@ -27,9 +34,19 @@ const char* const StatusText =
     "Чтобы внести значения из Excel, скопируйте их в файл и импортируйте выборку (Файл -> "
     "Импорт)";
 const char* const FirstExportName = "Двумерная выборка";
+const char* const PastedRowsText = "Вставлено строк: %1";
+const char* const PastedRowsOfText = "Вставлено строк: %1 из %2";
+constexpr int PastedRowsShownMs = 10000;
 
 std::string LocalPath(const QString& fileName) {
     return QFile::encodeName(fileName).toStdString();
+}
+
+// The one local file that a drag carries, if it carries exactly one.
+std::optional<QString> DraggedFile(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+    return urls.front().toLocalFile();
 }
 
 // The save dialog's default extension: a name given without one gets ".txt".
@@ -51,6 +68,8 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3)
     ui->N1->insertSeparator(ui->N2)->setObjectName("N4");
     SetUpStatusBar();
     FitResultLabels();
+    NameResultLabels();
+    setAcceptDrops(true);
     setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
     ConnectHandlers();
     FormCreate();
@@ -61,6 +80,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::ConnectHandlers() {
     connect(ui->StringGrid1, &SampleGrid::keyPress, this, &TForm1::StringGrid1KeyPress);
+    connect(ui->StringGrid1, &SampleGrid::blockPasted, this, &TForm1::ShowPastedRows);
     connect(ui->ElPopupButton1, &QPushButton::clicked, this, &TForm1::ElPopupButton1Click);
     // Diagram and import let their failures escape to the default error box.
     connect(ui->ElPopupButton2, &QPushButton::clicked, this,
@@ -83,6 +103,16 @@ void TForm1::FitResultLabels() {
     for (QLabel* label : ui->centralwidget->findChildren<QLabel*>()) {
         if (label != ui->Label22 && label != ui->StaticText1) label->adjustSize();
     }
+}
+
+// A screen reader announces each value with its quantity.
+void TForm1::NameResultLabels() {
+    ResultLabelAccessible::Name(*ui->Label5, "x̄");
+    ResultLabelAccessible::Name(*ui->Label6, "ȳ");
+    ResultLabelAccessible::Name(*ui->Label13, "R(x,y)");
+    ResultLabelAccessible::Name(*ui->Label14, "r(x,y)");
+    ResultLabelAccessible::Name(*ui->Label1, "a1");
+    ResultLabelAccessible::Name(*ui->Label2, "a0");
 }
 
 SampleGrid& TForm1::Grid() const {
@@ -109,8 +139,12 @@ QLabel& TForm1::ResultLabelOf(ResultLabel label) const {
 
 void TForm1::ShowResult(ResultLabel label, const std::string& text) {
     QLabel& valueLabel = ResultLabelOf(label);
+    const QString oldText = valueLabel.text();
     valueLabel.setText(FromCp1251(text));
     valueLabel.adjustSize();
+    // A named label does not tell a screen reader that its text changed.
+    QAccessibleTextUpdateEvent changed(&valueLabel, 0, oldText, valueLabel.text());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TForm1::ShowInputError() {
@@ -144,12 +178,43 @@ void TForm1::ElPopupButton2Click() {
 void TForm1::N5Click() {
     const std::optional<QString> fileName =
         TheFileDialogs().OpenFileName(this, openDialog1FileName_);
-    if (!fileName) return;
-    openDialog1FileName_ = *fileName;
+    if (fileName) ImportFile(*fileName);
+}
+
+void TForm1::ImportFile(const QString& fileName) {
+    openDialog1FileName_ = fileName;
     SampleGrid& grid = *ui->StringGrid1;
-    ReadSampleFile(LocalPath(*fileName), [&grid](int column, int row, std::string_view text) {
+    const SampleGrid::UndoStep step(grid);
+    ReadSampleFile(LocalPath(fileName), [&grid](int column, int row, std::string_view text) {
         grid.SetCell(column, row, std::string(text));
     });
+}
+
+void TForm1::ImportFileLater(const QString& fileName) {
+    // The open dialog would have given the full name.
+    const QString fullName = QFileInfo(fileName).absoluteFilePath();
+    QMetaObject::invokeMethod(
+        this, Application::WithDefaultErrorBox([this, fullName] { ImportFile(fullName); }),
+        Qt::QueuedConnection);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (DraggedFile(*event->mimeData())) event->acceptProposedAction();
+}
+
+// The import runs after the drop has been answered, so that a failure's box does not keep the
+// program the file came from waiting.
+void TForm1::dropEvent(QDropEvent* event) {
+    const std::optional<QString> fileName = DraggedFile(*event->mimeData());
+    if (!fileName) return;
+    event->acceptProposedAction();
+    ImportFileLater(*fileName);
+}
+
+void TForm1::ShowPastedRows(int rows, qsizetype dataLines) {
+    const QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
+                                          : QString(PastedRowsText).arg(rows);
+    ui->StatusBar1->showMessage(text, PastedRowsShownMs);
 }
 
 void TForm1::Save1Click() {

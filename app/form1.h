@@ -12,6 +12,8 @@ namespace Ui {
 class TForm1;
 }
 
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class SampleGrid;
 class TAboutBox;
@@ -47,12 +49,24 @@ public:
     SampleGrid& Grid() const;
     QLabel& ResultLabelOf(ResultLabel label) const;
 
+    // Imports the file as the import command does once the open dialog has given its name;
+    // throws FileIoError. The name becomes the open dialog's proposal.
+    void ImportFile(const QString& fileName);
+    // The same behind the events that wait already, with failures in the default error box:
+    // for a file named on the command line or dropped on the window.
+    void ImportFileLater(const QString& fileName);
+
     void ShowResult(ResultLabel label, const std::string& text) override;
     void ShowInputError() override;
     void SetDiagramEnabled(bool enabled) override;
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private slots:
     void StringGrid1KeyPress(char& key);
+    void ShowPastedRows(int rows, qsizetype dataLines);
     void ElPopupButton1Click();
     void ElPopupButton2Click();
     void N5Click();
@@ -65,6 +79,7 @@ private:
     void ConnectHandlers();
     void SetUpStatusBar();
     void FitResultLabels();
+    void NameResultLabels();
 
     std::unique_ptr<Ui::TForm1> ui;
     std::function<TAboutBox&()> aboutBox_;

@@ -1,19 +1,56 @@
 #include "program_start.h"
 
+#include <QFile>
 #include <QIcon>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
+#include "app/command_line.h"
+#include "app/program_windows.h"
 #include "app/regional_settings.h"
+#include "app/terminal_commands.h"
 #include "stats/float_env.h"
 
-int RunProgram(int& argc, char* argv[],
-               const std::function<void(ProgramWindows&)>& windowsCreated) {
+namespace {
+
+std::vector<std::string> Arguments(int argc, char* argv[]) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+}  // namespace
+
+int StartApplication(int& argc, char* argv[], const std::function<int(Application&)>& run) {
     InitFloatEnvironment();
     Application application(argc, argv);
     ReadDecimalMark();
     application.setWindowIcon(QIcon(":/sample2d.png"));
-    ProgramWindows windows;
-    windowsCreated(windows);
+    return run(application);
+}
+
+int RunMainWindow(Application& application, ProgramWindows& windows,
+                  const std::optional<QString>& fileName) {
     windows.ShowMainWindow();
+    if (fileName) windows.Form1.ImportFileLater(*fileName);
     return application.exec();
+}
+
+int RunProgram(int& argc, char* argv[]) {
+    if (AnswersInTerminal(Arguments(argc, argv))) {
+        InitFloatEnvironment();
+        ReadDecimalMark();
+        return RunTerminalCommand(ParseCommandLine(Arguments(argc, argv)));
+    }
+    return StartApplication(argc, argv, [&argc, argv](Application& application) {
+        // The application object has taken its own options (-platform, -style, ...) out.
+        const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
+        if (commandLine.command == CommandLine::Command::BadUsage) {
+            return ReportBadUsage(commandLine.problem);
+        }
+        std::optional<QString> fileName;
+        if (!commandLine.files.empty())
+            fileName = QFile::decodeName(commandLine.files.front().c_str());
+        ProgramWindows windows;
+        return RunMainWindow(application, windows, fileName);
+    });
 }

@@ -1,10 +1,22 @@
 #pragma once
 
+#include <QString>
 #include <functional>
+#include <optional>
 
-#include "app/program_windows.h"
+class Application;
+class ProgramWindows;
 
-// The program's start-up in its fixed order: the floating-point unit, the application object,
-// the decimal mark, the three windows, then the event loop until the main window closes.
-// `windowsCreated` sees the windows just before the main window is shown.
-int RunProgram(int& argc, char* argv[], const std::function<void(ProgramWindows&)>& windowsCreated);
+// The start-up that the program, the screenshot tool and the window tests share, in its fixed
+// order: the floating-point unit, the application object, the decimal mark and the program's
+// icon. `run` then works with the application; what it returns is the exit status.
+int StartApplication(int& argc, char* argv[], const std::function<int(Application&)>& run);
+
+// Shows the main window, imports `fileName` once the event loop runs, and runs the loop until
+// the main window closes.
+int RunMainWindow(Application& application, ProgramWindows& windows,
+                  const std::optional<QString>& fileName);
+
+// The program: --print, --help and --version answer in the terminal without any window or
+// display; otherwise the three windows run, with the file named on the command line imported.
+int RunProgram(int& argc, char* argv[]);

@@ -1,12 +1,15 @@
 #include "sample_grid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QPainter>
 
 #include "app/cell_delegate.h"
 #include "app/cp1251.h"
 #include "app/heading_view.h"
+#include "sample_file/pasted_block.h"
 
 namespace {
 
@@ -15,6 +18,16 @@ constexpr int RowPitch = 24 + 1;
 constexpr int HeadingColumnWidth = 30 + 1;
 constexpr int XColumnWidth = 76 + 1;
 constexpr int YColumnWidth = 72 + 1;
+
+// The old texts that Ctrl+Z can bring back: the newest steps up to this size are kept.
+constexpr size_t UndoBudgetBytes = 64 * 1024 * 1024;
+// What an old text costs besides its bytes.
+constexpr size_t UndoCellOverhead = 64;
+
+bool IsSampleCell(int column, int row) {
+    return column >= SampleTable::ColumnX && column <= SampleTable::ColumnY && row >= 1 &&
+           row <= SampleSize;
+}
 
 }  // namespace
 
@@ -41,6 +54,132 @@ SampleGrid::SampleGrid(QWidget* parent) : QTableView(parent), delegate_(new Cell
     setCurrentIndex(model_.index(0, 0));
 }
 
+void SampleGrid::SetCell(int column, int row, std::string text) {
+    if (recording_ && IsSampleCell(column, row) && text != Cell(column, row)) {
+        bool& recorded = recorded_[column - 1][row - 1];
+        if (!recorded) step_.push_back({column, row, Cell(column, row)});
+        recorded = true;
+    }
+    model_.SetCell(column, row, std::move(text));
+}
+
+SampleGrid::UndoStep::UndoStep(SampleGrid& grid) : grid_(grid) {
+    grid_.recording_ = true;
+}
+
+SampleGrid::UndoStep::~UndoStep() {
+    grid_.EndStep();
+}
+
+void SampleGrid::EndStep() {
+    recording_ = false;
+    recorded_ = {};
+    if (step_.empty()) return;
+    for (const OldText& old : step_) undoBytes_ += old.text.size() + UndoCellOverhead;
+    undoSteps_.push_back(std::move(step_));
+    step_.clear();
+    // The newest step always stays: its old texts were in the grid a moment ago.
+    while (undoBytes_ > UndoBudgetBytes && undoSteps_.size() > 1) {
+        for (const OldText& old : undoSteps_.front())
+            undoBytes_ -= old.text.size() + UndoCellOverhead;
+        undoSteps_.erase(undoSteps_.begin());
+    }
+}
+
+void SampleGrid::Undo() {
+    if (undoSteps_.empty()) return;
+    Step step = std::move(undoSteps_.back());
+    undoSteps_.pop_back();
+    for (OldText& old : step) {
+        undoBytes_ -= old.text.size() + UndoCellOverhead;
+        model_.SetCell(old.column, old.row, std::move(old.text));
+    }
+}
+
+bool SampleGrid::RunsClipboardCommand(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::Paste)) {
+        PasteBlock();
+    } else if (event.matches(QKeySequence::Copy)) {
+        CopySelection();
+    } else if (event.matches(QKeySequence::SelectAll)) {
+        SelectSample();
+    } else if (event.matches(QKeySequence::Undo)) {
+        Undo();
+    } else if (event.key() == Qt::Key_Delete &&
+               (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        ClearSelectedCells();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SampleGrid::PasteBlock() {
+    const QString text = QApplication::clipboard()->text();
+    const QModelIndex current = currentIndex();
+    if (text.isEmpty() || !current.isValid()) return;
+    const int firstColumn = current.column() + 1;
+    const int firstRow = current.row() + 1;
+    const PastedBlock block =
+        ReadPastedBlock(ToCp1251(text), static_cast<size_t>(SampleSize - firstRow + 1),
+                        static_cast<size_t>(SampleTable::ColumnY - firstColumn + 1));
+    {
+        const UndoStep step(*this);
+        for (size_t line = 0; line < block.lines.size(); ++line) {
+            const std::vector<std::string>& cells = block.lines[line];
+            for (size_t cell = 0; cell < cells.size(); ++cell) {
+                SetCell(firstColumn + static_cast<int>(cell), firstRow + static_cast<int>(line),
+                        cells[cell]);
+            }
+        }
+    }
+    emit blockPasted(static_cast<int>(block.lines.size()),
+                     static_cast<qsizetype>(block.dataLineCount));
+}
+
+// Rows end with CR LF and cells are parted by TABs, as spreadsheets take them; the texts go as
+// they stand, with the comma that a Russian spreadsheet reads as the decimal separator.
+void SampleGrid::CopySelection() const {
+    const QRect cells = SelectedCells();
+    std::string text;
+    for (int row = cells.top(); row <= cells.bottom(); ++row) {
+        for (int column = cells.left(); column <= cells.right(); ++column) {
+            if (column != cells.left()) text += '\t';
+            text += Cell(column, row);
+        }
+        text += "\r\n";
+    }
+    QApplication::clipboard()->setText(FromCp1251(text));
+}
+
+// The grid's own keys and clicks select only the current cell, as before; this is the one way
+// to select more.
+void SampleGrid::SelectSample() {
+    selectionModel()->select(
+        QItemSelection(model_.index(0, 0), model_.index(SampleSize - 1, SampleTable::ColumnY - 1)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+void SampleGrid::ClearSelectedCells() {
+    const QRect cells = SelectedCells();
+    const UndoStep step(*this);
+    for (int row = cells.top(); row <= cells.bottom(); ++row) {
+        for (int column = cells.left(); column <= cells.right(); ++column) SetCell(column, row, {});
+    }
+}
+
+QRect SampleGrid::SelectedCells() const {
+    QRect cells;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+        cells |= QRect(index.column() + 1, index.row() + 1, 1, 1);
+    }
+    if (cells.isEmpty()) {
+        const QModelIndex current = currentIndex();
+        cells = QRect(current.column() + 1, current.row() + 1, 1, 1);
+    }
+    return cells;
+}
+
 void SampleGrid::SetSizes() {
     horizontalHeader()->setFixedHeight(RowPitch);
     horizontalHeader()->setMinimumSectionSize(1);
@@ -55,6 +194,8 @@ void SampleGrid::SetSizes() {
 
 void SampleGrid::keyPressEvent(QKeyEvent* event) {
     const bool editing = state() == QAbstractItemView::EditingState;
+    // An open editor keeps its own clipboard keys and undo.
+    if (!editing && RunsClipboardCommand(*event)) return;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing) {
         edit(currentIndex());
         return;

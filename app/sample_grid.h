@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QTableView>
+#include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/sample_grid_model.h"
 
@@ -10,6 +13,9 @@ class QAbstractButton;
 
 // The sample grid: a fixed heading row and column, 50 rows of x and y, an in-place editor that
 // opens with F2, Enter or a typed character and closes with Enter. Tab leaves the grid.
+// With no editor open, Ctrl+V pastes a block of cells, Ctrl+C copies the selected cells, Ctrl+A
+// selects the 100 sample cells, Delete clears the selected ones and Ctrl+Z undoes the last
+// paste, clear or import.
 class SampleGrid : public QTableView {
     Q_OBJECT
 
@@ -17,20 +23,49 @@ public:
     explicit SampleGrid(QWidget* parent = nullptr);
 
     const std::string& Cell(int column, int row) const { return model_.Cell(column, row); }
-    void SetCell(int column, int row, std::string text) {
-        model_.SetCell(column, row, std::move(text));
-    }
+    void SetCell(int column, int row, std::string text);
     const SampleTable& Table() const { return model_.Table(); }
+
+    // The sample cells that SetCell changes while one of these lives become one step that
+    // Ctrl+Z undoes, also when the change ends on a failure.
+    class UndoStep {
+    public:
+        explicit UndoStep(SampleGrid& grid);
+        UndoStep(const UndoStep&) = delete;
+        UndoStep& operator=(const UndoStep&) = delete;
+        ~UndoStep();
+
+    private:
+        SampleGrid& grid_;
+    };
 
 signals:
     // A character typed into a cell, as a Windows-1251 byte, before the cell takes it.
     void keyPress(char& key);
+    // A block was pasted: `rows` rows of the grid took cells of the block's `dataLines` lines.
+    void blockPasted(int rows, qsizetype dataLines);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct OldText {
+        int column;
+        int row;
+        std::string text;
+    };
+    using Step = std::vector<OldText>;
+
+    bool RunsClipboardCommand(const QKeyEvent& event);
+    void PasteBlock();
+    void CopySelection() const;
+    void SelectSample();
+    void ClearSelectedCells();
+    void Undo();
+    // The selected cells' rectangle as grid columns and rows; the current cell when none is.
+    QRect SelectedCells() const;
+    void EndStep();
     void SetSizes();
     void UpdateCorner();
     void PaintCorner();
@@ -38,4 +73,10 @@ private:
     SampleGridModel model_;
     CellDelegate* delegate_;
     QAbstractButton* corner_;
+    // The old texts of the step being recorded, each cell once, and the steps to undo.
+    bool recording_ = false;
+    std::array<std::array<bool, SampleSize>, 2> recorded_{};
+    Step step_;
+    std::vector<Step> undoSteps_;
+    size_t undoBytes_ = 0;
 };

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/program_start.h"
 #include "app/program_windows.h"
 #include "app/sample_grid.h"
-#include "stats/float_env.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -49,16 +49,16 @@ bool SaveDiagram(ProgramWindows& windows, const QDir& folder) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    InitFloatEnvironment();
-    Application application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-        return 2;
-    }
-    SetDecimalMark(',');
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    ProgramWindows windows;
-    const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder) &&
-                       SaveDiagram(windows, folder);
-    return saved ? 0 : 1;
+    return StartApplication(argc, argv, [&argc, argv](Application&) {
+        if (argc != 2) {
+            std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+            return 2;
+        }
+        SetDecimalMark(',');
+        const QDir folder(QString::fromLocal8Bit(argv[1]));
+        ProgramWindows windows;
+        const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder) &&
+                           SaveDiagram(windows, folder);
+        return saved ? 0 : 1;
+    });
 }

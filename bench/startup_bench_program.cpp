@@ -1,12 +1,15 @@
 // Sample2D's start-up as main() runs it, ended as soon as the main window has first painted.
-#include <memory>
+#include <optional>
 
+#include "app/application.h"
 #include "app/program_start.h"
+#include "app/program_windows.h"
 #include "bench/startup_bench_probe.h"
 
 int main(int argc, char* argv[]) {
-    std::unique_ptr<FirstPaintExit> probe;
-    return RunProgram(argc, argv, [&probe](ProgramWindows& windows) {
-        probe = std::make_unique<FirstPaintExit>(windows.Form1);
+    return StartApplication(argc, argv, [](Application& application) {
+        ProgramWindows windows;
+        const FirstPaintExit probe(windows.Form1);
+        return RunMainWindow(application, windows, std::nullopt);
     });
 }

@@ -7,32 +7,20 @@
 #include <cstring>
 
 #include "file_io_error.h"
+#include "line_rules.h"
 
 namespace {
 
 constexpr size_t ChunkSize = 64 * 1024;
-constexpr char CtrlZ = 26;
 constexpr int ReadBeyondEndOfFile = 100;
 
 const char* Find(const char* from, const char* end, char byte) {
-    return static_cast<const char*>(std::memchr(from, byte, static_cast<size_t>(end - from)));
+    return FindByte(from, end, byte);
 }
 
 const char* FindOrEnd(const char* from, const char* end, char byte) {
     const char* found = Find(from, end, byte);
     return found ? found : end;
-}
-
-// A CR that ends a line belongs to the line end, a lone CR is left out: no CR stays in a field.
-void AppendWithoutCr(std::string& field, const char* from, const char* end) {
-    for (const char* cr; (cr = Find(from, end, '\r')); from = cr + 1) field.append(from, cr);
-    field.append(from, end);
-}
-
-// The grid's typing rule: only the first point becomes a comma.
-void ApplyPointRule(std::string& field) {
-    const size_t point = field.find('.');
-    if (point != std::string::npos) field[point] = ',';
 }
 
 // clear() would keep a large field's buffer for the rest of the file.

@@ -14,9 +14,9 @@
 #include "app/application.h"
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
+#include "app/program_start.h"
 #include "app/program_windows.h"
 #include "app/sample_grid.h"
-#include "stats/float_env.h"
 #include "stats/number_text.h"
 
 class RecordingMessageBoxes : public MessageBoxes {
@@ -96,10 +96,10 @@ public:
 };
 
 // The program's own application object, so that failures reach its default error box.
-#define SAMPLE2D_WINDOW_TEST_MAIN(TestClass)    \
-    int main(int argc, char* argv[]) {          \
-        InitFloatEnvironment();                 \
-        Application application(argc, argv);    \
-        TestClass test;                         \
-        return QTest::qExec(&test, argc, argv); \
+#define SAMPLE2D_WINDOW_TEST_MAIN(TestClass)                              \
+    int main(int argc, char* argv[]) {                                    \
+        return StartApplication(argc, argv, [&argc, argv](Application&) { \
+            TestClass test;                                               \
+            return QTest::qExec(&test, argc, argv);                       \
+        });                                                               \
     }

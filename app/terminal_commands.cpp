@@ -1,0 +1,143 @@
+#include "terminal_commands.h"
+
+#include <array>
+#include <new>
+
+#include "app/cp1251.h"
+#include "app/user_texts.h"
+#include "sample_file/sample_file.h"
+#include "stats/calculation.h"
+
+namespace {
+
+const char* const HelpText =
+    "Использование: sample2d [ФАЙЛ]\n"
+    "         или:  sample2d --print ФАЙЛ...\n"
+    "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
+    "\n"
+    "Без параметров открывает окно программы. С ФАЙЛОМ открывает окно и импортирует\n"
+    "выборку из него, как команда «Файл → Импорт выборки».\n"
+    "\n"
+    "  --print ФАЙЛ...  без окна: импортировать выборку из каждого файла, рассчитать ее\n"
+    "                   и вывести строку: имя файла, затем x̄, ȳ, R(x,y), r(x,y), a1 и a0\n"
+    "                   через табуляцию; при ошибке после показанных до нее значений\n"
+    "                   следует текст ошибки\n"
+    "  --help           показать эту справку и выйти\n"
+    "  --version        показать версию и выйти\n"
+    "\n"
+    "Десятичный разделитель берется из региональных настроек (LC_ALL, LC_NUMERIC, LANG).\n"
+    "Код выхода: 0, если все файлы рассчитаны; 1, если хотя бы один не рассчитан;\n"
+    "2 при неверном вызове.\n";
+
+const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
+// A file whose cells do not fit into memory fails alone; the next file is read all the same.
+const char* const OutOfMemoryText = "Out of memory";
+
+// The value labels from top to bottom, as the window shows them.
+constexpr std::array<ResultLabel, 6> LabelOrder = {ResultLabel::MeanX, ResultLabel::MeanY,
+                                                   ResultLabel::CovXY, ResultLabel::CorrXY,
+                                                   ResultLabel::A1,    ResultLabel::A0};
+
+// The six value labels of a window that has just been opened, and the failure's message.
+class ShownResults : public CalcReceiver {
+public:
+    void ShowResult(ResultLabel label, const std::string& text) override {
+        for (size_t i = 0; i < LabelOrder.size(); ++i) {
+            if (LabelOrder[i] == label) texts_[i] = text;
+        }
+    }
+    void ShowInputError() override { failure_ = InputErrorText; }
+    void SetDiagramEnabled(bool) override {}
+    // A failure before the calculation: the file's error, a Windows-1251 text like the cells.
+    void ShowFileError(const std::string& message) { failure_ = Utf8(message); }
+
+    bool Failed() const { return !failure_.empty(); }
+
+    // The fields after the file name, in UTF-8.
+    std::string Fields() const {
+        std::string fields;
+        for (const std::string& text : texts_) fields += "\t" + Utf8(text);
+        if (Failed()) fields += "\t" + failure_;
+        return fields;
+    }
+
+private:
+    static std::string Utf8(const std::string& cp1251) {
+        return FromCp1251(cp1251).toUtf8().toStdString();
+    }
+
+    std::array<std::string, LabelOrder.size()> texts_;
+    // In UTF-8.
+    std::string failure_;
+};
+
+// The name as given, but a TAB or a line end in it would break the one-line-a-file table:
+// control characters show as "?", as ls shows them on a terminal.
+std::string ShownFileName(std::string name) {
+    for (char& byte : name) {
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
+    }
+    return name;
+}
+
+ShownResults Results(const std::string& fileName) {
+    ShownResults results;
+    SampleTable table;
+    try {
+        ReadSampleFile(fileName, [&table](int column, int row, std::string_view text) {
+            table.SetCell(column, row, std::string(text));
+        });
+    } catch (const Error& error) {
+        results.ShowFileError(error.Message());
+        return results;
+    } catch (const std::bad_alloc&) {
+        results.ShowFileError(OutOfMemoryText);
+        return results;
+    }
+    CalcState state;
+    Calculate(table, state, results);
+    return results;
+}
+
+}  // namespace
+
+bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
+    bool allCalculated = true;
+    for (const std::string& file : files) {
+        const ShownResults results = Results(file);
+        allCalculated = allCalculated && !results.Failed();
+        const std::string line = ShownFileName(file) + results.Fields() + "\n";
+        std::fwrite(line.data(), 1, line.size(), out);
+    }
+    return allCalculated;
+}
+
+int RunTerminalCommand(const CommandLine& commandLine) {
+    switch (commandLine.command) {
+        case CommandLine::Command::Help:
+            std::fputs(HelpText, stdout);
+            break;
+        case CommandLine::Command::Version:
+            std::fputs("sample2d " SAMPLE2D_VERSION "\n", stdout);
+            break;
+        case CommandLine::Command::Print: {
+            const bool allCalculated = PrintResults(commandLine.files, stdout);
+            if (std::fflush(stdout) != 0) {
+                std::fputs(OutputFailedText, stderr);
+                return ExitSomeFailed;
+            }
+            return allCalculated ? ExitAllCalculated : ExitSomeFailed;
+        }
+        case CommandLine::Command::BadUsage:
+            return ReportBadUsage(commandLine.problem);
+        case CommandLine::Command::Window:
+            // Not a terminal command: AnswersInTerminal sends no such line here.
+            return ReportBadUsage("нужно окно");
+    }
+    return std::fflush(stdout) == 0 ? ExitAllCalculated : ExitSomeFailed;
+}
+
+int ReportBadUsage(const std::string& problem) {
+    std::fprintf(stderr, "sample2d: %s\nСправка: sample2d --help\n", problem.c_str());
+    return ExitBadUsage;
+}
