@@ -26,11 +26,11 @@ std::string MessageFor(int code) {
             return "Too many open files";
         case AccessDenied:
             return "File access denied";
-        case 100:
+        case FileIoError::ReadBeyondEndOfFile:
             return "Read beyond end of file";
-        case 101:
+        case FileIoError::DiskFull:
             return "Disk full";
-        case 106:
+        case FileIoError::InvalidNumericInput:
             return "Invalid numeric input";
         default:
             return GenericMessage(code);

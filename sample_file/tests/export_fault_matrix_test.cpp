@@ -47,17 +47,17 @@ SampleTable LargeTable() {
 
 int callsSoFar = 0;
 
-ssize_t WriteFailsWithEio(int, const void*, size_t) {
+ssize_t WriteFailsWithEio(int, const void*, size_t, off_t) {
     errno = EIO;
     return -1;
 }
 
-ssize_t WriteUntilDiskFull(int fd, const void* data, size_t size) {
+ssize_t WriteUntilDiskFull(int fd, const void* data, size_t size, off_t offset) {
     if (++callsSoFar > 1) {
         errno = ENOSPC;
         return -1;
     }
-    return ::write(fd, data, size / 2);
+    return ::pwrite(fd, data, size / 2, offset);
 }
 
 int FsyncFailsWithEio(int) {
@@ -65,19 +65,30 @@ int FsyncFailsWithEio(int) {
     return -1;
 }
 
-int RenameFailsWithEbusy(const char*, const char*) {
+int RenameFailsWithEbusy(int, const char*, int, const char*, unsigned int) {
     errno = EBUSY;
     return -1;
 }
 
-constexpr SystemCalls RealCalls = {::write, ::fsync, ::rename};
+void FailWrites(SystemCalls& calls) {
+    calls.pwrite = WriteFailsWithEio;
+}
+void FillDiskOnSecondWrite(SystemCalls& calls) {
+    calls.pwrite = WriteUntilDiskFull;
+}
+void FailFsyncs(SystemCalls& calls) {
+    calls.fsync = FsyncFailsWithEio;
+}
+void FailRenames(SystemCalls& calls) {
+    calls.renameat2 = RenameFailsWithEbusy;
+}
 
 struct FaultCase {
     const char* name;
     // Prepares the folder and gives the name the user picked, relative to the folder.
     std::function<std::string(const TemporaryFolder&)> prepare;
     int code;
-    SystemCalls calls = RealCalls;
+    void (*inject)(SystemCalls&) = nullptr;
     // A real full device: a 16 KiB memory file system mounted on "disk".
     bool smallDisk = false;
 };
@@ -103,7 +114,7 @@ protected:
         if (GetParam().smallDisk) MountSmallDisk();
     }
     void TearDown() override {
-        systemCalls = RealCalls;
+        systemCalls = RealSystemCalls;
         if (mounted_) umount2(disk_.c_str(), MNT_DETACH);
     }
 
@@ -124,14 +135,14 @@ TEST_P(ExportFaults, LeaveEverythingAsItWasAndReportTheCode) {
     const std::string name = GetParam().prepare(folder_);
     const auto before = Snapshot(folder_);
     const int descriptorsBefore = OpenDescriptorCount();
-    systemCalls = GetParam().calls;
+    if (GetParam().inject) GetParam().inject(systemCalls);
     int code = 0;
     try {
         WriteSampleFile(folder_.Path(name), LargeTable());
     } catch (const FileIoError& error) {
         code = error.Code();
     }
-    systemCalls = RealCalls;
+    systemCalls = RealSystemCalls;
     EXPECT_EQ(code, GetParam().code);
     EXPECT_EQ(Snapshot(folder_), before);
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
@@ -158,28 +169,29 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   3},
         FaultCase{"FullDevice", [](auto& folder) { return OldFile(folder, "disk/out.txt"); }, 28,
-                  RealCalls, true},
+                  nullptr, true},
         FaultCase{"FullDeviceInjected", [](auto& folder) { return OldFile(folder, "out.txt"); }, 28,
-                  SystemCalls{WriteUntilDiskFull, ::fsync, ::rename}},
+                  FillDiskOnSecondWrite},
         FaultCase{"FailedWrite", [](auto& folder) { return OldFile(folder, "out.txt"); }, 5,
-                  SystemCalls{WriteFailsWithEio, ::fsync, ::rename}},
+                  FailWrites},
         FaultCase{"FailedFsync", [](auto& folder) { return OldFile(folder, "out.txt"); }, 5,
-                  SystemCalls{::write, FsyncFailsWithEio, ::rename}},
+                  FailFsyncs},
         FaultCase{"FailedRename", [](auto& folder) { return OldFile(folder, "out.txt"); }, 16,
-                  SystemCalls{::write, ::fsync, RenameFailsWithEbusy}},
-        FaultCase{"LinkWithFailedRename",
+                  FailRenames},
+        // A link is written through in place, so its failures come back with the old content.
+        FaultCase{"LinkWithFailedFlush",
                   [](auto& folder) {
                       fs::create_directory(folder.Path("real"));
                       OldFile(folder, "real/target.txt");
                       return Link(folder, "link.txt", "real/target.txt");
                   },
-                  16, SystemCalls{::write, ::fsync, RenameFailsWithEbusy}},
+                  5, FailFsyncs},
         FaultCase{"LinkOntoFullDevice",
                   [](auto& folder) {
                       OldFile(folder, "disk/target.txt");
                       return Link(folder, "link.txt", "disk/target.txt");
                   },
-                  28, RealCalls, true},
+                  28, nullptr, true},
         FaultCase{"LinkToDirectory",
                   [](auto& folder) {
                       fs::create_directory(folder.Path("real"));
