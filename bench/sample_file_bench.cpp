@@ -1,4 +1,5 @@
-// Import of a large file against a loop that only counts its lines, export against one write().
+// Import of a large file against a loop that only counts its lines; export, by rename and in
+// place, against one write() plus fsync() of the same bytes.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -36,6 +37,10 @@ std::string TextFile() {
 }
 std::string ExportFile() {
     return (folder / "export.txt").string();
+}
+// A file with a second name, which the export writes in place.
+std::string LinkedExportFile() {
+    return (folder / "linked.txt").string();
 }
 
 // A long line without a TAB among the first rows shows whether such a line is buffered; the
@@ -127,7 +132,7 @@ void BM_WriteOnce(benchmark::State& state) {
     for (auto _ : state) WriteOnce(bytes, false);
 }
 
-// Not the baseline: shows how much of the export's time is the flush to disk.
+// The baseline: the export's bytes on disk with nothing kept.
 void BM_WriteOnceAndFsync(benchmark::State& state) {
     const std::string bytes = ExportedBytes();
     for (auto _ : state) WriteOnce(bytes, true);
@@ -138,6 +143,15 @@ void BM_WriteSampleFile(benchmark::State& state) {
     for (auto _ : state) WriteSampleFile(ExportFile(), table);
 }
 
+void BM_WriteSampleFileInPlace(benchmark::State& state) {
+    const SampleTable table = ExportTable();
+    WriteSampleFile(LinkedExportFile(), table);
+    const std::filesystem::path secondName = folder / "second-name.txt";
+    std::filesystem::remove(secondName);
+    std::filesystem::create_hard_link(LinkedExportFile(), secondName);
+    for (auto _ : state) WriteSampleFile(LinkedExportFile(), table);
+}
+
 BENCHMARK_CAPTURE(BM_CountLines, data_lines, DataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadSampleFile, data_lines, DataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CountLines, no_tabs, TextFile)->Unit(benchmark::kMillisecond);
@@ -145,6 +159,7 @@ BENCHMARK_CAPTURE(BM_ReadSampleFile, no_tabs, TextFile)->Unit(benchmark::kMillis
 BENCHMARK(BM_WriteOnce)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteOnceAndFsync)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteSampleFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteSampleFileInPlace)->Unit(benchmark::kMicrosecond);
 
 // Keeps the real time of every run, so that the ratios come from this same run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -241,9 +256,12 @@ int main(int argc, char** argv) {
     std::printf("Import / count-lines time, data.txt: %s, text.txt: %s (target <= 2x)\n",
                 reporter.Ratio("BM_ReadSampleFile/data_lines", "BM_CountLines/data_lines").c_str(),
                 reporter.Ratio("BM_ReadSampleFile/no_tabs", "BM_CountLines/no_tabs").c_str());
-    std::printf("Export / one write() time: %s; export / one write() + fsync(): %s\n",
-                reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnce").c_str(),
-                reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnceAndFsync").c_str());
+    std::printf(
+        "Export / one write() + fsync() time: by rename %s (target <= 1.5x), in place %s "
+        "(target <= 2x); by rename / one write() alone: %s\n",
+        reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnceAndFsync").c_str(),
+        reporter.Ratio("BM_WriteSampleFileInPlace", "BM_WriteOnceAndFsync").c_str(),
+        reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnce").c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -39,8 +39,9 @@ int Replace(int fd, std::string_view bytes, std::optional<mode_t> finalMode) {
     return 0;
 }
 
-// Best effort: the failure that brought us here is the one to report, and the old bytes fit the
-// blocks they had, which the new content never gave back (the truncation comes last).
+// Best effort: the failure that brought us here is the one to report. The old bytes go back into
+// the blocks they had, which the file still holds unless the truncation to a shorter new content
+// already happened.
 void Restore(int fd, std::string_view old) {
     if (WriteAll(fd, old) == 0 && systemCalls.ftruncate(fd, static_cast<off_t>(old.size())) == 0)
         systemCalls.fsync(fd);

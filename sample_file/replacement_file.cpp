@@ -77,10 +77,23 @@ int OpenFolderForFlush(const Folder& folder) {
     return systemCalls.openat(folder.fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
 }
 
-mode_t Umask() {
-    const mode_t mask = systemCalls.umask(0);
-    systemCalls.umask(mask);
-    return mask;
+// The kernel's copy, because setting the mask to read it would let another thread create a file
+// with none meanwhile.
+mode_t Umask(const std::string& path) {
+    const FileDescriptor status(systemCalls.open("/proc/self/status", O_RDONLY | O_CLOEXEC, 0));
+    std::string text(8192, '\0');
+    const ssize_t size =
+        status.Get() < 0 ? -1 : systemCalls.pread(status.Get(), text.data(), text.size(), 0);
+    if (size < 0) Fail(errno, path);
+    text.resize(static_cast<size_t>(size));
+    const size_t field = text.find("\nUmask:");
+    const size_t digits =
+        field == std::string::npos ? field : text.find_first_not_of(" \t", field + 7);
+    unsigned int mask = 0;
+    if (digits == std::string::npos ||
+        std::from_chars(text.data() + digits, text.data() + text.size(), mask, 8).ec != std::errc())
+        Fail(ENOSYS, path);
+    return static_cast<mode_t>(mask);
 }
 
 // Hidden, and random so that a name cannot be prepared in advance in a shared folder.
@@ -174,7 +187,7 @@ void CreateThroughLink(const std::string& path, std::string_view bytes) {
     const FileDescriptor file(OpenTarget(path, O_CREAT));
     // With O_CREAT a missing file is made, so only a missing folder is left to be missing.
     if (file.Get() < 0) Fail(errno == ENOENT ? ENOTDIR : errno, path);
-    WriteInPlace(file.Get(), RegularFileInfo(file, path), bytes, path, NewFileMode & ~Umask());
+    WriteInPlace(file.Get(), RegularFileInfo(file, path), bytes, path, NewFileMode & ~Umask(path));
 }
 
 // RENAME_NOREPLACE: a file that appears under the name meanwhile is not replaced.
@@ -192,7 +205,7 @@ void CreateNew(const std::string& path, std::string_view bytes) {
     TemporaryFile temporary(folder);
     if (const int error = temporary.Create()) Fail(error, path);
     WriteAndFlush(temporary, bytes, path);
-    if (systemCalls.fchmod(temporary.Get(), NewFileMode & ~Umask()) != 0) Fail(errno, path);
+    if (systemCalls.fchmod(temporary.Get(), NewFileMode & ~Umask(path)) != 0) Fail(errno, path);
     if (const int error = temporary.TakeName(RENAME_NOREPLACE)) Fail(error, path);
     if (systemCalls.fsync(folderForFlush.Get()) != 0) Fail(errno, path);
 }

@@ -43,7 +43,6 @@ const SystemCalls RealSystemCalls = {
     .fremovexattr = ::fremovexattr,
     .renameat2 = ::renameat2,
     .unlinkat = ::unlinkat,
-    .umask = ::umask,
 };
 
 SystemCalls systemCalls = RealSystemCalls;

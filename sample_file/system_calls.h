@@ -29,7 +29,6 @@ struct SystemCalls {
     int (*renameat2)(int fromFolder, const char* from, int toFolder, const char* to,
                      unsigned int flags);
     int (*unlinkat)(int folder, const char* name, int flags);
-    mode_t (*umask)(mode_t mask);
 };
 
 // The kernel's own calls; a test copies them and replaces what it needs.

@@ -142,7 +142,10 @@ TEST(WriteSampleFile, WritesThroughASymbolicLink) {
 TEST(WriteSampleFile, DanglingLinkCreatesItsTarget) {
     const TemporaryFolder folder;
     std::filesystem::create_symlink(folder.Path("target.txt"), folder.Path("link.txt"));
+    const mode_t previous = umask(027);
     WriteSampleFile(folder.Path("link.txt"), SampleTable());
+    umask(previous);
+    EXPECT_EQ(PermissionBits(folder.Path("target.txt")), 0640u);
     EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.txt")));
     EXPECT_EQ(folder.Read("target.txt"), ExpectedFile(SampleTable()));
 }
