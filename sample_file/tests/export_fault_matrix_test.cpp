@@ -50,6 +50,51 @@ std::map<std::string, std::string> Snapshot(const TemporaryFolder& folder) {
     return entries;
 }
 
+// What a rename could lose: everything of a file but its bytes and times.
+struct Facts {
+    ino_t inode;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    nlink_t links;
+    std::map<std::string, std::string> xattrs;  // the ACL among them
+    bool operator==(const Facts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Facts& facts) {
+    out << "inode " << facts.inode << ", " << facts.owner << ":" << facts.group << ", mode "
+        << std::oct << facts.mode << std::dec << ", " << facts.links << " links";
+    for (const auto& [name, value] : facts.xattrs)
+        out << ", " << name << " (" << value.size() << ")";
+    return out;
+}
+
+std::map<std::string, std::string> Xattrs(const fs::path& path) {
+    std::vector<char> names(64 * 1024);
+    std::vector<char> value(64 * 1024);
+    const ssize_t size = llistxattr(path.c_str(), names.data(), names.size());
+    std::map<std::string, std::string> xattrs;
+    for (const char* name = names.data(); size > 0 && name < names.data() + size;
+         name += std::strlen(name) + 1) {
+        const ssize_t length = lgetxattr(path.c_str(), name, value.data(), value.size());
+        xattrs[name] = std::string(value.data(), length < 0 ? 0 : static_cast<size_t>(length));
+    }
+    return xattrs;
+}
+
+std::map<std::string, Facts> RegularFileFacts(const TemporaryFolder& folder) {
+    const fs::path root = folder.Path("");
+    std::map<std::string, Facts> facts;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        struct stat info;
+        if (lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        facts[entry.path().lexically_relative(root).string()] =
+            Facts{info.st_ino,          info.st_uid,   info.st_gid,
+                  info.st_mode & 07777, info.st_nlink, Xattrs(entry.path())};
+    }
+    return facts;
+}
+
 // 50 KB, more than the small disk holds.
 SampleTable LargeTable() {
     SampleTable table;
@@ -150,6 +195,7 @@ protected:
 TEST_P(ExportFaults, LeaveEverythingAsItWasAndReportTheCode) {
     const std::string name = GetParam().prepare(folder_);
     const auto before = Snapshot(folder_);
+    const auto factsBefore = RegularFileFacts(folder_);
     const int descriptorsBefore = OpenDescriptorCount();
     if (GetParam().inject) GetParam().inject(systemCalls);
     int code = 0;
@@ -161,6 +207,7 @@ TEST_P(ExportFaults, LeaveEverythingAsItWasAndReportTheCode) {
     systemCalls = RealSystemCalls;
     EXPECT_EQ(code, GetParam().code);
     EXPECT_EQ(Snapshot(folder_), before);
+    EXPECT_EQ(RegularFileFacts(folder_), factsBefore);
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
 }
 
@@ -268,51 +315,6 @@ void PrintTo(const KeepCase& param, std::ostream* out) {
     *out << param.name;
 }
 
-// What a rename could lose: everything of a file but its bytes and times.
-struct Facts {
-    ino_t inode;
-    uid_t owner;
-    gid_t group;
-    mode_t mode;
-    nlink_t links;
-    std::map<std::string, std::string> xattrs;  // the ACL among them
-    bool operator==(const Facts&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Facts& facts) {
-    out << "inode " << facts.inode << ", " << facts.owner << ":" << facts.group << ", mode "
-        << std::oct << facts.mode << std::dec << ", " << facts.links << " links";
-    for (const auto& [name, value] : facts.xattrs)
-        out << ", " << name << " (" << value.size() << ")";
-    return out;
-}
-
-std::map<std::string, std::string> Xattrs(const fs::path& path) {
-    std::vector<char> names(64 * 1024);
-    std::vector<char> value(64 * 1024);
-    const ssize_t size = llistxattr(path.c_str(), names.data(), names.size());
-    std::map<std::string, std::string> xattrs;
-    for (const char* name = names.data(); size > 0 && name < names.data() + size;
-         name += std::strlen(name) + 1) {
-        const ssize_t length = lgetxattr(path.c_str(), name, value.data(), value.size());
-        xattrs[name] = std::string(value.data(), length < 0 ? 0 : static_cast<size_t>(length));
-    }
-    return xattrs;
-}
-
-std::map<std::string, Facts> RegularFileFacts(const TemporaryFolder& folder) {
-    const fs::path root = folder.Path("");
-    std::map<std::string, Facts> facts;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        struct stat info;
-        if (lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        facts[entry.path().lexically_relative(root).string()] =
-            Facts{info.st_ino,          info.st_uid,   info.st_gid,
-                  info.st_mode & 07777, info.st_nlink, Xattrs(entry.path())};
-    }
-    return facts;
-}
-
 void Run(const std::string& command) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
@@ -361,8 +363,26 @@ std::string NearPathMax(const TemporaryFolder& folder) {
     return name;
 }
 
+// The same link, but to a file that does not exist yet.
+std::string PlantedDanglingLink(const TemporaryFolder& folder) {
+    PlantedLink(folder);
+    fs::remove(folder.Path("sticky/out.txt"));
+    Link(folder, "sticky/out.txt", "../private/new.txt");
+    Own(folder, "sticky/out.txt", UserA, UserA, 0);
+    return "sticky/out.txt";
+}
+
 void SwapInNewerFile(const fs::path& folder) {
     fs::rename(folder / "newer.txt", folder / "out.txt");
+}
+
+void SwapInLink(const fs::path& folder) {
+    fs::remove(folder / "out.txt");
+    fs::create_symlink("victim.txt", folder / "out.txt");
+}
+
+void SaveNewerFile(const fs::path& folder) {
+    std::ofstream(folder / "out.txt") << "newer content";
 }
 
 void PointLinkElsewhere(const fs::path& folder) {
@@ -647,6 +667,48 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt,
                  SwapInNewerFile,
                  {{"out.txt", "file newer content"}, {"newer.txt", ""}}},
+        KeepCase{"NameSwappedForALinkBeforeTheRename",
+                 [](auto& folder) {
+                     OldFile(folder, "victim.txt");
+                     return OldFile(folder, "out.txt");
+                 },
+                 Way::Refused,
+                 {},
+                 EAGAIN,
+                 std::nullopt,
+                 SwapInLink,
+                 {{"out.txt", "link to victim.txt"}}},
+        // A new file takes its name only if that is still free.
+        KeepCase{"NewNameTakenByAnotherFileBeforeTheRename",
+                 [](auto&) { return "out.txt"; },
+                 Way::Refused,
+                 {},
+                 EEXIST,
+                 std::nullopt,
+                 SaveNewerFile,
+                 {{"out.txt", "file newer content"}}},
+        KeepCase{"DanglingLinkOfAnotherUserInAStickyFolderProtected",
+                 PlantedDanglingLink,
+                 Way::Refused,
+                 {},
+                 5,
+                 SecondUser,
+                 nullptr,
+                 {},
+                 nullptr,
+                 false,
+                 1},
+        KeepCase{"DanglingLinkOfAnotherUserInAStickyFolderUnprotected",
+                 PlantedDanglingLink,
+                 Way::InPlace,
+                 {"private/new.txt"},
+                 0,
+                 SecondUser,
+                 nullptr,
+                 {},
+                 nullptr,
+                 false,
+                 0},
         // The file that the open reached is written, not the one the link leads to by then.
         KeepCase{"LinkPointedElsewhereDuringTheExport",
                  [](auto& folder) {
