@@ -15,11 +15,12 @@ int WriteAll(int fd, std::string_view bytes);
 // written. The size stays as it is.
 int Reserve(int fd, off_t length);
 
+// The largest old content that an in-place write keeps in memory to put back on failure.
+inline constexpr off_t MaxKeptBytes = 16 * 1024 * 1024;
+
 // Writes `bytes` into the open file itself, so that its inode, links, owner, group, mode, ACL and
 // extended attributes stay. The old content is kept in memory first and written back on any
 // failure, so a file past MaxKeptBytes is refused untouched. `finalMode` is given once the data
 // is on disk (for a file that was just created empty and private). Throws FileIoError.
 void WriteInPlace(int fd, const struct stat& old, std::string_view bytes, const std::string& path,
                   std::optional<mode_t> finalMode = std::nullopt);
-
-inline constexpr off_t MaxKeptBytes = 16 * 1024 * 1024;
