@@ -231,6 +231,17 @@ INSTANTIATE_TEST_SUITE_P(
                       return "pipe";
                   },
                   3},
+        FaultCase{"DeviceAsTarget",
+                  [](auto& folder) { return Link(folder, "device", "/dev/null"); }, 3},
+        FaultCase{"ReadOnlyFileSystem",
+                  [](auto& folder) {
+                      OldFile(folder, "disk/out.txt");
+                      if (mount(nullptr, folder.Path("disk").c_str(), nullptr,
+                                MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                          throw std::runtime_error("cannot make the small disk read-only");
+                      return "disk/out.txt";
+                  },
+                  5, nullptr, true},
         FaultCase{"FullDevice", [](auto& folder) { return OldFile(folder, "disk/out.txt"); }, 28,
                   nullptr, true},
         FaultCase{"FullDeviceInjected", [](auto& folder) { return OldFile(folder, "out.txt"); }, 28,
