@@ -134,12 +134,31 @@ public:
     int Get() const { return file_->Get(); }
 
     // 0 or the errno; the file then goes by the target's name and is no longer removed.
-    int TakeName(unsigned int flags) {
+    int TakeName() {
         if (systemCalls.renameat2(folder_.fd.Get(), name_.c_str(), folder_.fd.Get(),
-                                  folder_.name.c_str(), flags) != 0)
+                                  folder_.name.c_str(), 0) != 0)
             return errno;
         file_.reset();
         return 0;
+    }
+
+    // The same, but only while no file has the name: a new file must not replace one that
+    // appeared meanwhile. Where the file system cannot rename on that condition (NFS), a second
+    // name made by link() has the same condition, and the temporary name is dropped after it.
+    int TakeFreeName() {
+        const int folder = folder_.fd.Get();
+        if (systemCalls.renameat2(folder, name_.c_str(), folder, folder_.name.c_str(),
+                                  RENAME_NOREPLACE) == 0) {
+            file_.reset();
+            return 0;
+        }
+        if (errno != EINVAL) return errno;
+        if (systemCalls.linkat(folder, name_.c_str(), folder, folder_.name.c_str(), 0) != 0)
+            return errno;
+        // Before the folder's flush, so that the flush also covers the name's removal.
+        const int error = systemCalls.unlinkat(folder, name_.c_str(), 0) == 0 ? 0 : errno;
+        file_.reset();
+        return error;
     }
 
 private:
@@ -168,7 +187,7 @@ bool ReplacedByRename(const Folder& folder, const FileDescriptor& target, const 
     if (!GiveAttributesOf(target.Get(), old, temporary.Get())) return false;
     // Somebody put another file under the name since the open: that one must stay.
     if (!NameLeadsTo(folder, old)) Fail(EAGAIN, path);
-    if (const int error = temporary.TakeName(0)) Fail(error, path);
+    if (const int error = temporary.TakeName()) Fail(error, path);
     if (systemCalls.fsync(folderForFlush.Get()) != 0) Fail(errno, path);
     return true;
 }
@@ -190,7 +209,6 @@ void CreateThroughLink(const std::string& path, std::string_view bytes) {
     WriteInPlace(file.Get(), RegularFileInfo(file, path), bytes, path, NewFileMode & ~Umask(path));
 }
 
-// RENAME_NOREPLACE: a file that appears under the name meanwhile is not replaced.
 void CreateNew(const std::string& path, std::string_view bytes) {
     const Folder folder(path);
     struct stat info;
@@ -206,7 +224,7 @@ void CreateNew(const std::string& path, std::string_view bytes) {
     if (const int error = temporary.Create()) Fail(error, path);
     WriteAndFlush(temporary, bytes, path);
     if (systemCalls.fchmod(temporary.Get(), NewFileMode & ~Umask(path)) != 0) Fail(errno, path);
-    if (const int error = temporary.TakeName(RENAME_NOREPLACE)) Fail(error, path);
+    if (const int error = temporary.TakeFreeName()) Fail(error, path);
     if (systemCalls.fsync(folderForFlush.Get()) != 0) Fail(errno, path);
 }
 

@@ -42,6 +42,7 @@ const SystemCalls RealSystemCalls = {
     .fsetxattr = ::fsetxattr,
     .fremovexattr = ::fremovexattr,
     .renameat2 = ::renameat2,
+    .linkat = ::linkat,
     .unlinkat = ::unlinkat,
 };
 

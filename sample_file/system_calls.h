@@ -28,6 +28,7 @@ struct SystemCalls {
     int (*fremovexattr)(int fd, const char* name);
     int (*renameat2)(int fromFolder, const char* from, int toFolder, const char* to,
                      unsigned int flags);
+    int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
     int (*unlinkat)(int folder, const char* name, int flags);
 };
 

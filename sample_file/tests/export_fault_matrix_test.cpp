@@ -418,6 +418,19 @@ int FsyncFailsOnce(int fd) {
     return ::fsync(fd);
 }
 
+// As on NFS, which renames only unconditionally.
+int RenameOnlyUnconditionally(int fromFolder, const char* from, int toFolder, const char* to,
+                              unsigned int flags) {
+    if (flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(fromFolder, from, toFolder, to, flags);
+}
+
+void RenameAsOnNfs(SystemCalls& calls) {
+    calls.renameat2 = RenameOnlyUnconditionally;
+}
 void FailHalfwayThroughAWrite(SystemCalls& calls) {
     calls.pwrite = WriteHalfThenFailOnce;
 }
@@ -698,6 +711,24 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt,
                  SaveNewerFile,
                  {{"out.txt", "file newer content"}}},
+        KeepCase{"NewNameOnAFileSystemWithoutConditionalRename",
+                 [](auto&) { return "out.txt"; },
+                 Way::Rename,
+                 {"out.txt"},
+                 0,
+                 std::nullopt,
+                 nullptr,
+                 {},
+                 RenameAsOnNfs},
+        KeepCase{"NewNameTakenMeanwhileOnAFileSystemWithoutConditionalRename",
+                 [](auto&) { return "out.txt"; },
+                 Way::Refused,
+                 {},
+                 EEXIST,
+                 std::nullopt,
+                 SaveNewerFile,
+                 {{"out.txt", "file newer content"}},
+                 RenameAsOnNfs},
         KeepCase{"DanglingLinkOfAnotherUserInAStickyFolderProtected",
                  PlantedDanglingLink,
                  Way::Refused,
