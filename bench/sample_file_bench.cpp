@@ -156,27 +156,51 @@ BENCHMARK_CAPTURE(BM_CountLines, data_lines, DataFile)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_ReadSampleFile, data_lines, DataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CountLines, no_tabs, TextFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadSampleFile, no_tabs, TextFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteOnce)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteOnceAndFsync)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteSampleFile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteSampleFileInPlace)->Unit(benchmark::kMicrosecond);
+// A flush takes as long as the disk, which other programs share: the export benchmarks are
+// repeated, interleaved at random with each other, and compared by their medians.
+constexpr int ExportRepetitions = 12;
+void AsExportBenchmark(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.1)
+        ->Repetitions(ExportRepetitions)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_WriteOnce)->Apply(AsExportBenchmark);
+BENCHMARK(BM_WriteOnceAndFsync)->Apply(AsExportBenchmark);
+BENCHMARK(BM_WriteSampleFile)->Apply(AsExportBenchmark);
+BENCHMARK(BM_WriteSampleFileInPlace)->Apply(AsExportBenchmark);
 
 // Keeps the real time of every run, so that the ratios come from this same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // By the name as registered, without the repetition settings.
+        for (const Run& run : runs) {
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            const std::string name =
+                run.run_name.function_name + (aggregate ? "_" + run.aggregate_name : "");
+            times_[name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    // "n/a" when a filter left out one of the two.
+    // Of the medians where there are repetitions; "n/a" when a filter left out one of the two.
     std::string Ratio(const std::string& measured, const std::string& baseline) const {
-        if (!times_.count(measured) || !times_.count(baseline)) return "n/a";
+        const double measuredTime = Time(measured);
+        const double baselineTime = Time(baseline);
+        if (measuredTime <= 0 || baselineTime <= 0) return "n/a";
         char text[32];
-        std::snprintf(text, sizeof text, "%.2fx", times_.at(measured) / times_.at(baseline));
+        std::snprintf(text, sizeof text, "%.2fx", measuredTime / baselineTime);
         return text;
     }
 
 private:
+    double Time(const std::string& name) const {
+        for (const std::string& key : {name + "_median", name}) {
+            if (times_.count(key)) return times_.at(key);
+        }
+        return 0;
+    }
+
     std::map<std::string, double> times_;
 };
 
@@ -242,7 +266,12 @@ void ReportPeakMemory(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // First, so that the caller's own flags still decide.
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     const BenchFolder benchFolder;
     GenerateLargeFile(DataFile(), "\t");
     GenerateLargeFile(TextFile(), " ");
