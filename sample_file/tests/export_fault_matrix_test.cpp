@@ -361,16 +361,24 @@ std::string PlantedLink(const TemporaryFolder& folder) {
     return "sticky/out.txt";
 }
 
-// Nested folders up to a path of 4 090 bytes, where the temporary file's longer path in the same
-// folder would pass PATH_MAX (4 096 with its NUL).
+// "out.txt" in nested folders, 4 090 bytes in all: the temporary file's longer name in the same
+// folder would take its path past PATH_MAX (4 096 with its NUL).
 std::string NearPathMax(const TemporaryFolder& folder) {
     constexpr size_t Length = 4090;
-    const std::string component(200, 'd');
+    const std::string file = "out.txt";
     std::string name;
-    while (folder.Path(name).size() + component.size() + 60 < Length) name += component + "/";
+    size_t left = Length - folder.Path("").size() - file.size();
+    while (left > 0) {
+        // Each folder name short of NAME_MAX, none of them empty.
+        size_t step = std::min<size_t>(201, left);
+        if (left - step == 1) --step;
+        name += std::string(step - 1, 'd') + "/";
+        left -= step;
+    }
     fs::create_directories(folder.Path(name));
-    name += std::string(Length - folder.Path(name).size(), 'f');
+    name += file;
     folder.Write(name, "old content");
+    if (folder.Path(name).size() != Length) throw std::logic_error("wrong length");
     return name;
 }
 
