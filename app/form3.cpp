@@ -88,9 +88,8 @@ void TForm3::SaveChart() {
     pictureFileName_ = picture.fileName;
     try {
         const QByteArray bytes = ChartPictureBytes(*ui->Chart1, picture.format);
-        ReplacementFile file(QFile::encodeName(pictureFileName_).toStdString());
-        file.Write(std::string_view(bytes.constData(), bytes.size()));
-        file.Commit();
+        ReplaceFile(QFile::encodeName(pictureFileName_).toStdString(),
+                    std::string_view(bytes.constData(), bytes.size()));
     } catch (const Error&) {
         TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(pictureFileName_));
     }

@@ -1,4 +1,5 @@
-// Import of a large file against a loop that only counts its lines, export against one write().
+// Import of a large file against a loop that only counts its lines; export, by rename and in
+// place, against one write() plus fsync() of the same bytes.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -36,6 +37,10 @@ std::string TextFile() {
 }
 std::string ExportFile() {
     return (folder / "export.txt").string();
+}
+// A file with a second name, which the export writes in place.
+std::string LinkedExportFile() {
+    return (folder / "linked.txt").string();
 }
 
 // A long line without a TAB among the first rows shows whether such a line is buffered; the
@@ -127,7 +132,7 @@ void BM_WriteOnce(benchmark::State& state) {
     for (auto _ : state) WriteOnce(bytes, false);
 }
 
-// Not the baseline: shows how much of the export's time is the flush to disk.
+// The baseline: the export's bytes on disk with nothing kept.
 void BM_WriteOnceAndFsync(benchmark::State& state) {
     const std::string bytes = ExportedBytes();
     for (auto _ : state) WriteOnce(bytes, true);
@@ -138,30 +143,64 @@ void BM_WriteSampleFile(benchmark::State& state) {
     for (auto _ : state) WriteSampleFile(ExportFile(), table);
 }
 
+void BM_WriteSampleFileInPlace(benchmark::State& state) {
+    const SampleTable table = ExportTable();
+    WriteSampleFile(LinkedExportFile(), table);
+    const std::filesystem::path secondName = folder / "second-name.txt";
+    std::filesystem::remove(secondName);
+    std::filesystem::create_hard_link(LinkedExportFile(), secondName);
+    for (auto _ : state) WriteSampleFile(LinkedExportFile(), table);
+}
+
 BENCHMARK_CAPTURE(BM_CountLines, data_lines, DataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadSampleFile, data_lines, DataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CountLines, no_tabs, TextFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadSampleFile, no_tabs, TextFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteOnce)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteOnceAndFsync)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteSampleFile)->Unit(benchmark::kMicrosecond);
+// A flush takes as long as the disk, which other programs share: the export benchmarks are
+// repeated, interleaved at random with each other, and compared by their medians.
+constexpr int ExportRepetitions = 12;
+void AsExportBenchmark(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.1)
+        ->Repetitions(ExportRepetitions)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_WriteOnce)->Apply(AsExportBenchmark);
+BENCHMARK(BM_WriteOnceAndFsync)->Apply(AsExportBenchmark);
+BENCHMARK(BM_WriteSampleFile)->Apply(AsExportBenchmark);
+BENCHMARK(BM_WriteSampleFileInPlace)->Apply(AsExportBenchmark);
 
 // Keeps the real time of every run, so that the ratios come from this same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // By the name as registered, without the repetition settings.
+        for (const Run& run : runs) {
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            const std::string name =
+                run.run_name.function_name + (aggregate ? "_" + run.aggregate_name : "");
+            times_[name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    // "n/a" when a filter left out one of the two.
+    // Of the medians where there are repetitions; "n/a" when a filter left out one of the two.
     std::string Ratio(const std::string& measured, const std::string& baseline) const {
-        if (!times_.count(measured) || !times_.count(baseline)) return "n/a";
+        const double measuredTime = Time(measured);
+        const double baselineTime = Time(baseline);
+        if (measuredTime <= 0 || baselineTime <= 0) return "n/a";
         char text[32];
-        std::snprintf(text, sizeof text, "%.2fx", times_.at(measured) / times_.at(baseline));
+        std::snprintf(text, sizeof text, "%.2fx", measuredTime / baselineTime);
         return text;
     }
 
 private:
+    double Time(const std::string& name) const {
+        for (const std::string& key : {name + "_median", name}) {
+            if (times_.count(key)) return times_.at(key);
+        }
+        return 0;
+    }
+
     std::map<std::string, double> times_;
 };
 
@@ -227,7 +266,12 @@ void ReportPeakMemory(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // First, so that the caller's own flags still decide.
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     const BenchFolder benchFolder;
     GenerateLargeFile(DataFile(), "\t");
     GenerateLargeFile(TextFile(), " ");
@@ -241,9 +285,12 @@ int main(int argc, char** argv) {
     std::printf("Import / count-lines time, data.txt: %s, text.txt: %s (target <= 2x)\n",
                 reporter.Ratio("BM_ReadSampleFile/data_lines", "BM_CountLines/data_lines").c_str(),
                 reporter.Ratio("BM_ReadSampleFile/no_tabs", "BM_CountLines/no_tabs").c_str());
-    std::printf("Export / one write() time: %s; export / one write() + fsync(): %s\n",
-                reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnce").c_str(),
-                reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnceAndFsync").c_str());
+    std::printf(
+        "Export / one write() + fsync() time: by rename %s (target <= 1.5x), in place %s "
+        "(target <= 2x); by rename / one write() alone: %s\n",
+        reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnceAndFsync").c_str(),
+        reporter.Ratio("BM_WriteSampleFileInPlace", "BM_WriteOnceAndFsync").c_str(),
+        reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnce").c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -1,13 +1,13 @@
 #include "file_descriptor.h"
 
-#include <unistd.h>
+#include "system_calls.h"
 
 FileDescriptor::~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) systemCalls.close(fd_);
 }
 
 int FileDescriptor::Close() {
-    const int result = ::close(fd_);
+    const int result = systemCalls.close(fd_);
     fd_ = -1;
     return result;
 }

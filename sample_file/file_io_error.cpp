@@ -1,9 +1,12 @@
 #include "file_io_error.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
+
+#include "system_calls.h"
 
 namespace {
 
@@ -26,11 +29,11 @@ std::string MessageFor(int code) {
             return "Too many open files";
         case AccessDenied:
             return "File access denied";
-        case 100:
+        case FileIoError::ReadBeyondEndOfFile:
             return "Read beyond end of file";
-        case 101:
+        case FileIoError::DiskFull:
             return "Disk full";
-        case 106:
+        case FileIoError::InvalidNumericInput:
             return "Invalid numeric input";
         default:
             return GenericMessage(code);
@@ -41,7 +44,7 @@ bool FolderExists(const std::string& path) {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (folder.empty()) folder = ".";
     struct stat info;
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return systemCalls.fstatat(AT_FDCWD, folder.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 // A failed open, read, write or close: the code and the message that follows from it.
 class FileIoError : public Error {
 public:
+    // The codes that no errno stands for.
+    static constexpr int ReadBeyondEndOfFile = 100;
+    static constexpr int DiskFull = 101;
+    static constexpr int InvalidNumericInput = 106;
+
     explicit FileIoError(int code);
     int Code() const { return code_; }
 

@@ -1,56 +1,99 @@
 #include "replacement_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <optional>
 #include <random>
 
+#include "file_attributes.h"
+#include "file_descriptor.h"
 #include "file_io_error.h"
+#include "file_writes.h"
 #include "system_calls.h"
 
 namespace {
 
-// The kernel's own limit on links followed in one path.
-constexpr int MaxSymlinkHops = 40;
 constexpr int MaxNameAttempts = 100;
-constexpr mode_t PermissionBits = 0777;
+constexpr mode_t PrivateMode = 0600;
+constexpr mode_t NewFileMode = 0666;
 
-std::string LinkTarget(const std::string& link) {
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::read_symlink(link, error);
-    if (error) throw FileIoError::FromErrno(error.value(), link);
-    return (std::filesystem::path(link).parent_path() / target).string();
+[[noreturn]] void Fail(int error, const std::string& path) {
+    throw FileIoError::FromErrno(error, path);
 }
 
-// A dangling link resolves to the file it would create, so the export creates that file.
-std::string ResolveSymlinks(std::string path) {
-    for (int hop = 0; hop < MaxSymlinkHops; ++hop) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        path = LinkTarget(path);
-    }
-    throw FileIoError::FromErrno(ELOOP, path);
+// O_NONBLOCK keeps the open from waiting for a pipe's reader and O_NOCTTY keeps a terminal from
+// becoming ours; neither truncates.
+int OpenTarget(const std::string& path, int flags) {
+    return systemCalls.open(path.c_str(), flags | O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
+                            PrivateMode);
 }
 
-// The permission bits to give the new file, none for a file yet to be created. A file that
-// could not be opened for writing must stay as it is, though replacing it needs no such right.
-std::optional<mode_t> ExistingFileMode(const std::string& target) {
+// A directory, pipe or device cannot be replaced by a regular file without harm.
+struct stat RegularFileInfo(const FileDescriptor& file, const std::string& path) {
     struct stat info;
-    if (stat(target.c_str(), &info) != 0) {
-        if (errno == ENOENT) return std::nullopt;
-        throw FileIoError::FromErrno(errno, target);
-    }
-    if (S_ISDIR(info.st_mode)) throw FileIoError::FromErrno(EISDIR, target);
-    // A device or pipe cannot be replaced by a regular file without harm.
-    if (!S_ISREG(info.st_mode)) throw FileIoError::FromErrno(EINVAL, target);
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        throw FileIoError::FromErrno(errno, target);
-    }
-    return info.st_mode & PermissionBits;
+    if (systemCalls.fstat(file.Get(), &info) != 0) Fail(errno, path);
+    if (S_ISDIR(info.st_mode)) Fail(EISDIR, path);
+    if (!S_ISREG(info.st_mode)) Fail(EINVAL, path);
+    // O_NONBLOCK was for the open only.
+    if (systemCalls.fcntl(file.Get(), F_SETFL, 0) != 0) Fail(errno, path);
+    return info;
+}
+
+// The folder that holds the name, reached by the kernel as the name itself was. Everything in it
+// goes by this descriptor, so a path that a longer temporary path would push past PATH_MAX works.
+struct Folder {
+    explicit Folder(const std::string& path);
+
+    std::string name;
+    FileDescriptor fd;
+};
+
+int OpenParent(const std::filesystem::path& path) {
+    const std::string parent = path.has_parent_path() ? path.parent_path().string() : ".";
+    return systemCalls.open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+}
+
+Folder::Folder(const std::string& path)
+    : name(std::filesystem::path(path).filename().string()), fd(OpenParent(path)) {
+    if (fd.Get() < 0) Fail(errno, path);
+    if (name.empty()) Fail(EISDIR, path);
+}
+
+// The name itself, not a link to it, still leads to the file described by `info`.
+bool NameLeadsTo(const Folder& folder, const struct stat& info) {
+    struct stat now;
+    return systemCalls.fstatat(folder.fd.Get(), folder.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) ==
+               0 &&
+           now.st_dev == info.st_dev && now.st_ino == info.st_ino;
+}
+
+// A flush of the folder needs a descriptor that can read it; the folder's own one cannot.
+int OpenFolderForFlush(const Folder& folder) {
+    return systemCalls.openat(folder.fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+}
+
+// The kernel's copy, because setting the mask to read it would let another thread create a file
+// with none meanwhile.
+mode_t Umask(const std::string& path) {
+    const FileDescriptor status(systemCalls.open("/proc/self/status", O_RDONLY | O_CLOEXEC, 0));
+    std::string text(8192, '\0');
+    const ssize_t size =
+        status.Get() < 0 ? -1 : systemCalls.pread(status.Get(), text.data(), text.size(), 0);
+    if (size < 0) Fail(errno, path);
+    text.resize(static_cast<size_t>(size));
+    const size_t field = text.find("\nUmask:");
+    const size_t digits =
+        field == std::string::npos ? field : text.find_first_not_of(" \t", field + 7);
+    unsigned int mask = 0;
+    if (digits == std::string::npos ||
+        std::from_chars(text.data() + digits, text.data() + text.size(), mask, 8).ec != std::errc())
+        Fail(ENOSYS, path);
+    return static_cast<mode_t>(mask);
 }
 
 // Hidden, and random so that a name cannot be prepared in advance in a shared folder.
@@ -61,51 +104,135 @@ std::string TemporaryName(std::random_device& random) {
     return ".sample2d-" + std::string(digits, end) + ".tmp";
 }
 
-// O_EXCL: never open a file or link that somebody else put under the chosen name.
-int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    std::random_device random;
-    for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        temporaryPath = (folder / TemporaryName(random)).string();
-        const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) throw FileIoError::FromErrno(errno, target);
+// A private new file in the folder, removed again unless it took the target's name.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const Folder& folder) : folder_(folder) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (file_) systemCalls.unlinkat(folder_.fd.Get(), name_.c_str(), 0);
     }
-    throw FileIoError::FromErrno(EEXIST, target);
+
+    // 0 or the errno. O_EXCL: never open a file or link that somebody else put under the name.
+    int Create() {
+        std::random_device random;
+        for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+            name_ = TemporaryName(random);
+            const int fd =
+                systemCalls.openat(folder_.fd.Get(), name_.c_str(),
+                                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateMode);
+            if (fd >= 0) {
+                file_.emplace(fd);
+                return 0;
+            }
+            if (errno != EEXIST) return errno;
+        }
+        return EEXIST;
+    }
+
+    int Get() const { return file_->Get(); }
+
+    // 0 or the errno; the file then goes by the target's name and is no longer removed.
+    int TakeName() {
+        if (systemCalls.renameat2(folder_.fd.Get(), name_.c_str(), folder_.fd.Get(),
+                                  folder_.name.c_str(), 0) != 0)
+            return errno;
+        file_.reset();
+        return 0;
+    }
+
+    // The same, but only while no file has the name: a new file must not replace one that
+    // appeared meanwhile. Where the file system cannot rename on that condition (NFS), a second
+    // name made by link() has the same condition, and the temporary name is dropped after it.
+    int TakeFreeName() {
+        const int folder = folder_.fd.Get();
+        if (systemCalls.renameat2(folder, name_.c_str(), folder, folder_.name.c_str(),
+                                  RENAME_NOREPLACE) == 0) {
+            file_.reset();
+            return 0;
+        }
+        if (errno != EINVAL) return errno;
+        if (systemCalls.linkat(folder, name_.c_str(), folder, folder_.name.c_str(), 0) != 0)
+            return errno;
+        // Before the folder's flush, so that the flush also covers the name's removal.
+        const int error = systemCalls.unlinkat(folder, name_.c_str(), 0) == 0 ? 0 : errno;
+        file_.reset();
+        return error;
+    }
+
+private:
+    const Folder& folder_;
+    std::string name_;
+    std::optional<FileDescriptor> file_;
+};
+
+// While the file is still private: its owner, attributes and mode come only after this.
+void WriteAndFlush(const TemporaryFile& temporary, std::string_view bytes,
+                   const std::string& path) {
+    if (const int error = WriteAll(temporary.Get(), bytes)) Fail(error, path);
+    if (systemCalls.fsync(temporary.Get()) != 0) Fail(errno, path);
+}
+
+// False where a rename would lose something, with nothing changed yet.
+bool ReplacedByRename(const Folder& folder, const FileDescriptor& target, const struct stat& old,
+                      std::string_view bytes, const std::string& path) {
+    if (old.st_nlink != 1 || !NameLeadsTo(folder, old)) return false;
+    const FileDescriptor folderForFlush(OpenFolderForFlush(folder));
+    if (folderForFlush.Get() < 0) return false;
+    TemporaryFile temporary(folder);
+    if (temporary.Create() != 0) return false;  // no new file in this folder: in place
+    if (Reserve(temporary.Get(), static_cast<off_t>(bytes.size())) != 0) return false;
+    WriteAndFlush(temporary, bytes, path);
+    if (!GiveAttributesOf(target.Get(), old, temporary.Get())) return false;
+    // Somebody put another file under the name since the open: that one must stay.
+    if (!NameLeadsTo(folder, old)) Fail(EAGAIN, path);
+    if (const int error = temporary.TakeName()) Fail(error, path);
+    if (systemCalls.fsync(folderForFlush.Get()) != 0) Fail(errno, path);
+    return true;
+}
+
+void ReplaceExisting(const std::string& path, const FileDescriptor& target,
+                     std::string_view bytes) {
+    const struct stat old = RegularFileInfo(target, path);
+    const Folder folder(path);
+    if (!ReplacedByRename(folder, target, old, bytes, path))
+        WriteInPlace(target.Get(), old, bytes, path);
+}
+
+// A dangling link: the kernel creates the file it points to, where it allows that, empty and
+// private; it gets its mode once the data is on disk.
+void CreateThroughLink(const std::string& path, std::string_view bytes) {
+    const FileDescriptor file(OpenTarget(path, O_CREAT));
+    // With O_CREAT a missing file is made, so only a missing folder is left to be missing.
+    if (file.Get() < 0) Fail(errno == ENOENT ? ENOTDIR : errno, path);
+    WriteInPlace(file.Get(), RegularFileInfo(file, path), bytes, path, NewFileMode & ~Umask(path));
+}
+
+void CreateNew(const std::string& path, std::string_view bytes) {
+    const Folder folder(path);
+    struct stat info;
+    if (systemCalls.fstatat(folder.fd.Get(), folder.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) ==
+        0) {
+        if (!S_ISLNK(info.st_mode)) Fail(EAGAIN, path);
+        return CreateThroughLink(path, bytes);
+    }
+    if (errno != ENOENT) Fail(errno, path);
+    const FileDescriptor folderForFlush(OpenFolderForFlush(folder));
+    if (folderForFlush.Get() < 0) Fail(errno, path);
+    TemporaryFile temporary(folder);
+    if (const int error = temporary.Create()) Fail(error, path);
+    WriteAndFlush(temporary, bytes, path);
+    if (systemCalls.fchmod(temporary.Get(), NewFileMode & ~Umask(path)) != 0) Fail(errno, path);
+    if (const int error = temporary.TakeFreeName()) Fail(error, path);
+    if (systemCalls.fsync(folderForFlush.Get()) != 0) Fail(errno, path);
 }
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::string& path)
-    : target_(ResolveSymlinks(path)),
-      keptMode_(ExistingFileMode(target_)),
-      file_(CreateTemporaryBeside(target_, temporaryPath_)) {}
-
-ReplacementFile::~ReplacementFile() {
-    if (!committed_) ::unlink(temporaryPath_.c_str());
-}
-
-void ReplacementFile::Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = systemCalls.write(file_.Get(), bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            Fail(errno);
-        }
-        // A file system that stores nothing without an error would otherwise loop forever.
-        if (written == 0) Fail(ENOSPC);
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-}
-
-void ReplacementFile::Commit() {
-    if (keptMode_ && fchmod(file_.Get(), *keptMode_) != 0) Fail(errno);
-    if (systemCalls.fsync(file_.Get()) != 0) Fail(errno);
-    if (file_.Close() != 0) Fail(errno);
-    if (systemCalls.rename(temporaryPath_.c_str(), target_.c_str()) != 0) Fail(errno);
-    committed_ = true;
-}
-
-void ReplacementFile::Fail(int error) const {
-    throw FileIoError::FromErrno(error, target_);
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+    const FileDescriptor target(OpenTarget(path, 0));
+    if (target.Get() >= 0) return ReplaceExisting(path, target, bytes);
+    if (errno != ENOENT) Fail(errno, path);
+    CreateNew(path, bytes);
 }

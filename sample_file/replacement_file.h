@@ -1,33 +1,16 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "file_descriptor.h"
-
-// A new file written beside the target that takes the target's place only once every byte is
-// on disk, so that a failed export leaves the old file as it was. A symbolic link is followed:
-// the file it points to is replaced, the link stays. Until Commit() succeeds, destruction removes
-// the new file again.
-class ReplacementFile {
-public:
-    explicit ReplacementFile(const std::string& path);
-    ReplacementFile(const ReplacementFile&) = delete;
-    ReplacementFile& operator=(const ReplacementFile&) = delete;
-    ~ReplacementFile();
-
-    void Write(std::string_view bytes);
-    void Commit();
-
-private:
-    [[noreturn]] void Fail(int error) const;
-
-    std::string target_;
-    std::optional<mode_t> keptMode_;
-    std::string temporaryPath_;
-    FileDescriptor file_;
-    bool committed_ = false;
-};
+// Puts `bytes` in the place of the file at `path`, or creates it; throws FileIoError, and on
+// failure the old file is as it was.
+//
+// The kernel opens the path once (so protected_symlinks, permissions and ELOOP apply), and all
+// else works on the file that open reached. The new content goes to a private temporary file
+// beside the name, which takes the name by rename once it is on disk and has the old file's
+// owner, group, ACL, extended attributes and mode. Where a rename would lose something (a link
+// leads to the file, it has more than one name, its owner or attributes cannot be given, the
+// folder cannot take a new file or the device has no room for a second copy) the file is
+// written in place instead, and its old content written back on failure.
+void ReplaceFile(const std::string& path, std::string_view bytes);

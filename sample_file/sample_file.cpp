@@ -46,9 +46,7 @@ void RefuseAllButRegularFiles(const FileDescriptor& file, const std::string& pat
 }  // namespace
 
 void WriteSampleFile(const std::string& path, const SampleTable& table) {
-    ReplacementFile file(path);
-    file.Write(SampleFileBytes(table));
-    file.Commit();
+    ReplaceFile(path, SampleFileBytes(table));
 }
 
 void ReadSampleFile(const std::string& path, const CellSetter& setCell) {

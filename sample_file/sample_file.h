@@ -8,8 +8,8 @@
 #include "stats/sample_table.h"
 
 // Writes the 53 lines of the sample file with CR LF ends; throws FileIoError. An existing file
-// (or the file a symbolic link points to) is replaced only once every byte of the new one is
-// written, and keeps its permission bits; on failure it stays untouched.
+// (or the file a symbolic link leads to) keeps its owner, group, mode, ACL, extended attributes
+// and links, and on failure its old bytes (see ReplaceFile).
 void WriteSampleFile(const std::string& path, const SampleTable& table);
 
 // Sets one grid cell: column 1 (x) or 2 (y), row 1..50.

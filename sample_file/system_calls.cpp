@@ -1,7 +1,49 @@
 #include "system_calls.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cstdio>
+namespace {
 
-SystemCalls systemCalls = {::write, ::fsync, ::rename};
+// The C library declares these with "..." for their optional argument, which a function pointer
+// cannot name.
+int Open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+
+int OpenAt(int folder, const char* name, int flags, mode_t mode) {
+    return ::openat(folder, name, flags, mode);
+}
+
+int Fcntl(int fd, int command, int argument) {
+    return ::fcntl(fd, command, argument);
+}
+
+}  // namespace
+
+const SystemCalls RealSystemCalls = {
+    .open = Open,
+    .openat = OpenAt,
+    .close = ::close,
+    .fstat = ::fstat,
+    .fstatat = ::fstatat,
+    .fcntl = Fcntl,
+    .pread = ::pread,
+    .pwrite = ::pwrite,
+    .fallocate = ::fallocate,
+    .ftruncate = ::ftruncate,
+    .fsync = ::fsync,
+    .fchown = ::fchown,
+    .fchmod = ::fchmod,
+    .flistxattr = ::flistxattr,
+    .fgetxattr = ::fgetxattr,
+    .fsetxattr = ::fsetxattr,
+    .fremovexattr = ::fremovexattr,
+    .renameat2 = ::renameat2,
+    .linkat = ::linkat,
+    .unlinkat = ::unlinkat,
+};
+
+SystemCalls systemCalls = RealSystemCalls;

@@ -1,15 +1,37 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 
-// The calls through which the export stores its bytes. A full disk or a failed rename cannot be
-// provoked on demand (and root ignores permission bits), so tests swap in failing versions.
+// Every call through which the export reaches the file system. A full disk, a failed rename or a
+// name swapped in the middle of an export cannot be provoked on demand (and root ignores
+// permission bits), so tests replace single members with versions that fail or interfere.
 struct SystemCalls {
-    ssize_t (*write)(int fd, const void* data, size_t size);
+    int (*open)(const char* path, int flags, mode_t mode);
+    int (*openat)(int folder, const char* name, int flags, mode_t mode);
+    int (*close)(int fd);
+    int (*fstat)(int fd, struct stat* info);
+    int (*fstatat)(int folder, const char* name, struct stat* info, int flags);
+    int (*fcntl)(int fd, int command, int argument);
+    ssize_t (*pread)(int fd, void* data, size_t size, off_t offset);
+    ssize_t (*pwrite)(int fd, const void* data, size_t size, off_t offset);
+    int (*fallocate)(int fd, int mode, off_t offset, off_t length);
+    int (*ftruncate)(int fd, off_t length);
     int (*fsync)(int fd);
-    int (*rename)(const char* from, const char* to);
+    int (*fchown)(int fd, uid_t owner, gid_t group);
+    int (*fchmod)(int fd, mode_t mode);
+    ssize_t (*flistxattr)(int fd, char* names, size_t size);
+    ssize_t (*fgetxattr)(int fd, const char* name, void* value, size_t size);
+    int (*fsetxattr)(int fd, const char* name, const void* value, size_t size, int flags);
+    int (*fremovexattr)(int fd, const char* name);
+    int (*renameat2)(int fromFolder, const char* from, int toFolder, const char* to,
+                     unsigned int flags);
+    int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+    int (*unlinkat)(int folder, const char* name, int flags);
 };
 
+// The kernel's own calls; a test copies them and replaces what it needs.
+extern const SystemCalls RealSystemCalls;
 extern SystemCalls systemCalls;

@@ -310,13 +310,13 @@ private:
 
 }  // namespace
 
-ssize_t WriteFindsTheDiskFull(int, const void*, size_t) {
+ssize_t WriteFindsTheDiskFull(int, const void*, size_t, off_t) {
     errno = ENOSPC;
     return -1;
 }
 
-int RenameFails(const char*, const char*) {
-    errno = EBUSY;
+int FlushFails(int) {
+    errno = EIO;
     return -1;
 }
 
@@ -439,7 +439,7 @@ void MonkeyTest::randomEventsNeverBreakTheProgram() {
     ExpectStillCalculating();
 }
 
-// A full disk and a failed rename, on the file itself and through a symbolic link to it.
+// A full disk and a failed flush, on the file itself and through a symbolic link to it.
 void MonkeyTest::failedExportShowsTheErrorBoxAndKeepsTheOldFile() {
     const QTemporaryDir exportFolder;
     const QString target = exportFolder.filePath("kept.txt");
@@ -447,8 +447,11 @@ void MonkeyTest::failedExportShowsTheErrorBoxAndKeepsTheOldFile() {
     WriteFile(target, "old content");
     QVERIFY(QFile::link(target, link));
     const SystemCalls real = systemCalls;
-    for (const SystemCalls failing : {SystemCalls{WriteFindsTheDiskFull, ::fsync, ::rename},
-                                      SystemCalls{::write, ::fsync, RenameFails}}) {
+    SystemCalls diskFull = real;
+    diskFull.pwrite = WriteFindsTheDiskFull;
+    SystemCalls flushFails = real;
+    flushFails.fsync = FlushFails;
+    for (const SystemCalls& failing : {diskFull, flushFails}) {
         for (const QString& picked : {target, link}) {
             fixture->dialogs.answer = picked;
             systemCalls = failing;

@@ -29,10 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FileIoErrorMessages,
     testing::Values(MessageCase{2, "File not found"}, MessageCase{3, "Invalid filename"},
                     MessageCase{4, "Too many open files"}, MessageCase{5, "File access denied"},
-                    MessageCase{100, "Read beyond end of file"}, MessageCase{101, "Disk full"},
-                    MessageCase{106, "Invalid numeric input"}, MessageCase{21, "I/O error 21"},
-                    MessageCase{32, "I/O error 32"}, MessageCase{103, "I/O error 103"},
-                    MessageCase{1, "I/O error 1"}));
+                    MessageCase{FileIoError::ReadBeyondEndOfFile, "Read beyond end of file"},
+                    MessageCase{FileIoError::DiskFull, "Disk full"},
+                    MessageCase{FileIoError::InvalidNumericInput, "Invalid numeric input"},
+                    MessageCase{21, "I/O error 21"}, MessageCase{32, "I/O error 32"},
+                    MessageCase{103, "I/O error 103"}, MessageCase{1, "I/O error 1"}));
 
 struct ErrnoCase {
     int error;

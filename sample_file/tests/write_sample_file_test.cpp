@@ -142,7 +142,10 @@ TEST(WriteSampleFile, WritesThroughASymbolicLink) {
 TEST(WriteSampleFile, DanglingLinkCreatesItsTarget) {
     const TemporaryFolder folder;
     std::filesystem::create_symlink(folder.Path("target.txt"), folder.Path("link.txt"));
+    const mode_t previous = umask(027);
     WriteSampleFile(folder.Path("link.txt"), SampleTable());
+    umask(previous);
+    EXPECT_EQ(PermissionBits(folder.Path("target.txt")), 0640u);
     EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.txt")));
     EXPECT_EQ(folder.Read("target.txt"), ExpectedFile(SampleTable()));
 }
@@ -169,21 +172,21 @@ TEST(WriteSampleFileFailure, ReadOnlyFileStaysAsItIs) {
 // Writes that store less than asked or are interrupted, put in place of the real call.
 int callsSoFar = 0;
 
-ssize_t WriteInterruptedOnce(int fd, const void* data, size_t size) {
+ssize_t WriteInterruptedOnce(int fd, const void* data, size_t size, off_t offset) {
     if (++callsSoFar == 1) {
         errno = EINTR;
         return -1;
     }
-    return ::write(fd, data, size);
+    return ::pwrite(fd, data, size, offset);
 }
 
-ssize_t WriteSevenBytesAtATime(int fd, const void* data, size_t size) {
-    return ::write(fd, data, std::min<size_t>(size, 7));
+ssize_t WriteSevenBytesAtATime(int fd, const void* data, size_t size, off_t offset) {
+    return ::pwrite(fd, data, std::min<size_t>(size, 7), offset);
 }
 
 struct InjectedCase {
     const char* name;
-    SystemCalls calls;
+    decltype(SystemCalls::pwrite) pwrite;
 };
 
 void PrintTo(const InjectedCase& param, std::ostream* out) {
@@ -193,25 +196,31 @@ void PrintTo(const InjectedCase& param, std::ostream* out) {
 class RecoverableWrites : public testing::TestWithParam<InjectedCase> {
 protected:
     void SetUp() override { callsSoFar = 0; }
-    void TearDown() override { systemCalls = real_; }
-
-    const SystemCalls real_ = systemCalls;
+    void TearDown() override { systemCalls = RealSystemCalls; }
 };
 
+// Both ways of replacing: a file with one name goes by rename, one with two names in place.
 TEST_P(RecoverableWrites, StillWriteEveryByte) {
     const TemporaryFolder folder;
     folder.Write("out.txt", "old content");
-    systemCalls = GetParam().calls;
-    WriteSampleFile(folder.Path("out.txt"), NumberTable());
-    systemCalls = real_;
-    EXPECT_EQ(folder.Read("out.txt"), ExpectedFile(NumberTable()));
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.txt"});
+    folder.Write("linked.txt", "old content");
+    std::filesystem::create_hard_link(folder.Path("linked.txt"), folder.Path("second.txt"));
+    systemCalls.pwrite = GetParam().pwrite;
+    for (const char* name : {"out.txt", "linked.txt"}) {
+        callsSoFar = 0;
+        WriteSampleFile(folder.Path(name), NumberTable());
+        EXPECT_EQ(folder.Read(name), ExpectedFile(NumberTable())) << name;
+    }
+    systemCalls = RealSystemCalls;
+    EXPECT_EQ(folder.Read("second.txt"), ExpectedFile(NumberTable()));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"linked.txt", "out.txt", "second.txt"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PartialAndInterrupted, RecoverableWrites,
-    testing::Values(InjectedCase{"Interrupted", {WriteInterruptedOnce, ::fsync, ::rename}},
-                    InjectedCase{"ShortWrites", {WriteSevenBytesAtATime, ::fsync, ::rename}}),
-    [](const testing::TestParamInfo<InjectedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(PartialAndInterrupted, RecoverableWrites,
+                         testing::Values(InjectedCase{"Interrupted", WriteInterruptedOnce},
+                                         InjectedCase{"ShortWrites", WriteSevenBytesAtATime}),
+                         [](const testing::TestParamInfo<InjectedCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
