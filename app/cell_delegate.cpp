@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -16,6 +17,12 @@ constexpr int TextInset = 2;
 // The cell without its right and bottom grid lines.
 QRect InnerCell(const QRect& cell) {
     return cell.adjusted(0, 0, -1, -1);
+}
+
+// What of a cell's text can show in the given width: a character that shows takes at least one
+// pixel, so the rest is never laid out, however long the text is.
+QString ShownPart(const QString& text, int width) {
+    return text.left(std::max(width, 0));
 }
 
 }  // namespace
@@ -42,8 +49,9 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     painter->setPen(option.palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);
-    painter->drawText(cell.adjusted(TextInset, TextInset, 0, 0),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data().toString());
+    const QRect textArea = cell.adjusted(TextInset, TextInset, 0, 0);
+    painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      ShownPart(index.data().toString(), textArea.width()));
     painter->restore();
     if (focused) {
         QStyleOptionFocusRect frame;
