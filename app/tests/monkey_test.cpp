@@ -60,7 +60,8 @@ bool IsEscapedFailureMessage(const QString& text) {
     static const QRegularExpression messages(
         "^(File not found|Invalid filename|File access denied|Too many open files|I/O error \\d+|"
         "Floating point overflow|Invalid floating point operation|"
-        "Floating point division by zero|'.*' is not a valid floating point value)\\.$",
+        "Floating point division by zero|'.*' is not a valid floating point value|"
+        "Data line \\d+ holds a field longer than \\d+ bytes)\\.$",
         QRegularExpression::DotMatchesEverythingOption);
     return messages.match(text).hasMatch();
 }
