@@ -8,6 +8,7 @@
 #include "app/cp1251.h"
 #include "app/message_boxes.h"
 #include "app/regional_settings.h"
+#include "sample_file/import_errors.h"
 #include "stats/errors.h"
 
 QString ApplicationTitle(const QString& programPath) {
@@ -29,6 +30,14 @@ std::string ElidedCellText(std::string_view text) {
     return std::string(text.substr(0, ShownCharacters)) + Ellipsis;
 }
 
+QString FieldTooLongText(const FieldTooLongError& error) {
+    return QString(
+               "Строка данных %1 содержит слишком длинное поле: в ячейке может быть не более "
+               "%2 символов. Импорт остановлен на этой строке.")
+        .arg(error.DataLine())
+        .arg(error.Limit());
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // The windows are laid out in pixels for these fonts; Liberation Sans has Arial's metrics
     // and stands closest to MS Sans Serif among the fonts a Linux desktop has.
@@ -43,6 +52,8 @@ std::function<void()> Application::WithDefaultErrorBox(std::function<void()> com
         } catch (const EConvertError& error) {
             // A cell may hold thousands of characters, more than a box can show.
             ShowDefaultError(EConvertError(ElidedCellText(error.Text())).Message());
+        } catch (const FieldTooLongError& error) {
+            TheMessageBoxes().ShowDefaultError(Title(), FieldTooLongText(error));
         } catch (const Error& error) {
             ShowDefaultError(error.Message());
         } catch (const std::bad_alloc&) {

@@ -16,6 +16,11 @@ std::string WithFullStop(std::string_view message);
 // A cell text as a box repeats it: the first 200 characters and "…" when it is longer.
 std::string ElidedCellText(std::string_view text);
 
+class FieldTooLongError;
+
+// The box's text for an import that met a field longer than a cell may hold.
+QString FieldTooLongText(const FieldTooLongError& error);
+
 // The program's application object: its title, its fonts and the default error box.
 class Application : public QApplication {
     Q_OBJECT

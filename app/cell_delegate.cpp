@@ -1,13 +1,16 @@
 #include "cell_delegate.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QValidator>
 #include <algorithm>
 #include <limits>
 #include <string>
 
 #include "app/cp1251.h"
+#include "stats/sample_table.h"
 
 namespace {
 
@@ -24,6 +27,23 @@ QRect InnerCell(const QRect& cell) {
 QString ShownPart(const QString& text, int width) {
     return text.left(std::max(width, 0));
 }
+
+// Refuses, with a beep, any edit (a typed character, a paste, a drop) that would leave the cell
+// longer than a cell's text may be. The edit is refused whole, because a number cut short would
+// be another number. Each character stands for one Windows-1251 byte, also one from outside the
+// plane of 16-bit characters (a pair of surrogates), which becomes "?".
+class CellTextLimit : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override {
+        const auto bytes = input.size() - std::count_if(input.cbegin(), input.cend(),
+                                                        [](QChar c) { return c.isLowSurrogate(); });
+        if (static_cast<size_t>(bytes) <= MaxCellTextBytes) return Acceptable;
+        QApplication::beep();
+        return Invalid;
+    }
+};
 
 }  // namespace
 
@@ -67,8 +87,9 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                     const QModelIndex&) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
-    // The default limit would cut an imported longer text when the editor opens on it.
+    // A length limit would cut a paste short; the validator refuses it whole instead.
     editor->setMaxLength(std::numeric_limits<int>::max());
+    editor->setValidator(new CellTextLimit(editor));
     connect(editor, &QLineEdit::textEdited, this, &CellDelegate::CommitEditor);
     return editor;
 }

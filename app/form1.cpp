@@ -12,6 +12,7 @@
 #include "app/message_boxes.h"
 #include "app/sample_commands.h"
 #include "app/sample_grid.h"
+#include "app/sample_import.h"
 #include "sample_file/sample_file.h"
 #include "stats/diagram_data.h"
 #include "ui_form1.h"
@@ -152,9 +153,9 @@ void TForm1::N5Click() {
     if (!fileName) return;
     openDialog1FileName_ = *fileName;
     SampleGrid& grid = *ui->StringGrid1;
-    ReadSampleFile(LocalPath(*fileName), [&grid](int column, int row, std::string_view text) {
+    SampleImport(*this, [&grid](int column, int row, std::string_view text) {
         grid.SetCell(column, row, std::string(text));
-    });
+    }).Read(LocalPath(*fileName));
 }
 
 void TForm1::Save1Click() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sample_file/sample_file.h"
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
 
@@ -8,6 +9,9 @@
 struct SampleCommands {
     void (*calculate)(const SampleTable& table, CalcState& state, CalcReceiver& receiver);
     void (*diagram)(const SampleTable& table, CalcState& state, DiagramTarget& target);
+    // Runs on the import's reading thread.
+    void (*readSampleFile)(const std::string& path, const CellSetter& setCell,
+                           const ReadControl& control);
 };
 
 extern SampleCommands sampleCommands;

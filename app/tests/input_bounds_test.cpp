@@ -2,7 +2,9 @@
 // cell, and running out of memory in a command, which is a box and no abort.
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <new>
 #include <string>
 
@@ -36,6 +38,24 @@ void SetLinearSample(SampleGrid& grid, int slope = 2) {
     throw std::bad_alloc();
 }
 
+[[noreturn]] void ImportRunsOutOfMemory(const std::string&, const CellSetter&, const ReadControl&) {
+    throw std::bad_alloc();
+}
+
+QLineEdit* OpenEditor() {
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString Title() {
+    return ApplicationTitle(QCoreApplication::applicationFilePath());
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(SampleCommands)
@@ -53,12 +73,21 @@ private slots:
         fixture.reset();
     }
 
+    void editorHoldsNoMoreThanTheLimit();
+    void pasteBeyondTheLimitInsertsNothing();
+    void tooLongFieldStopsTheImportWithItsBox();
     void conversionErrorBoxShowsTheFirst200Characters_data();
     void conversionErrorBoxShowsTheFirst200Characters();
     void outOfMemoryIsABoxAndTheProgramGoesOn_data();
     void outOfMemoryIsABoxAndTheProgramGoesOn();
 
 private:
+    void Import(const QByteArray& bytes) {
+        QTemporaryDir folder;
+        fixture->dialogs.answer = folder.filePath("sample.txt");
+        WriteFile(*fixture->dialogs.answer, bytes);
+        QTest::keyClick(&fixture->Form1(), Qt::Key_I, Qt::ControlModifier);
+    }
     // Into the main window, also while the diagram window is the active one.
     void Calculate() const { QTest::keyClick(&fixture->Form1(), Qt::Key_U, Qt::AltModifier); }
     void Diagram() const { QTest::keyClick(&fixture->Form1(), Qt::Key_M, Qt::AltModifier); }
@@ -88,34 +117,97 @@ void InputBoundsTest::conversionErrorBoxShowsTheFirst200Characters() {
     QCOMPARE(fixture->boxes.defaultErrors, std::vector{box});
 }
 
+void InputBoundsTest::editorHoldsNoMoreThanTheLimit() {
+    SampleGrid& grid = fixture->Grid();
+    const std::string full(MaxCellTextBytes, '7');
+    grid.SetCell(1, 1, full.substr(1));
+    WindowFixture::Key(Qt::Key_F2);
+    QVERIFY(OpenEditor());
+    WindowFixture::Key(Qt::Key_End);
+    WindowFixture::Type("7");
+    QCOMPARE(grid.Cell(1, 1), full);
+    WindowFixture::Type("8.");
+    QCOMPARE(grid.Cell(1, 1), full);
+    WindowFixture::Key(Qt::Key_Backspace);
+    WindowFixture::Type(".");
+    QCOMPARE(grid.Cell(1, 1), full.substr(1) + ",");
+}
+
+void InputBoundsTest::pasteBeyondTheLimitInsertsNothing() {
+    SampleGrid& grid = fixture->Grid();
+    const std::string almostFull(MaxCellTextBytes - 2, '7');
+    grid.SetCell(1, 1, almostFull);
+    WindowFixture::Key(Qt::Key_F2);
+    WindowFixture::Key(Qt::Key_End);
+    QApplication::clipboard()->setText("3.5");
+    WindowFixture::Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid.Cell(1, 1), almostFull);
+    QCOMPARE(OpenEditor()->text().size(), qsizetype(MaxCellTextBytes - 2));
+    QApplication::clipboard()->setText(".5");
+    WindowFixture::Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid.Cell(1, 1), almostFull + ".5");
+    // Replacing the selection counts what is left, not what was there.
+    WindowFixture::Key(Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QString(MaxCellTextBytes, '1'));
+    WindowFixture::Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid.Cell(1, 1), std::string(MaxCellTextBytes, '1'));
+}
+
+void InputBoundsTest::tooLongFieldStopsTheImportWithItsBox() {
+    SampleGrid& grid = fixture->Grid();
+    grid.SetCell(1, 3, "kept");
+    Import("1\t2\r\n" + QByteArray(MaxCellTextBytes, '3') + "\t4\r\n5\t" +
+           QByteArray(MaxCellTextBytes + 1, '6') + "\r\n");
+    const QString text =
+        QString(
+            "Строка данных 3 содержит слишком длинное поле: в ячейке может быть не "
+            "более %1 символов. Импорт остановлен на этой строке.")
+            .arg(MaxCellTextBytes);
+    QCOMPARE(fixture->boxes.defaultErrors, (std::vector{std::pair{Title(), text}}));
+    QCOMPARE(grid.Cell(1, 1), "1");
+    QCOMPARE(grid.Cell(1, 2), std::string(MaxCellTextBytes, '3'));
+    QCOMPARE(grid.Cell(1, 3), "kept");
+    QVERIFY(grid.Cell(2, 3).empty());
+}
+
 void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn_data() {
     QTest::addColumn<SampleCommands>("failing");
+    QTest::addColumn<Qt::Key>("command");
     QTest::addColumn<bool>("diagramShown");
-    QTest::newRow("Calculate") << SampleCommands{CalculateRunsOutOfMemory, realCommands.diagram}
-                               << true;
-    QTest::newRow("Diagram") << SampleCommands{realCommands.calculate, DiagramRunsOutOfMemory}
-                             << false;
+    const SampleCommands real = realCommands;
+    QTest::newRow("Calculate") << SampleCommands{CalculateRunsOutOfMemory, real.diagram,
+                                                 real.readSampleFile}
+                               << Qt::Key_U << false;
+    QTest::newRow("Diagram") << SampleCommands{real.calculate, DiagramRunsOutOfMemory,
+                                               real.readSampleFile}
+                             << Qt::Key_M << false;
+    QTest::newRow("import") << SampleCommands{real.calculate, real.diagram, ImportRunsOutOfMemory}
+                            << Qt::Key_I << false;
 }
 
 void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn() {
     QFETCH(SampleCommands, failing);
+    QFETCH(Qt::Key, command);
     QFETCH(bool, diagramShown);
     SampleGrid& grid = fixture->Grid();
     SetLinearSample(grid);
     const SampleTable before = grid.Table();
     Calculate();
+    const QStringList results = ValueTexts(*fixture);
     sampleCommands = failing;
-    Calculate();
-    Diagram();
+    if (command == Qt::Key_I)
+        Import("1\t2\r\n");
+    else
+        QTest::keyClick(&fixture->Form1(), command, Qt::AltModifier);
     sampleCommands = realCommands;
-    const std::pair<QString, QString> outOfMemory{
-        ApplicationTitle(QCoreApplication::applicationFilePath()), "Out of memory"};
-    QCOMPARE(fixture->boxes.defaultErrors, std::vector{outOfMemory});
+    QCOMPARE(fixture->boxes.defaultErrors,
+             (std::vector{std::pair{Title(), QString("Out of memory")}}));
+    QCOMPARE(fixture->windows->Form3.isVisible(), diagramShown);
+    QCOMPARE(ValueTexts(*fixture), results);
     for (int row = 1; row <= SampleSize; ++row) {
         QCOMPARE(grid.Table().X(row), before.X(row));
         QCOMPARE(grid.Table().Y(row), before.Y(row));
     }
-    QCOMPARE(fixture->windows->Form3.isVisible(), diagramShown);
     SetLinearSample(grid, 3);
     Calculate();
     QCOMPARE(ValueTexts(*fixture), QStringList({"25,5", "77,5", "3", "1", "637,5", "1"}));
