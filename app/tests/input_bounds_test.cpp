@@ -4,7 +4,10 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <new>
 #include <string>
 
@@ -78,6 +81,7 @@ private slots:
     void tooLongFieldStopsTheImportWithItsBox();
     void conversionErrorBoxShowsTheFirst200Characters_data();
     void conversionErrorBoxShowsTheFirst200Characters();
+    void conversionErrorBoxStaysWithinTheScreen();
     void outOfMemoryIsABoxAndTheProgramGoesOn_data();
     void outOfMemoryIsABoxAndTheProgramGoesOn();
 
@@ -168,6 +172,33 @@ void InputBoundsTest::tooLongFieldStopsTheImportWithItsBox() {
     QCOMPARE(grid.Cell(1, 2), std::string(MaxCellTextBytes, '3'));
     QCOMPARE(grid.Cell(1, 3), "kept");
     QVERIFY(grid.Cell(2, 3).empty());
+}
+
+// The real box: its text of one long run still wraps, so all of it shows on the screen.
+void InputBoundsTest::conversionErrorBoxStaysWithinTheScreen() {
+    SetLinearSample(fixture->Grid());
+    Calculate();
+    fixture->Grid().SetCell(1, 1, std::string(MaxCellTextBytes, 'x'));
+    ReplaceMessageBoxes(nullptr);
+    QRect frame;
+    QRect screen;
+    int textWidthNeeded = -1;
+    int textWidthGiven = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        frame = box->frameGeometry();
+        screen = box->screen()->availableGeometry();
+        const auto* text = box->findChild<QLabel*>("qt_msgbox_label");
+        textWidthNeeded = text->minimumSizeHint().width();
+        textWidthGiven = text->width();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Diagram();
+    ReplaceMessageBoxes(&fixture->boxes);
+    QVERIFY(!frame.isEmpty());
+    QVERIFY2(screen.contains(frame), qPrintable(QString("%1 wide").arg(frame.width())));
+    QVERIFY(textWidthNeeded >= 0 && textWidthNeeded <= textWidthGiven);
 }
 
 void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn_data() {
