@@ -78,6 +78,8 @@ void SampleImport::WaitForTheReading() {
 }
 
 void SampleImport::ShowProgress() {
+    // The end may have been queued just before the delay ran out.
+    if (readingEnded_) return;
     dialog_ = std::make_unique<QProgressDialog>(&parent_);
     dialog_->setWindowTitle("Импорт выборки");
     dialog_->setWindowModality(Qt::ApplicationModal);
