@@ -119,7 +119,14 @@ void PrintTo(const LimitCase& param, std::ostream* out) {
 class FieldLimit : public testing::TestWithParam<LimitCase> {};
 
 // The reader holds one chunk and two fields of at most the limit; the cells recorded by the
-// test come on top.
+// test come on top. AddressSanitizer's fake stack frames, which a long loop goes round, count as
+// resident too.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long SanitizerKilobytes = 8 * 1024;
+#else
+constexpr long SanitizerKilobytes = 0;
+#endif
+
 TEST_P(FieldLimit, StopsAtTheLineInBoundedMemory) {
     const LimitCase& param = GetParam();
     const TemporaryFolder folder;
@@ -136,7 +143,7 @@ TEST_P(FieldLimit, StopsAtTheLineInBoundedMemory) {
     });
     EXPECT_EQ(tooLongLine, param.tooLongLine);
     EXPECT_EQ(cells, param.cells);
-    EXPECT_LT(growth, 1024 + 2 * Limit / 1024);
+    EXPECT_LT(growth, 1024 + 2 * Limit / 1024 + SanitizerKilobytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
