@@ -22,11 +22,11 @@ using CellSetter = std::function<void(int column, int row, std::string_view text
 struct ReadControl {
     // Once a stop is requested the import ends with ImportCancelled, also while it waits for a
     // file that blocks.
-    std::stop_token stop;
+    std::stop_token stop = {};
     // Called on the reading thread after every chunk read (up to 64 KiB), so it should only
     // note the figures. fileSize is the size at the open: 0 for a kernel file that does not
     // know its size, and bytesRead passes it when the file grows meanwhile.
-    std::function<void(std::uint64_t bytesRead, std::uint64_t fileSize)> progress;
+    std::function<void(std::uint64_t bytesRead, std::uint64_t fileSize)> progress = {};
 };
 
 // Reads a regular file to its end; each data line k <= 50 goes to row k as soon as it is read,
