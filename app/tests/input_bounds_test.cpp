@@ -79,6 +79,7 @@ private slots:
     void editorHoldsNoMoreThanTheLimit();
     void pasteBeyondTheLimitInsertsNothing();
     void tooLongFieldStopsTheImportWithItsBox();
+    void longCellLooksAsItsStartDoes();
     void conversionErrorBoxShowsTheFirst200Characters_data();
     void conversionErrorBoxShowsTheFirst200Characters();
     void conversionErrorBoxStaysWithinTheScreen();
@@ -100,13 +101,38 @@ private:
     std::unique_ptr<WindowFixture> fixture;
 };
 
+// A cell draws only what of its text can show, and that looks the same as the whole text would.
+void InputBoundsTest::longCellLooksAsItsStartDoes() {
+    SampleGrid& grid = fixture->Grid();
+    const auto cellPicture = [&grid](const std::string& text) {
+        grid.SetCell(2, 2, text);
+        return grid.viewport()->grab(grid.visualRect(grid.model()->index(1, 1))).toImage();
+    };
+    std::string text;
+    while (text.size() < MaxCellTextBytes) text += "\xC6 1,5 w";
+    text.resize(MaxCellTextBytes);
+    const QImage whole = cellPicture(text);
+    QCOMPARE(whole, cellPicture(text.substr(0, 100)));
+    // The text runs on to the cell's right edge, where the grid line is.
+    const auto inkAt = [&whole](int x) {
+        for (int y = 0; y < whole.height() - 1; ++y) {
+            if (qGray(whole.pixel(x, y)) < 128) return true;
+        }
+        return false;
+    };
+    bool inkNearTheEdge = false;
+    for (int x = whole.width() - 8; x < whole.width() - 2; ++x) inkNearTheEdge |= inkAt(x);
+    QVERIFY(inkNearTheEdge);
+}
+
 void InputBoundsTest::conversionErrorBoxShowsTheFirst200Characters_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("shown");
     const QString text = "\u0416" + QString(200, 'x');
     QTest::newRow("200 characters whole") << 200 << text.left(200);
     QTest::newRow("201 cut") << 201 << text.left(200) + "\u2026";
-    QTest::newRow("long cut") << 5000 << text.left(200) + "\u2026";
+    QTest::newRow("as long as a cell may be")
+        << static_cast<int>(MaxCellTextBytes) << text.left(200) + "\u2026";
 }
 
 void InputBoundsTest::conversionErrorBoxShowsTheFirst200Characters() {
