@@ -1,5 +1,6 @@
 #include "sample_import.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QTimer>
@@ -29,6 +30,7 @@ SampleImport::SampleImport(QWidget& parent, CellSetter setCell)
 SampleImport::~SampleImport() = default;
 
 void SampleImport::Read(const std::string& path) {
+    qApp->installEventFilter(this);
     StartReading(path);
     QTimer::singleShot(ProgressDelayMs, this, &SampleImport::ShowProgress);
     WaitForTheReading();
@@ -40,6 +42,19 @@ void SampleImport::Read(const std::string& path) {
         std::rethrow_exception(readingFailure_);
     } catch (const ImportCancelled&) {
         // The user's Cancel (or the program quitting): the rows read so far stay, nothing to say.
+    }
+}
+
+// A drop comes past the queue that the wait holds back; taken, it would start another command
+// inside this one.
+bool SampleImport::eventFilter(QObject*, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
     }
 }
 

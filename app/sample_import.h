@@ -17,9 +17,9 @@ class QWidget;
 // One import: the file is read on a thread of its own, so that the windows keep painting while
 // a long or blocking file is read, and each cell the reading yields is set here, on the
 // user-interface thread, in the order it was read. Like any command it runs to its end before
-// the next one starts: until the reading ends, user input waits in the queue, and once the
-// reading has taken 0.5 s an application-modal progress dialog shows the bytes read and offers
-// Cancel.
+// the next one starts: until the reading ends, user input waits in the queue and drops are
+// refused, and once the reading has taken 0.5 s an application-modal progress dialog shows the
+// bytes read and offers Cancel.
 class SampleImport : public QObject {
     Q_OBJECT
 
@@ -31,6 +31,9 @@ public:
     // Returns when the file is read, the user cancelled or the program quits. Rethrows the
     // reading's failure; cells set before it stay set.
     void Read(const std::string& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void StartReading(const std::string& path);

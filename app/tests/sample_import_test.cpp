@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLocale>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -57,6 +58,25 @@ QProgressDialog* ShownProgressDialog() {
     return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
+// Takes every drag that enters it.
+class DropTarget : public QWidget {
+public:
+    DropTarget() { setAcceptDrops(true); }
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        ++drags;
+        event->acceptProposedAction();
+    }
+    int drags = 0;
+};
+
+bool DragEnters(QWidget& target) {
+    QMimeData data;
+    data.setText("1\t2");
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    return enter.isAccepted();
+}
+
 class PaintCounter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -84,6 +104,7 @@ private slots:
 
     void blockingSourceShowsProgressAndCancels();
     void bigSparseFileShowsProgressAndCancels();
+    void dropsAreRefusedWhileTheImportRuns();
 
 private:
     // Starts the import of path and calls during() every 20 ms while it runs, until it returns
@@ -192,6 +213,32 @@ void SampleImportTest::bigSparseFileShowsProgressAndCancels() {
     QCOMPARE(fixture->Grid().Cell(1, 1), "1");
     QCOMPARE(fixture->Grid().Cell(2, 2), "4");
     QVERIFY(fixture->boxes.defaultErrors.empty());
+}
+
+void SampleImportTest::dropsAreRefusedWhileTheImportRuns() {
+    const QString path = folder.filePath("blocking.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1\t2\r\n");
+    file.close();
+    bytesBeforeBlocking = 0;
+    readCalls = ReadCalls{ReadThenBlock, PollForTheStopOnly};
+    DropTarget target;
+    target.show();
+    int tried = 0;
+    bool entered = false;
+    ImportAndCancel(path, [&](qint64) {
+        if (!ShownProgressDialog()) {
+            entered |= DragEnters(target);
+            ++tried;
+            return false;
+        }
+        return true;
+    });
+    QVERIFY(tried > 0);
+    QVERIFY(!entered);
+    QCOMPARE(target.drags, 0);
+    QVERIFY(DragEnters(target));
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(SampleImportTest)
