@@ -54,7 +54,11 @@ SampleFileReader::SampleFileReader(int fd, const std::string& path, std::uint64_
       setCell_(setCell),
       control_(control),
       stopEvent_(control.stop, path),
-      chunk_(ChunkSize) {}
+      chunk_(ChunkSize) {
+    // Room for the limit at once: growing by doubling would allocate up to twice as much.
+    x_.reserve(MaxCellTextBytes);
+    y_.reserve(MaxCellTextBytes);
+}
 
 void SampleFileReader::ReadAll() {
     while (ReadChunk()) {

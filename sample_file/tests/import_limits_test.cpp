@@ -1,7 +1,6 @@
 // Import reads a regular file to its end, however large, in bounded memory, and refuses anything
 // else before the first read: a pipe or a device might never end or never answer.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,8 +22,6 @@
 #include "temporary_folder.h"
 
 namespace {
-
-using namespace std::string_literals;
 
 // Records every cell set, also where the import then fails.
 void ReadInto(
@@ -98,7 +95,7 @@ std::vector<Cell> operator+(std::vector<Cell> cells, const std::vector<Cell>& mo
     return cells;
 }
 
-const std::string Nuls(size_t count) {
+std::string Nuls(size_t count) {
     return std::string(count, '\0');
 }
 
