@@ -105,6 +105,8 @@ private slots:
     void blockingSourceShowsProgressAndCancels();
     void bigSparseFileShowsProgressAndCancels();
     void dropsAreRefusedWhileTheImportRuns();
+    // Last: once the program quits, no event loop runs again.
+    void quittingStopsABlockedImport();
 
 private:
     // Starts the import of path and calls during() every 20 ms while it runs, until it returns
@@ -239,6 +241,27 @@ void SampleImportTest::dropsAreRefusedWhileTheImportRuns() {
     QVERIFY(!entered);
     QCOMPARE(target.drags, 0);
     QVERIFY(DragEnters(target));
+}
+
+void SampleImportTest::quittingStopsABlockedImport() {
+    const QString path = folder.filePath("blocking.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1\t2\r\n3\t4\r\n");
+    file.close();
+    bytesBeforeBlocking = 5;
+    readCalls = ReadCalls{ReadThenBlock, PollForTheStopOnly};
+    QElapsedTimer sinceQuit;
+    QTimer::singleShot(100, [&sinceQuit] {
+        sinceQuit.start();
+        QCoreApplication::exit(0);
+    });
+    fixture->dialogs.answer = path;
+    QTest::keyClick(&fixture->Form1(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(sinceQuit.isValid());
+    QVERIFY2(sinceQuit.elapsed() < PromptMs, qPrintable(QString::number(sinceQuit.elapsed())));
+    QCOMPARE(fixture->Grid().Cell(1, 1), "1");
+    QVERIFY(fixture->boxes.defaultErrors.empty());
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(SampleImportTest)
