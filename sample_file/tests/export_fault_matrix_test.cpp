@@ -3,6 +3,7 @@
 // names the failure. And what a successful export keeps, on a machine shared with other users.
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -538,14 +539,20 @@ int ProtectedSymlinks() {
 
 // Puts fs.protected_symlinks to the case's value for the case's length, so that both branches
 // run on any machine where the tests run as root; the old value comes back afterwards. Only links
-// in sticky world-writable folders are affected, and no other test makes those.
+// in sticky world-writable folders are affected, and no other test makes those. The cases run as
+// processes of their own, in parallel: a lock keeps one case's setting until it is done.
 class ProtectedSymlinksSetting {
 public:
-    explicit ProtectedSymlinksSetting(int wanted) : previous_(ProtectedSymlinks()) {
-        if (wanted >= 0 && wanted != previous_) Write(wanted);
+    explicit ProtectedSymlinksSetting(int wanted) {
+        if (wanted < 0) return;
+        lock_ = open("/tmp/sample2d-protected-symlinks.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock_ >= 0) flock(lock_, LOCK_EX);
+        previous_ = ProtectedSymlinks();
+        if (wanted != previous_) Write(wanted);
     }
     ~ProtectedSymlinksSetting() {
-        if (ProtectedSymlinks() != previous_) Write(previous_);
+        if (previous_ >= 0 && ProtectedSymlinks() != previous_) Write(previous_);
+        if (lock_ >= 0) close(lock_);
     }
     ProtectedSymlinksSetting(const ProtectedSymlinksSetting&) = delete;
     ProtectedSymlinksSetting& operator=(const ProtectedSymlinksSetting&) = delete;
@@ -553,7 +560,8 @@ public:
 private:
     static void Write(int value) { std::ofstream(ProtectedSymlinksFile) << value << "\n"; }
 
-    int previous_;
+    int lock_ = -1;
+    int previous_ = -1;
 };
 
 SampleTable SmallTable() {
