@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
+#include <new>
 
 #include "app/cp1251.h"
 #include "app/message_boxes.h"
 #include "app/regional_settings.h"
+#include "sample_file/import_errors.h"
 #include "stats/errors.h"
 
 QString ApplicationTitle(const QString& programPath) {
@@ -20,6 +22,22 @@ std::string WithFullStop(std::string_view message) {
     return text;
 }
 
+std::string ElidedCellText(std::string_view text) {
+    constexpr size_t ShownCharacters = 200;
+    // "…" in Windows-1251.
+    constexpr char Ellipsis = '\x85';
+    if (text.size() <= ShownCharacters) return std::string(text);
+    return std::string(text.substr(0, ShownCharacters)) + Ellipsis;
+}
+
+QString FieldTooLongText(const FieldTooLongError& error) {
+    return QString(
+               "Строка данных %1 содержит слишком длинное поле: в ячейке может быть не более "
+               "%2 символов. Импорт остановлен на этой строке.")
+        .arg(error.DataLine())
+        .arg(error.Limit());
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // The windows are laid out in pixels for these fonts; Liberation Sans has Arial's metrics
     // and stands closest to MS Sans Serif among the fonts a Linux desktop has.
@@ -31,8 +49,15 @@ std::function<void()> Application::WithDefaultErrorBox(std::function<void()> com
     return [command = std::move(command)] {
         try {
             command();
+        } catch (const EConvertError& error) {
+            // A cell may hold thousands of characters, more than a box can show.
+            ShowDefaultError(EConvertError(ElidedCellText(error.Text())).Message());
+        } catch (const FieldTooLongError& error) {
+            TheMessageBoxes().ShowDefaultError(Title(), FieldTooLongText(error));
         } catch (const Error& error) {
             ShowDefaultError(error.Message());
+        } catch (const std::bad_alloc&) {
+            TheMessageBoxes().ShowDefaultError(Title(), "Out of memory");
         }
     };
 }
@@ -42,7 +67,10 @@ bool Application::event(QEvent* event) {
     return QApplication::event(event);
 }
 
+QString Application::Title() {
+    return ApplicationTitle(applicationFilePath());
+}
+
 void Application::ShowDefaultError(std::string_view message) {
-    TheMessageBoxes().ShowDefaultError(ApplicationTitle(applicationFilePath()),
-                                       FromCp1251(WithFullStop(message)));
+    TheMessageBoxes().ShowDefaultError(Title(), FromCp1251(WithFullStop(message)));
 }

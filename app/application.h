@@ -13,6 +13,14 @@ QString ApplicationTitle(const QString& programPath);
 // The default error box's text: a full stop is added after a character above ".".
 std::string WithFullStop(std::string_view message);
 
+// A cell text as a box repeats it: the first 200 characters and "…" when it is longer.
+std::string ElidedCellText(std::string_view text);
+
+class FieldTooLongError;
+
+// The box's text for an import that met a field longer than a cell may hold.
+QString FieldTooLongText(const FieldTooLongError& error);
+
 // The program's application object: its title, its fonts and the default error box.
 class Application : public QApplication {
     Q_OBJECT
@@ -21,8 +29,10 @@ public:
     Application(int& argc, char** argv);
 
     // The one place where a failure that a command lets escape is caught: it is reported in the
-    // default error box and the program goes on with the next event. The catch sits in the slot
-    // itself, because an exception must not unwind through Qt's signal code: Qt is built without
+    // default error box, running out of memory in the "Out of memory" box, and the program goes
+    // on with the next event. Every command runs through it, also those that catch their own
+    // failures, because any of them may run out of memory. The catch sits in the slot itself,
+    // because an exception must not unwind through Qt's signal code: Qt is built without
     // exception support, so its frames would skip their clean-up on the way out.
     static std::function<void()> WithDefaultErrorBox(std::function<void()> command);
 
@@ -30,5 +40,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    static QString Title();
     static void ShowDefaultError(std::string_view message);
 };

@@ -1,12 +1,16 @@
 #include "cell_delegate.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QValidator>
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "app/cp1251.h"
+#include "stats/sample_table.h"
 
 namespace {
 
@@ -16,6 +20,29 @@ const QColor NormalLineColour(192, 192, 192);
 QRect InnerCell(const QRect& cell) {
     return cell.adjusted(0, 0, -1, -1);
 }
+
+// What of a cell's text can show in the given width: a character that shows takes at least one
+// pixel, so the rest is never laid out, however long the text is.
+QString ShownPart(const QString& text, int width) {
+    return text.left(std::max(width, 0));
+}
+
+// Refuses, with a beep, any edit (a typed character, a paste, a drop) that would leave the cell
+// longer than a cell's text may be. The edit is refused whole, because a number cut short would
+// be another number. Each character stands for one Windows-1251 byte, also one from outside the
+// plane of 16-bit characters (a pair of surrogates), which becomes "?".
+class CellTextLimit : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override {
+        const auto bytes = input.size() - std::count_if(input.cbegin(), input.cend(),
+                                                        [](QChar c) { return c.isLowSurrogate(); });
+        if (static_cast<size_t>(bytes) <= MaxCellTextBytes) return Acceptable;
+        QApplication::beep();
+        return Invalid;
+    }
+};
 
 }  // namespace
 
@@ -41,8 +68,9 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     painter->setPen(option.palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);
-    painter->drawText(cell.adjusted(TextInset, TextInset, 0, 0),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data().toString());
+    const QRect textArea = cell.adjusted(TextInset, TextInset, 0, 0);
+    painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      ShownPart(index.data().toString(), textArea.width()));
     painter->restore();
     if (focused) {
         QStyleOptionFocusRect frame;
@@ -58,8 +86,9 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                     const QModelIndex&) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
-    // The default limit would cut an imported longer text when the editor opens on it.
+    // A length limit would cut a paste short; the validator refuses it whole instead.
     editor->setMaxLength(std::numeric_limits<int>::max());
+    editor->setValidator(new CellTextLimit(editor));
     connect(editor, &QLineEdit::textEdited, this, &CellDelegate::CommitEditor);
     return editor;
 }

@@ -18,7 +18,9 @@
 #include "app/form3.h"
 #include "app/message_boxes.h"
 #include "app/result_label_accessible.h"
+#include "app/sample_commands.h"
 #include "app/sample_grid.h"
+#include "app/sample_import.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
 #include "stats/diagram_data.h"
@@ -81,15 +83,20 @@ TForm1::~TForm1() = default;
 void TForm1::ConnectHandlers() {
     connect(ui->StringGrid1, &SampleGrid::keyPress, this, &TForm1::StringGrid1KeyPress);
     connect(ui->StringGrid1, &SampleGrid::blockPasted, this, &TForm1::ShowPastedRows);
-    connect(ui->ElPopupButton1, &QPushButton::clicked, this, &TForm1::ElPopupButton1Click);
-    // Diagram and import let their failures escape to the default error box.
+    // Diagram and import let their failures escape to the default error box; any command may run
+    // out of memory.
+    connect(ui->ElPopupButton1, &QPushButton::clicked, this,
+            Application::WithDefaultErrorBox([this] { ElPopupButton1Click(); }));
     connect(ui->ElPopupButton2, &QPushButton::clicked, this,
             Application::WithDefaultErrorBox([this] { ElPopupButton2Click(); }));
     connect(ui->N5, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { N5Click(); }));
-    connect(ui->Save1, &QAction::triggered, this, &TForm1::Save1Click);
-    connect(ui->N2, &QAction::triggered, this, &TForm1::N2Click);
-    connect(ui->N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(ui->Save1, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { Save1Click(); }));
+    connect(ui->N2, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { N2Click(); }));
+    connect(ui->N3, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { N3Click(); }));
 }
 
 void TForm1::SetUpStatusBar() {
@@ -168,11 +175,11 @@ void TForm1::StringGrid1KeyPress(char& key) {
 }
 
 void TForm1::ElPopupButton1Click() {
-    Calculate(ui->StringGrid1->Table(), calcState_, *this);
+    sampleCommands.calculate(ui->StringGrid1->Table(), calcState_, *this);
 }
 
 void TForm1::ElPopupButton2Click() {
-    Diagram(ui->StringGrid1->Table(), calcState_, form3_);
+    sampleCommands.diagram(ui->StringGrid1->Table(), calcState_, form3_);
 }
 
 void TForm1::N5Click() {
@@ -185,9 +192,9 @@ void TForm1::ImportFile(const QString& fileName) {
     openDialog1FileName_ = fileName;
     SampleGrid& grid = *ui->StringGrid1;
     const SampleGrid::UndoStep step(grid);
-    ReadSampleFile(LocalPath(fileName), [&grid](int column, int row, std::string_view text) {
+    SampleImport(*this, [&grid](int column, int row, std::string_view text) {
         grid.SetCell(column, row, std::string(text));
-    });
+    }).Read(LocalPath(fileName));
 }
 
 void TForm1::ImportFileLater(const QString& fileName) {

@@ -4,9 +4,26 @@
 
 namespace {
 
+// A cell's text repeated in a box may be one long run without a space, which the box would cut
+// at its edge: a zero-width space after every so many characters of a run lets it wrap.
+QString WithLineBreakChances(const QString& text) {
+    constexpr int LongestRun = 40;
+    QString wrappable;
+    int run = 0;
+    for (const QChar character : text) {
+        run = character.isSpace() ? 0 : run + 1;
+        if (run > LongestRun) {
+            wrappable += QChar(0x200B);
+            run = 1;
+        }
+        wrappable += character;
+    }
+    return wrappable;
+}
+
 // Without a parent the box is centred on the screen and blocks every window of the program.
 void ShowCriticalBox(const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, caption, WithLineBreakChances(text), QMessageBox::Ok);
     // A message may repeat a cell's text, which is never markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);

@@ -1,5 +1,7 @@
 #include "sample_grid.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +29,13 @@ constexpr size_t UndoCellOverhead = 64;
 bool IsSampleCell(int column, int row) {
     return column >= SampleTable::ColumnX && column <= SampleTable::ColumnY && row >= 1 &&
            row <= SampleSize;
+}
+
+bool HasCellPastTheLimit(const PastedBlock& block) {
+    return std::any_of(block.lines.begin(), block.lines.end(), [](const auto& cells) {
+        return std::any_of(cells.begin(), cells.end(),
+                           [](const std::string& cell) { return cell.size() > MaxCellTextBytes; });
+    });
 }
 
 }  // namespace
@@ -123,6 +132,11 @@ void SampleGrid::PasteBlock() {
     const PastedBlock block =
         ReadPastedBlock(ToCp1251(text), static_cast<size_t>(SampleSize - firstRow + 1),
                         static_cast<size_t>(SampleTable::ColumnY - firstColumn + 1));
+    // As in the cell editor: a text cut to the limit would be a different number.
+    if (HasCellPastTheLimit(block)) {
+        QApplication::beep();
+        return;
+    }
     {
         const UndoStep step(*this);
         for (size_t line = 0; line < block.lines.size(); ++line) {

@@ -42,6 +42,20 @@ std::string ExportFile() {
 std::string LinkedExportFile() {
     return (folder / "linked.txt").string();
 }
+// Files that bound an import's memory: all 100 cells at the limit, and fields that no cell may
+// hold, sparse so that they cost no disk.
+std::string LimitFile() {
+    return (folder / "limit_cells.txt").string();
+}
+std::string GiantXFile() {
+    return (folder / "giant_x.txt").string();
+}
+std::string GiantYFile() {
+    return (folder / "giant_y.txt").string();
+}
+std::string GiantFieldsPastTheRowsFile() {
+    return (folder / "giant_fields_past_the_rows.txt").string();
+}
 
 // A long line without a TAB among the first rows shows whether such a line is buffered; the
 // others sit among the lines past the last row.
@@ -68,6 +82,42 @@ void GenerateLargeFile(const std::string& path, const std::string& separator) {
     }
     file << bytes;
     if (!file.flush()) throw std::runtime_error("cannot generate " + path);
+}
+
+void GenerateLimitFile(const std::string& path) {
+    std::ofstream file(path, std::ios::binary);
+    file << "heading\r\n(no tab)\r\n \r\n";
+    for (int row = 1; row <= SampleSize; ++row) {
+        file << std::string(MaxCellTextBytes, '1') << "\t" << std::string(MaxCellTextBytes, '2')
+             << "\r\n";
+    }
+    if (!file.flush()) throw std::runtime_error("cannot generate " + path);
+}
+
+// head, then nulBytes NUL bytes as a hole, then tail.
+void GenerateSparseFile(const std::string& path, const std::string& head, off_t nulBytes,
+                        const std::string& tail) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const off_t tailOffset = static_cast<off_t>(head.size()) + nulBytes;
+    const bool written = fd >= 0 &&
+                         pwrite(fd, head.data(), head.size(), 0) == ssize_t(head.size()) &&
+                         ftruncate(fd, tailOffset) == 0 &&
+                         pwrite(fd, tail.data(), tail.size(), tailOffset) == ssize_t(tail.size());
+    if (fd >= 0) close(fd);
+    if (!written) throw std::runtime_error("cannot generate " + path);
+}
+
+std::string FiftyLines() {
+    std::string bytes;
+    for (int row = 1; row <= SampleSize; ++row) bytes += std::to_string(row) + "\t1\r\n";
+    return bytes;
+}
+
+void GenerateGiantFieldFiles() {
+    constexpr off_t Gigabyte = off_t{1} << 30;
+    GenerateSparseFile(GiantXFile(), "1\t2\r\n", Gigabyte, "\t3\r\n");
+    GenerateSparseFile(GiantYFile(), "1\t2\r\n3\t", 8 * Gigabyte, "\r\n");
+    GenerateSparseFile(GiantFieldsPastTheRowsFile(), FiftyLines() + "51\t", Gigabyte, "\r\n");
 }
 
 SampleTable ExportTable() {
@@ -101,10 +151,14 @@ long CountLines(const std::string& path) {
     return lines;
 }
 
+// A field too long ends the import as any read failure does; the rows before stay.
 void ImportIntoTable(const std::string& path, SampleTable& grid) {
-    ReadSampleFile(path, [&](int column, int row, std::string_view text) {
-        grid.SetCell(column, row, std::string(text));
-    });
+    try {
+        ReadSampleFile(path, [&](int column, int row, std::string_view text) {
+            grid.SetCell(column, row, std::string(text));
+        });
+    } catch (const FieldTooLongError&) {
+    }
 }
 
 void WriteOnce(const std::string& bytes, bool flush) {
@@ -251,16 +305,19 @@ void ReportFile(const std::string& path) {
 }
 
 // Measured before the timed runs, so that no heap they freed can hide a growth.
+// The grid may hold 100 cells at the limit; beyond that an import holds no more than 2 MB.
 void ReportPeakMemory(const std::string& path) {
     const long baseline = PeakGrowthKiB([&] { benchmark::DoNotOptimize(CountLines(path)); });
     const long import = PeakGrowthKiB([&] {
         SampleTable grid;
         ImportIntoTable(path, grid);
     });
+    const long targetKiB = static_cast<long>(100 * MaxCellTextBytes / 1024) + 2048;
     std::printf(
         "%s peak memory growth: import %ld KiB, count-lines baseline %ld KiB, "
-        "difference %ld KiB (target <= 2048 KiB)\n",
-        std::filesystem::path(path).filename().c_str(), import, baseline, import - baseline);
+        "difference %ld KiB (target <= %ld KiB)\n",
+        std::filesystem::path(path).filename().c_str(), import, baseline, import - baseline,
+        targetKiB);
 }
 
 }  // namespace
@@ -277,8 +334,12 @@ int main(int argc, char** argv) {
     GenerateLargeFile(TextFile(), " ");
     ReportFile(DataFile());
     ReportFile(TextFile());
-    ReportPeakMemory(DataFile());
-    ReportPeakMemory(TextFile());
+    GenerateLimitFile(LimitFile());
+    GenerateGiantFieldFiles();
+    for (const std::string& path : {DataFile(), TextFile(), LimitFile(), GiantXFile(), GiantYFile(),
+                                    GiantFieldsPastTheRowsFile()}) {
+        ReportPeakMemory(path);
+    }
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -35,12 +35,13 @@ std::string SampleFileBytes(const SampleTable& table) {
 // has none. So anything else is refused before the first read, as the export refuses to replace
 // it. The test is made on the opened descriptor, because the name may be swapped for another file
 // between a check and the open. O_NONBLOCK keeps that open from waiting for a pipe's writer and
-// O_NOCTTY keeps a terminal from becoming ours.
-void RefuseAllButRegularFiles(const FileDescriptor& file, const std::string& path) {
+// O_NOCTTY keeps a terminal from becoming ours. Returns the file's size.
+off_t RefuseAllButRegularFiles(const FileDescriptor& file, const std::string& path) {
     struct stat info;
     if (fstat(file.Get(), &info) != 0) throw FileIoError::FromErrno(errno, path);
     if (S_ISDIR(info.st_mode)) throw FileIoError::FromErrno(EISDIR, path);
     if (!S_ISREG(info.st_mode)) throw FileIoError::FromErrno(EINVAL, path);
+    return info.st_size;
 }
 
 }  // namespace
@@ -49,12 +50,15 @@ void WriteSampleFile(const std::string& path, const SampleTable& table) {
     ReplaceFile(path, SampleFileBytes(table));
 }
 
-void ReadSampleFile(const std::string& path, const CellSetter& setCell) {
+// O_NONBLOCK stays: a kernel file under /proc that fstat() calls regular may have nothing to
+// read for ever (/proc/kmsg), and then its read answers EAGAIN and the reader waits where a stop
+// reaches it. A true regular file ignores the flag.
+void ReadSampleFile(const std::string& path, const CellSetter& setCell,
+                    const ReadControl& control) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.Get() < 0) throw FileIoError::FromErrno(errno, path);
-    RefuseAllButRegularFiles(file, path);
-    // O_NONBLOCK was for the open only.
-    if (fcntl(file.Get(), F_SETFL, 0) != 0) throw FileIoError::FromErrno(errno, path);
-    SampleFileReader(file.Get(), path, setCell).ReadAll();
+    const off_t size = RefuseAllButRegularFiles(file, path);
+    SampleFileReader(file.Get(), path, static_cast<std::uint64_t>(size), setCell, control)
+        .ReadAll();
     if (file.Close() != 0) throw FileIoError::FromErrno(errno, path);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
 #include "file_io_error.h"
+#include "import_errors.h"
 #include "stats/sample_table.h"
 
 // Writes the 53 lines of the sample file with CR LF ends; throws FileIoError. An existing file
@@ -15,7 +18,21 @@ void WriteSampleFile(const std::string& path, const SampleTable& table);
 // Sets one grid cell: column 1 (x) or 2 (y), row 1..50.
 using CellSetter = std::function<void(int column, int row, std::string_view text)>;
 
+// How another thread follows an import and stops it.
+struct ReadControl {
+    // Once a stop is requested the import ends with ImportCancelled, also while it waits for a
+    // file that blocks.
+    std::stop_token stop = {};
+    // Called on the reading thread after every chunk read (up to 64 KiB), so it should only
+    // note the figures. fileSize is the size at the open: 0 for a kernel file that does not
+    // know its size, and bytesRead passes it when the file grows meanwhile.
+    std::function<void(std::uint64_t bytesRead, std::uint64_t fileSize)> progress = {};
+};
+
 // Reads a regular file to its end; each data line k <= 50 goes to row k as soon as it is read,
 // later data lines are read but not kept. A directory, pipe or device is refused before the first
-// read (codes 21 and 3). Throws FileIoError; cells set before it stay set.
-void ReadSampleFile(const std::string& path, const CellSetter& setCell);
+// read (codes 21 and 3). A field of data line k <= 50 longer than MaxCellTextBytes ends the
+// import with FieldTooLongError before row k is set; no more than that many bytes of a field are
+// ever held. Throws FileIoError, FieldTooLongError or ImportCancelled; cells set before stay set.
+void ReadSampleFile(const std::string& path, const CellSetter& setCell,
+                    const ReadControl& control = {});

@@ -1,18 +1,21 @@
 #include "sample_file_reader.h"
 
-#include <unistd.h>
+#include <poll.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "file_io_error.h"
 #include "line_rules.h"
+#include "read_calls.h"
 
 namespace {
 
+// The fuzz build reads in chunks of a few bytes, so that short inputs cross many chunk borders.
+#ifdef SAMPLE2D_FUZZ_READ_CHUNK_BYTES
+constexpr size_t ChunkSize = SAMPLE2D_FUZZ_READ_CHUNK_BYTES;
+#else
 constexpr size_t ChunkSize = 64 * 1024;
-constexpr int ReadBeyondEndOfFile = 100;
+#endif
 
 const char* Find(const char* from, const char* end, char byte) {
     return FindByte(from, end, byte);
@@ -23,15 +26,33 @@ const char* FindOrEnd(const char* from, const char* end, char byte) {
     return found ? found : end;
 }
 
-// clear() would keep a large field's buffer for the rest of the file.
-void Release(std::string& field) {
-    std::string().swap(field);
+// A CR that ends a line belongs to the line end, a lone CR is left out: no CR stays in a field.
+// False when the field would grow past the limit; then it holds no byte beyond it.
+bool AppendWithinLimit(std::string& field, const char* from, const char* end) {
+    for (;;) {
+        const char* cr = FindOrEnd(from, end, '\r');
+        if (static_cast<size_t>(cr - from) > MaxCellTextBytes - field.size()) return false;
+        field.append(from, cr);
+        if (cr == end) return true;
+        from = cr + 1;
+    }
 }
 
 }  // namespace
 
-SampleFileReader::SampleFileReader(int fd, const std::string& path, const CellSetter& setCell)
-    : fd_(fd), path_(path), setCell_(setCell), chunk_(ChunkSize) {}
+SampleFileReader::SampleFileReader(int fd, const std::string& path, std::uint64_t fileSize,
+                                   const CellSetter& setCell, const ReadControl& control)
+    : fd_(fd),
+      path_(path),
+      fileSize_(fileSize),
+      setCell_(setCell),
+      control_(control),
+      stopEvent_(control.stop, path),
+      chunk_(ChunkSize) {
+    // Room for the limit at once: growing by doubling would allocate up to twice as much.
+    x_.reserve(MaxCellTextBytes);
+    y_.reserve(MaxCellTextBytes);
+}
 
 void SampleFileReader::ReadAll() {
     while (ReadChunk()) {
@@ -43,13 +64,28 @@ void SampleFileReader::ReadAll() {
 
 bool SampleFileReader::ReadChunk() {
     if (chunkSize_ > 0) lastByteOfPreviousChunk_ = chunk_[chunkSize_ - 1];
-    chunkOffset_ += static_cast<off_t>(chunkSize_);
     for (;;) {
-        const ssize_t got = ::read(fd_, chunk_.data(), chunk_.size());
+        if (control_.stop.stop_requested()) throw ImportCancelled();
+        const ssize_t got = readCalls.read(fd_, chunk_.data(), chunk_.size());
         if (got >= 0) {
             chunkSize_ = static_cast<size_t>(got);
+            bytesRead_ += chunkSize_;
+            if (control_.progress) control_.progress(bytesRead_, fileSize_);
             return got > 0;
         }
+        if (errno == EAGAIN) {
+            WaitUntilReadable();
+        } else if (errno != EINTR) {
+            throw FileIoError::FromErrno(errno, path_);
+        }
+    }
+}
+
+// A kernel file may say it is regular and still have nothing to read yet: then the wait must
+// end for a stop as well as for data.
+void SampleFileReader::WaitUntilReadable() const {
+    pollfd waitFor[] = {{fd_, POLLIN, 0}, {stopEvent_.Get(), POLLIN, 0}};
+    while (readCalls.poll(waitFor, 2, -1) < 0) {
         if (errno != EINTR) throw FileIoError::FromErrno(errno, path_);
     }
 }
@@ -62,7 +98,6 @@ bool SampleFileReader::ScanChunk() {
         switch (position_) {
             case Position::LineStart:
                 if (*byte == CtrlZ) return false;
-                lineStart_ = OffsetOf(byte);
                 position_ = Position::XField;
                 break;
             case Position::XField:
@@ -85,53 +120,37 @@ bool SampleFileReader::EndMarkAfterLastRow(const char* from, const char* end) co
     return false;
 }
 
+// Until its TAB shows up a line may be no data line: its start is kept only while it runs on
+// into the next chunk, and an x field too long counts only once the TAB is there.
 const char* SampleFileReader::ScanXField(const char* from, const char* end) {
     const char* lineEnd = FindOrEnd(from, end, '\n');
-    if (const char* tab = Find(from, lineEnd, '\t')) {
-        TakeXField(OffsetOf(tab));
+    const char* tab = Find(from, lineEnd, '\t');
+    if (tab || lineEnd == end) {
+        xTooLong_ = xTooLong_ || !AppendWithinLimit(x_, from, tab ? tab : end);
+    }
+    if (tab) {
+        if (xTooLong_) FailFieldTooLong();
         position_ = Position::YField;
         return tab + 1;
     }
     if (lineEnd == end) return end;
+    x_.clear();
+    xTooLong_ = false;
     position_ = Position::LineStart;
     return lineEnd + 1;
 }
 
 const char* SampleFileReader::ScanYField(const char* from, const char* end) {
     const char* lineEnd = FindOrEnd(from, end, '\n');
-    AppendWithoutCr(y_, from, lineEnd);
+    if (!AppendWithinLimit(y_, from, lineEnd)) FailFieldTooLong();
     if (lineEnd == end) return end;
     StoreDataLine();
     position_ = Position::LineStart;
     return lineEnd + 1;
 }
 
-// Until its TAB shows up a line may be no data line, so the x field is taken only now: from the
-// chunk, or read back from the file when it began in an earlier chunk.
-void SampleFileReader::TakeXField(off_t tabOffset) {
-    if (lineStart_ < chunkOffset_) {
-        ReadBack(lineStart_, tabOffset, x_);
-        return;
-    }
-    AppendWithoutCr(x_, chunk_.data() + (lineStart_ - chunkOffset_),
-                    chunk_.data() + (tabOffset - chunkOffset_));
-}
-
-void SampleFileReader::ReadBack(off_t from, off_t to, std::string& field) const {
-    field.resize(static_cast<size_t>(to - from));
-    size_t done = 0;
-    while (done < field.size()) {
-        const ssize_t got =
-            ::pread(fd_, field.data() + done, field.size() - done, from + static_cast<off_t>(done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw FileIoError::FromErrno(errno, path_);
-        }
-        // The file was cut short while it was being read.
-        if (got == 0) throw FileIoError(ReadBeyondEndOfFile);
-        done += static_cast<size_t>(got);
-    }
-    std::erase(field, '\r');
+void SampleFileReader::FailFieldTooLong() const {
+    throw FieldTooLongError(dataLines_ + 1, MaxCellTextBytes);
 }
 
 void SampleFileReader::StoreDataLine() {
@@ -140,6 +159,6 @@ void SampleFileReader::StoreDataLine() {
     ApplyPointRule(y_);
     setCell_(SampleTable::ColumnX, dataLines_, x_);
     setCell_(SampleTable::ColumnY, dataLines_, y_);
-    Release(x_);
-    Release(y_);
+    x_.clear();
+    y_.clear();
 }

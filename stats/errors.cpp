@@ -1,4 +1,4 @@
 #include "errors.h"
 
 EConvertError::EConvertError(std::string_view text)
-    : Error("'" + std::string(text) + "' is not a valid floating point value") {}
+    : Error("'" + std::string(text) + "' is not a valid floating point value"), text_(text) {}

@@ -19,6 +19,12 @@ private:
 class EConvertError : public Error {
 public:
     explicit EConvertError(std::string_view text);
+
+    // The text that is no number, for a box that repeats only its beginning.
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
 };
 
 class EInvalidOp : public Error {

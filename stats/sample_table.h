@@ -1,9 +1,20 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 inline constexpr int SampleSize = 50;
+
+// The most bytes a cell's text may hold, whether typed, pasted or imported: far more than any
+// number a person types, and small enough that painting, converting or repeating 100 such
+// texts stays quick and an import holds little. The fuzz build lowers it so that short inputs
+// reach it.
+#ifdef SAMPLE2D_FUZZ_MAX_CELL_TEXT_BYTES
+inline constexpr std::size_t MaxCellTextBytes = SAMPLE2D_FUZZ_MAX_CELL_TEXT_BYTES;
+#else
+inline constexpr std::size_t MaxCellTextBytes = 4096;
+#endif
 
 // The sample as the grid holds it: rows 1..50, column 1 the x text, column 2 the y text,
 // each exactly the Windows-1251 bytes of its cell.

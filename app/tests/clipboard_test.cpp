@@ -144,6 +144,13 @@ void ClipboardTest::pasteBlock_data() {
     QTest::newRow("the export's heading lines are skipped")
         << 1 << 1 << "Значения двумерной выборки по ТВиМС:\r\n \r\n5\t6\r\n"
         << Cells{{1, 1, "5"}, {2, 1, "6"}, {1, 2, "x2"}} << "Вставлено строк: 1";
+    const QString atTheLimit(static_cast<qsizetype>(MaxCellTextBytes), '1');
+    QTest::newRow("a cell at the limit is pasted")
+        << 1 << 1 << "2\t" + atTheLimit << Cells{{1, 1, "2"}, {2, 1, atTheLimit.toStdString()}}
+        << "Вставлено строк: 1";
+    QTest::newRow("a cell past the limit pastes nothing")
+        << 1 << 1 << "2\t3\n4\t" + atTheLimit + "1"
+        << Cells{{1, 1, "x1"}, {2, 1, "y1"}, {1, 2, "x2"}, {2, 2, "y2"}} << "";
 }
 
 void ClipboardTest::pasteBlock() {

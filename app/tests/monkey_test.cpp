@@ -1,14 +1,16 @@
 // 20 000 random user events from a fixed seed over the main window, the diagram window and the
 // menus: typing, clicks, right-button drags over the chart, Calculate, Diagram, import and export
-// of generated files. After every event the value labels hold results or nothing and every box
-// shown carries one of the program's own texts; at the end the program still calculates. And an
-// export that fails on the disk shows its box and leaves the old file as it was.
+// of generated files, pastes and imports up to and past the most a cell may hold. After every event
+// the value labels hold results or nothing and every box shown carries one of the program's own
+// texts; at the end the program still calculates. And an export that fails on the disk shows its
+// box and leaves the old file as it was.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <array>
 #include <random>
 #include <string>
 
@@ -60,7 +63,9 @@ bool IsEscapedFailureMessage(const QString& text) {
     static const QRegularExpression messages(
         "^(File not found|Invalid filename|File access denied|Too many open files|I/O error \\d+|"
         "Floating point overflow|Invalid floating point operation|"
-        "Floating point division by zero|'.*' is not a valid floating point value)\\.$",
+        "Floating point division by zero|'.*' is not a valid floating point value|"
+        "Строка данных \\d+ содержит слишком длинное поле: в ячейке может быть не более \\d+ "
+        "символов\\. Импорт остановлен на этой строке)\\.$",
         QRegularExpression::DotMatchesEverythingOption);
     return messages.match(text).hasMatch();
 }
@@ -74,6 +79,12 @@ QByteArray SampleFile(const std::function<QByteArray(int row)>& line) {
     QByteArray bytes = "heading\r\n\r\n \r\n";
     for (int row = 1; row <= SampleSize; ++row) bytes += line(row) + "\r\n";
     return bytes;
+}
+
+// A number of exactly as many bytes as a cell may hold: the row, a comma and zeros.
+QByteArray LimitText(int row) {
+    QByteArray text = QByteArray::number(row) + ",";
+    return text + QByteArray(MaxCellTextBytes - text.size(), '0');
 }
 
 // x = 1..50, y = 2x + 1.
@@ -105,13 +116,22 @@ public:
                       return QByteArray::number(row) + (row == 50 ? "E400" : "") + "\t1";
                   }));
         WriteFile(Path("long.txt"), QByteArray(300 * 1024, '7') + "\t" + QByteArray(1000, '8'));
+        WriteFile(Path("limit.txt"), SampleFile([](int row) {
+                      return LimitText(row) + "\t" + QByteArray::number(row);
+                  }));
+        WriteFile(Path("overlimit.txt"), SampleFile([](int row) {
+                      return QByteArray::number(row) + "\t" +
+                             (row == 20 ? QByteArray(MaxCellTextBytes + 1, '5') : "1");
+                  }));
         mkfifo(Path("pipe").toLocal8Bit().constData(), 0600);
     }
 
     void Act() {
         const int choice = Uniform(0, 99);
-        if (choice < 45)
+        if (choice < 41)
             PressKey();
+        else if (choice < 45)
+            Paste();
         else if (choice < 63)
             ClickSomewhere();
         else if (choice < 68)
@@ -159,6 +179,15 @@ private:
         }
         const Qt::Key key = TypedKeys[Uniform(0, std::size(TypedKeys) - 1)];
         QTest::keyClick(window, key, RandomModifiers());
+    }
+
+    // Ctrl+V wherever the keys go, of a text up to and past what a cell may hold.
+    void Paste() {
+        const int length = std::array{1, 40, static_cast<int>(MaxCellTextBytes) / 2,
+                                      static_cast<int>(MaxCellTextBytes),
+                                      static_cast<int>(MaxCellTextBytes) + 1}[Uniform(0, 4)];
+        QApplication::clipboard()->setText(QString(length, QChar('0' + Uniform(0, 9))));
+        QTest::keyClick(KeyboardWindow(), Qt::Key_V, Qt::ControlModifier);
     }
 
     // A top-level window the user can see, with a menu first while one is open.
@@ -223,9 +252,13 @@ private:
     }
 
     std::optional<QString> ImportAnswer() {
-        switch (Uniform(0, 9)) {
+        switch (Uniform(0, 11)) {
             case 0:
                 return std::nullopt;
+            case 10:
+                return Path("limit.txt");
+            case 11:
+                return Path("overlimit.txt");
             case 1:
                 return Path("missing.txt");
             case 2:
@@ -362,6 +395,7 @@ private slots:
 
 private:
     void CheckLabels(int event) const;
+    void CheckCellLengths(int event) const;
     void CheckNewBoxes(int event);
     void ExpectStillCalculating();
 
@@ -379,6 +413,16 @@ void MonkeyTest::CheckLabels(int event) const {
             IsResultText(text),
             qPrintable(
                 QString("event %1: %2 shows \"%3\"").arg(event).arg(name, fixture->Label(name))));
+    }
+}
+
+void MonkeyTest::CheckCellLengths(int event) const {
+    for (int row = 1; row <= SampleSize; ++row) {
+        for (const int column : {SampleTable::ColumnX, SampleTable::ColumnY}) {
+            QVERIFY2(fixture->Grid().Cell(column, row).size() <= MaxCellTextBytes,
+                     qPrintable(
+                         QString("event %1: cell %2,%3 too long").arg(event).arg(column).arg(row)));
+        }
     }
 }
 
@@ -431,6 +475,7 @@ void MonkeyTest::randomEventsNeverBreakTheProgram() {
         QCoreApplication::processEvents();
         if (!fixture->Form1().isVisible()) fixture->Form1().show();
         CheckLabels(event);
+        CheckCellLengths(event);
         CheckNewBoxes(event);
         if (QTest::currentTestFailed()) return;
     }

@@ -3,6 +3,7 @@
 // names the failure. And what a successful export keeps, on a machine shared with other users.
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -528,11 +529,40 @@ Report ExportInChild(const KeepCase& param, const std::string& path, const Sampl
     return received;
 }
 
+const char* const ProtectedSymlinksFile = "/proc/sys/fs/protected_symlinks";
+
 int ProtectedSymlinks() {
     int setting = -1;
-    std::ifstream("/proc/sys/fs/protected_symlinks") >> setting;
+    std::ifstream(ProtectedSymlinksFile) >> setting;
     return setting;
 }
+
+// Puts fs.protected_symlinks to the case's value for the case's length, so that both branches
+// run on any machine where the tests run as root; the old value comes back afterwards. Only links
+// in sticky world-writable folders are affected, and no other test makes those. The cases run as
+// processes of their own, in parallel: a lock keeps one case's setting until it is done.
+class ProtectedSymlinksSetting {
+public:
+    explicit ProtectedSymlinksSetting(int wanted) {
+        if (wanted < 0) return;
+        lock_ = open("/tmp/sample2d-protected-symlinks.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock_ >= 0) flock(lock_, LOCK_EX);
+        previous_ = ProtectedSymlinks();
+        if (wanted != previous_) Write(wanted);
+    }
+    ~ProtectedSymlinksSetting() {
+        if (previous_ >= 0 && ProtectedSymlinks() != previous_) Write(previous_);
+        if (lock_ >= 0) close(lock_);
+    }
+    ProtectedSymlinksSetting(const ProtectedSymlinksSetting&) = delete;
+    ProtectedSymlinksSetting& operator=(const ProtectedSymlinksSetting&) = delete;
+
+private:
+    static void Write(int value) { std::ofstream(ProtectedSymlinksFile) << value << "\n"; }
+
+    int lock_ = -1;
+    int previous_ = -1;
+};
 
 SampleTable SmallTable() {
     SampleTable table;
@@ -551,8 +581,9 @@ protected:
 TEST_P(ExportKeeps, WhatTheUsersRelyOn) {
     const KeepCase& param = GetParam();
     if (param.exporter && geteuid() != 0) GTEST_SKIP() << "a second user needs root to set up";
+    const ProtectedSymlinksSetting setting(param.protectedSymlinks);
     if (param.protectedSymlinks >= 0 && param.protectedSymlinks != ProtectedSymlinks())
-        GTEST_SKIP() << "fs.protected_symlinks is not " << param.protectedSymlinks << " here";
+        GTEST_SKIP() << "fs.protected_symlinks cannot be set to " << param.protectedSymlinks;
     if (param.smallDisk) MountSmallDisk();
     if (IsSkipped()) return;
     // Others must reach the folder to work in it, as in any folder that users share.

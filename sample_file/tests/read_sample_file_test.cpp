@@ -94,18 +94,22 @@ TEST(ReadingAcrossChunks, LongLineWithoutTabIsSkipped) {
     EXPECT_EQ(ReadCells(std::string(3 * Chunk + 17, 'a') + "\r\n1\t2\r\n"), Row(1, "1", "2"));
 }
 
+// Fields at the limit, with CRs in them, whose x or y straddles the first chunk border.
 TEST(ReadingAcrossChunks, LongFieldsComeBackWhole) {
-    std::string x = "1." + std::string(2 * Chunk, '7');
-    std::string y = std::string(Chunk, '8') + ".9.";
+    std::string x = "1." + std::string(MaxCellTextBytes - 2, '7');
+    std::string y = std::string(MaxCellTextBytes - 3, '8') + ".9.";
     std::string rawX = x;
-    rawX.insert(Chunk + 5, "\r");
+    rawX.insert(x.size() / 2, "\r");
     rawX.insert(10, "\r");
     std::string rawY = y;
-    rawY.insert(Chunk - 3, "\r");
+    rawY.insert(y.size() / 2, "\r");
     x[1] = ',';
-    y[Chunk] = ',';
-    EXPECT_EQ(ReadCells("h\r\n" + rawX + "\t" + rawY + "\r\n3\t4"),
-              Rows({Row(1, x, y), Row(2, "3", "4")}));
+    y[MaxCellTextBytes - 3] = ',';
+    for (const size_t borderInField : {rawX.size() / 2, rawX.size() + 1 + rawY.size() / 2}) {
+        const std::string filler = std::string(Chunk - borderInField - 1, 'f') + "\n";
+        EXPECT_EQ(ReadCells(filler + rawX + "\t" + rawY + "\r\n3\t4"),
+                  Rows({Row(1, x, y), Row(2, "3", "4")}));
+    }
 }
 
 TEST(ReadingAcrossChunks, LineStartingAChunk) {

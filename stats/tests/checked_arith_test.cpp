@@ -77,6 +77,7 @@ TEST(CheckedArithmetic, ValuesAtTheEdgeOfTheRangeAreResults) {
 TEST(Errors, CarryTheirMessagesAndShareOneBase) {
     const auto message = [](const Error& error) { return std::string(error.what()); };
     EXPECT_EQ(message(EConvertError(" 1.5 ")), "' 1.5 ' is not a valid floating point value");
+    EXPECT_EQ(EConvertError(" 1.5 ").Text(), " 1.5 ");
     EXPECT_EQ(message(EInvalidOp()), InvalidOp);
     EXPECT_EQ(message(EZeroDivide()), ZeroDivide);
     EXPECT_EQ(message(EOverflow()), Overflow);

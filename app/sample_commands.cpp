@@ -1,0 +1,3 @@
+#include "sample_commands.h"
+
+SampleCommands sampleCommands{Calculate, Diagram, ReadSampleFile};

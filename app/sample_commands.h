@@ -1,0 +1,17 @@
+#pragma once
+
+#include "sample_file/sample_file.h"
+#include "stats/calculation.h"
+#include "stats/diagram_data.h"
+
+// The core's commands as the main window runs them. Running out of memory cannot be provoked on
+// demand, so tests swap in versions that throw std::bad_alloc.
+struct SampleCommands {
+    void (*calculate)(const SampleTable& table, CalcState& state, CalcReceiver& receiver);
+    void (*diagram)(const SampleTable& table, CalcState& state, DiagramTarget& target);
+    // Runs on the import's reading thread.
+    void (*readSampleFile)(const std::string& path, const CellSetter& setCell,
+                           const ReadControl& control);
+};
+
+extern SampleCommands sampleCommands;

@@ -1,0 +1,275 @@
+// What a user can feed in stays bounded: the cell editor's limit, the box that repeats a long
+// cell, and running out of memory in a command, which is a box and no abort.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <new>
+#include <string>
+
+#include "app/cp1251.h"
+#include "app/sample_commands.h"
+#include "window_test_support.h"
+
+namespace {
+
+const char* const ValueLabels[] = {"Label5", "Label6", "Label1", "Label2", "Label13", "Label14"};
+
+QStringList ValueTexts(const WindowFixture& fixture) {
+    QStringList texts;
+    for (const char* name : ValueLabels) texts << fixture.Label(name);
+    return texts;
+}
+
+// x = 1..50 and y = slope·x + 1, set straight into the cells.
+void SetLinearSample(SampleGrid& grid, int slope = 2) {
+    for (int row = 1; row <= SampleSize; ++row) {
+        grid.SetCell(1, row, std::to_string(row));
+        grid.SetCell(2, row, std::to_string(slope * row + 1));
+    }
+}
+
+[[noreturn]] void CalculateRunsOutOfMemory(const SampleTable&, CalcState&, CalcReceiver&) {
+    throw std::bad_alloc();
+}
+
+[[noreturn]] void DiagramRunsOutOfMemory(const SampleTable&, CalcState&, DiagramTarget&) {
+    throw std::bad_alloc();
+}
+
+[[noreturn]] void ImportRunsOutOfMemory(const std::string&, const CellSetter&, const ReadControl&) {
+    throw std::bad_alloc();
+}
+
+QLineEdit* OpenEditor() {
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString Title() {
+    return ApplicationTitle(QCoreApplication::applicationFilePath());
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(SampleCommands)
+
+class InputBoundsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        fixture = std::make_unique<WindowFixture>();
+        QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+    }
+    void cleanup() {
+        sampleCommands = realCommands;
+        fixture.reset();
+    }
+
+    void editorHoldsNoMoreThanTheLimit();
+    void pasteBeyondTheLimitInsertsNothing();
+    void tooLongFieldStopsTheImportWithItsBox();
+    void longCellLooksAsItsStartDoes();
+    void conversionErrorBoxShowsTheFirst200Characters_data();
+    void conversionErrorBoxShowsTheFirst200Characters();
+    void conversionErrorBoxStaysWithinTheScreen();
+    void outOfMemoryIsABoxAndTheProgramGoesOn_data();
+    void outOfMemoryIsABoxAndTheProgramGoesOn();
+
+private:
+    void Import(const QByteArray& bytes) {
+        QTemporaryDir folder;
+        fixture->dialogs.answer = folder.filePath("sample.txt");
+        WriteFile(*fixture->dialogs.answer, bytes);
+        QTest::keyClick(&fixture->Form1(), Qt::Key_I, Qt::ControlModifier);
+    }
+    // Into the main window, also while the diagram window is the active one.
+    void Calculate() const { QTest::keyClick(&fixture->Form1(), Qt::Key_U, Qt::AltModifier); }
+    void Diagram() const { QTest::keyClick(&fixture->Form1(), Qt::Key_M, Qt::AltModifier); }
+
+    const SampleCommands realCommands = sampleCommands;
+    std::unique_ptr<WindowFixture> fixture;
+};
+
+// A cell draws only what of its text can show, and that looks the same as the whole text would.
+void InputBoundsTest::longCellLooksAsItsStartDoes() {
+    SampleGrid& grid = fixture->Grid();
+    const auto cellPicture = [&grid](const std::string& text) {
+        grid.SetCell(2, 2, text);
+        return grid.viewport()->grab(grid.visualRect(grid.model()->index(1, 1))).toImage();
+    };
+    std::string text;
+    while (text.size() < MaxCellTextBytes) text += "\xC6 1,5 w";
+    text.resize(MaxCellTextBytes);
+    const QImage whole = cellPicture(text);
+    QCOMPARE(whole, cellPicture(text.substr(0, 100)));
+    // The text runs on to the cell's right edge, where the grid line is.
+    const auto inkAt = [&whole](int x) {
+        for (int y = 0; y < whole.height() - 1; ++y) {
+            if (qGray(whole.pixel(x, y)) < 128) return true;
+        }
+        return false;
+    };
+    bool inkNearTheEdge = false;
+    for (int x = whole.width() - 8; x < whole.width() - 2; ++x) inkNearTheEdge |= inkAt(x);
+    QVERIFY(inkNearTheEdge);
+}
+
+void InputBoundsTest::conversionErrorBoxShowsTheFirst200Characters_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("shown");
+    const QString text = "\u0416" + QString(200, 'x');
+    QTest::newRow("200 characters whole") << 200 << text.left(200);
+    QTest::newRow("201 cut") << 201 << text.left(200) + "\u2026";
+    QTest::newRow("as long as a cell may be")
+        << static_cast<int>(MaxCellTextBytes) << text.left(200) + "\u2026";
+}
+
+void InputBoundsTest::conversionErrorBoxShowsTheFirst200Characters() {
+    QFETCH(int, length);
+    QFETCH(QString, shown);
+    SetLinearSample(fixture->Grid());
+    Calculate();
+    fixture->Grid().SetCell(2, 7, "\xC6" + std::string(length - 1, 'x'));
+    Diagram();
+    const std::pair<QString, QString> box{ApplicationTitle(QCoreApplication::applicationFilePath()),
+                                          "'" + shown + "' is not a valid floating point value."};
+    QCOMPARE(fixture->boxes.defaultErrors, std::vector{box});
+}
+
+void InputBoundsTest::editorHoldsNoMoreThanTheLimit() {
+    SampleGrid& grid = fixture->Grid();
+    const std::string full(MaxCellTextBytes, '7');
+    grid.SetCell(1, 1, full.substr(1));
+    WindowFixture::Key(Qt::Key_F2);
+    QVERIFY(OpenEditor());
+    WindowFixture::Key(Qt::Key_End);
+    WindowFixture::Type("7");
+    QCOMPARE(grid.Cell(1, 1), full);
+    WindowFixture::Type("8.");
+    QCOMPARE(grid.Cell(1, 1), full);
+    WindowFixture::Key(Qt::Key_Backspace);
+    WindowFixture::Type(".");
+    QCOMPARE(grid.Cell(1, 1), full.substr(1) + ",");
+}
+
+void InputBoundsTest::pasteBeyondTheLimitInsertsNothing() {
+    SampleGrid& grid = fixture->Grid();
+    const std::string almostFull(MaxCellTextBytes - 2, '7');
+    grid.SetCell(1, 1, almostFull);
+    WindowFixture::Key(Qt::Key_F2);
+    WindowFixture::Key(Qt::Key_End);
+    QApplication::clipboard()->setText("3.5");
+    WindowFixture::Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid.Cell(1, 1), almostFull);
+    QCOMPARE(OpenEditor()->text().size(), qsizetype(MaxCellTextBytes - 2));
+    QApplication::clipboard()->setText(".5");
+    WindowFixture::Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid.Cell(1, 1), almostFull + ".5");
+    // Replacing the selection counts what is left, not what was there.
+    WindowFixture::Key(Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QString(MaxCellTextBytes, '1'));
+    WindowFixture::Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid.Cell(1, 1), std::string(MaxCellTextBytes, '1'));
+}
+
+void InputBoundsTest::tooLongFieldStopsTheImportWithItsBox() {
+    SampleGrid& grid = fixture->Grid();
+    grid.SetCell(1, 3, "kept");
+    Import("1\t2\r\n" + QByteArray(MaxCellTextBytes, '3') + "\t4\r\n5\t" +
+           QByteArray(MaxCellTextBytes + 1, '6') + "\r\n");
+    const QString text =
+        QString(
+            "Строка данных 3 содержит слишком длинное поле: в ячейке может быть не "
+            "более %1 символов. Импорт остановлен на этой строке.")
+            .arg(MaxCellTextBytes);
+    QCOMPARE(fixture->boxes.defaultErrors, (std::vector{std::pair{Title(), text}}));
+    QCOMPARE(grid.Cell(1, 1), "1");
+    QCOMPARE(grid.Cell(1, 2), std::string(MaxCellTextBytes, '3'));
+    QCOMPARE(grid.Cell(1, 3), "kept");
+    QVERIFY(grid.Cell(2, 3).empty());
+}
+
+// The real box: its text of one long run still wraps, so all of it shows on the screen.
+void InputBoundsTest::conversionErrorBoxStaysWithinTheScreen() {
+    SetLinearSample(fixture->Grid());
+    Calculate();
+    fixture->Grid().SetCell(1, 1, std::string(MaxCellTextBytes, 'x'));
+    ReplaceMessageBoxes(nullptr);
+    QRect frame;
+    QRect screen;
+    int textWidthNeeded = -1;
+    int textWidthGiven = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        frame = box->frameGeometry();
+        screen = box->screen()->availableGeometry();
+        const auto* text = box->findChild<QLabel*>("qt_msgbox_label");
+        textWidthNeeded = text->minimumSizeHint().width();
+        textWidthGiven = text->width();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Diagram();
+    ReplaceMessageBoxes(&fixture->boxes);
+    QVERIFY(!frame.isEmpty());
+    QVERIFY2(screen.contains(frame), qPrintable(QString("%1 wide").arg(frame.width())));
+    QVERIFY(textWidthNeeded >= 0 && textWidthNeeded <= textWidthGiven);
+}
+
+void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn_data() {
+    QTest::addColumn<SampleCommands>("failing");
+    QTest::addColumn<Qt::Key>("command");
+    QTest::addColumn<bool>("diagramShown");
+    const SampleCommands real = realCommands;
+    QTest::newRow("Calculate") << SampleCommands{CalculateRunsOutOfMemory, real.diagram,
+                                                 real.readSampleFile}
+                               << Qt::Key_U << false;
+    QTest::newRow("Diagram") << SampleCommands{real.calculate, DiagramRunsOutOfMemory,
+                                               real.readSampleFile}
+                             << Qt::Key_M << false;
+    QTest::newRow("import") << SampleCommands{real.calculate, real.diagram, ImportRunsOutOfMemory}
+                            << Qt::Key_I << false;
+}
+
+void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn() {
+    QFETCH(SampleCommands, failing);
+    QFETCH(Qt::Key, command);
+    QFETCH(bool, diagramShown);
+    SampleGrid& grid = fixture->Grid();
+    SetLinearSample(grid);
+    const SampleTable before = grid.Table();
+    Calculate();
+    const QStringList results = ValueTexts(*fixture);
+    sampleCommands = failing;
+    if (command == Qt::Key_I)
+        Import("1\t2\r\n");
+    else
+        QTest::keyClick(&fixture->Form1(), command, Qt::AltModifier);
+    sampleCommands = realCommands;
+    QCOMPARE(fixture->boxes.defaultErrors,
+             (std::vector{std::pair{Title(), QString("Out of memory")}}));
+    QCOMPARE(fixture->windows->Form3.isVisible(), diagramShown);
+    QCOMPARE(ValueTexts(*fixture), results);
+    for (int row = 1; row <= SampleSize; ++row) {
+        QCOMPARE(grid.Table().X(row), before.X(row));
+        QCOMPARE(grid.Table().Y(row), before.Y(row));
+    }
+    SetLinearSample(grid, 3);
+    Calculate();
+    QCOMPARE(ValueTexts(*fixture), QStringList({"25,5", "77,5", "3", "1", "637,5", "1"}));
+    QVERIFY(fixture->boxes.errorMessages.empty());
+}
+
+SAMPLE2D_WINDOW_TEST_MAIN(InputBoundsTest)
+#include "input_bounds_test.moc"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Cell {
+    int column;
+    int row;
+    std::string text;
+    bool operator==(const Cell&) const = default;
+};
+
+// What an import of a file gives: the cells in the order they are set, and the data line whose
+// field is too long, 0 where there is none.
+struct Import {
+    std::vector<Cell> cells;
+    int tooLongLine = 0;
+    bool operator==(const Import&) const = default;
+};
+
+// The reading rules applied to the whole file at once, the plainest way there is.
+Import ReferenceImport(std::string_view file);

@@ -1,0 +1,9 @@
+#include "import_errors.h"
+
+#include <string>
+
+FieldTooLongError::FieldTooLongError(int dataLine, std::size_t limit)
+    : Error("Data line " + std::to_string(dataLine) + " holds a field longer than " +
+            std::to_string(limit) + " bytes"),
+      dataLine_(dataLine),
+      limit_(limit) {}

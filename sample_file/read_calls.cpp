@@ -1,0 +1,5 @@
+#include "read_calls.h"
+
+#include <unistd.h>
+
+ReadCalls readCalls = {::read, ::poll};
