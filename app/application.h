@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,8 @@ QString ApplicationTitle(const QString& programPath);
 // The default error box's text: a full stop is added after a character above ".".
 std::string WithFullStop(std::string_view message);
 
-// The program's application object: its title, its fonts and the default error box.
+// The program's application object: its title, its fonts, Qt's translations and the default error
+// box.
 class Application : public QApplication {
     Q_OBJECT
 
@@ -30,5 +32,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void LoadQtTranslations();
     static void ShowDefaultError(std::string_view message);
+
+    QTranslator qtTranslations_;
 };

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
+#include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
 #include "app/sample_grid.h"
 #include "sample_file/sample_file.h"
@@ -52,6 +54,8 @@ TForm1::TForm1(TAboutBox& aboutBox, TForm3& form3)
     FitResultLabels();
     setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
     ConnectHandlers();
+    // Every key in this window and in the diagram window goes to the menu's shortcuts first.
+    qApp->installEventFilter(new MenuShortcutFilter(*ui->MainMenu1, {this, &form3_}, this));
     FormCreate();
     ui->StringGrid1->setFocus();
 }
