@@ -23,6 +23,11 @@ test: all
 bench: all
 	scripts/run-benchmarks $(BUILD)
 
+# The window tests again where the users are: xcb on Xvfb with openbox, LANG=ru_RU.UTF-8.
+.PHONY: test-desktop
+test-desktop: all
+	scripts/run-desktop-tests $(BUILD)
+
 # Every test again under ASan and UBSan, in a build of its own. The environment is needed while
 # building too, because test discovery runs the test programs.
 SANITIZE_BUILD ?= build-sanitize
