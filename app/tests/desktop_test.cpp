@@ -122,6 +122,8 @@ void DesktopTest::initTestCase() {
 void DesktopTest::init() {
     fixture = std::make_unique<WindowFixture>();
     QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+    // The window manager may activate the window a moment after the previous test's closed.
+    QTRY_COMPARE(QApplication::focusWidget(), &fixture->Grid());
 }
 
 // Read back from the X server: the main window and the about box centred by their frames, the
