@@ -52,8 +52,8 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The README's pictures, drawn offscreen by the real windows.
+# The README's pictures, drawn offscreen by the real windows in the users' Russian locale.
 .PHONY: screenshot
 screenshot: all
 	mkdir -p docs
-	QT_QPA_PLATFORM=offscreen $(BUILD)/app/sample2d_screenshot docs
+	QT_QPA_PLATFORM=offscreen scripts/with-russian-locale $(BUILD)/app/sample2d_screenshot docs
