@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     const ChartAxis& LeftAxis() const { return leftAxis_; }
     // Where the series are drawn, as of the last repaint.
     QRect PlotArea() const { return plotArea_; }
+    // The texts of the labels, low values first, as of the last repaint.
+    QStringList BottomLabels() const { return Labels(bottomTicks_); }
+    QStringList LeftLabels() const { return Labels(leftTicks_); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +48,7 @@ private:
     std::pair<Extent, Extent> DataExtents() const;
     int LabelWidth(const std::vector<long double>& values) const;
     QString Label(long double value) const;
+    QStringList Labels(const std::vector<long double>& values) const;
     PixelPoint ToPixel(const ChartPoint& point) const;
     void DrawFrame(QPainter& painter) const;
     void DrawAxes(QPainter& painter) const;

@@ -1,5 +1,6 @@
 #include "form3.h"
 
+#include "app/window_placement.h"
 #include "ui_form3.h"
 
 namespace {
@@ -13,8 +14,6 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->setupUi(this);
     // A top-level window of its own even when the main window is its parent.
     setWindowFlags(Qt::Window);
-    // Placed where designed, not centred: moving a window places its frame.
-    move(FirstFrame.topLeft());
 }
 
 TForm3::~TForm3() = default;
@@ -29,18 +28,13 @@ PointList& TForm3::LineList() {
 
 void TForm3::Show() {
     if (isHidden()) {
+        // Placed where designed, not centred; the designed size is the outer one.
+        if (!shownBefore_) PlaceFrame(*this, FirstFrame);
         show();
-        if (!shownBefore_) FitOuterSize();
         shownBefore_ = true;
     }
     // Activating a minimised window would restore it on most desktops.
     if (isMinimized()) return;
     raise();
     activateWindow();
-}
-
-// The designed size is the outer one, frame included; the frame is known once shown.
-void TForm3::FitOuterSize() {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    resize(FirstFrame.size() - frame);
 }

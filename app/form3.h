@@ -23,8 +23,6 @@ public:
     void Show() override;
 
 private:
-    void FitOuterSize();
-
     std::unique_ptr<Ui::TForm3> ui;
     bool shownBefore_ = false;
 };
