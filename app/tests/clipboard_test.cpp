@@ -516,9 +516,12 @@ void ClipboardTest::selectedCellsAreHighlighted() {
     QCOMPARE(colourOf(1, 2), highlight);
     QCOMPARE(colourOf(2, 2), highlight);
     QCOMPARE(colourOf(1, 3), highlight);
-    // The current cell shows the focus frame instead, as it did alone.
-    QCOMPARE(colourOf(2, 3), QColor(Qt::white));
     QCOMPARE(colourOf(1, 4), QColor(Qt::white));
+    // The current cell shows the focus frame instead, as it did alone, also when the focus came
+    // by no Tab: it must not look like an empty cell left out of the range.
+    QVERIFY(colourOf(2, 3) != highlight);
+    const auto cellImage = [&](int column, int row) { return image.copy(CellRect(column, row)); };
+    QVERIFY(cellImage(2, 3) != cellImage(2, 4));
 }
 
 void ClipboardTest::droppedFileIsImported() {
