@@ -398,6 +398,10 @@ void ClipboardTest::shiftArrowsSelectARectangle_data() {
         << QPoint(2, 5)
         << Keys{Qt::Key_Up, Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
         << QRect(QPoint(1, 5), QPoint(2, 6)) << QPoint(1, 6);
+    QTest::newRow("End and down") << QPoint(1, 3) << Keys{Qt::Key_End, Qt::Key_Down}
+                                  << QRect(QPoint(1, 3), QPoint(2, 4)) << QPoint(2, 4);
+    QTest::newRow("Home") << QPoint(2, 3) << Keys{Qt::Key_Home} << QRect(QPoint(1, 3), QPoint(2, 3))
+                          << QPoint(1, 3);
     QTest::newRow("never into the headings")
         << QPoint(1, 1) << Keys{Qt::Key_Up, Qt::Key_Left} << QRect(1, 1, 1, 1) << QPoint(1, 1);
     QTest::newRow("no further than row 50")
