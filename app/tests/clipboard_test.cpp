@@ -89,6 +89,7 @@ private slots:
     void shiftArrowsSelectARectangle_data();
     void shiftArrowsSelectARectangle();
     void shiftClickSelectsFromTheAnchor();
+    void dragSelectsARectangleThatDeleteClearsAsOneStep_data();
     void dragSelectsARectangleThatDeleteClearsAsOneStep();
     void plainClickCollapsesTheSelection_data();
     void plainClickCollapsesTheSelection();
@@ -442,8 +443,18 @@ void ClipboardTest::shiftClickSelectsFromTheAnchor() {
     VerifySelected(QRect(QPoint(1, 3), QPoint(2, 4)));
 }
 
+void ClipboardTest::dragSelectsARectangleThatDeleteClearsAsOneStep_data() {
+    QTest::addColumn<QPoint>("current");
+
+    QTest::newRow("from another cell") << QPoint(1, 1);
+    // A press on the current cell selects nothing new until the mouse moves or is released.
+    QTest::newRow("from the current cell") << QPoint(2, 2);
+}
+
 void ClipboardTest::dragSelectsARectangleThatDeleteClearsAsOneStep() {
+    QFETCH(QPoint, current);
     FillWithMarks();
+    SetCurrent(current.x(), current.y());
     QWidget* viewport = fixture->Grid().viewport();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, CellRect(2, 2).center());
     QTest::mouseMove(viewport, CellRect(1, 3).center());
@@ -452,6 +463,8 @@ void ClipboardTest::dragSelectsARectangleThatDeleteClearsAsOneStep() {
     const QRect cells(QPoint(1, 2), QPoint(2, 5));
     VerifySelected(cells);
     QCOMPARE(Current(), QPoint(1, 5));
+    WaitPastDoubleClick();
+    QVERIFY(!EditorIsOpen());
     WindowFixture::Key(Qt::Key_Delete);
     for (int row = 1; row <= 6; ++row) {
         for (int column = 1; column <= 2; ++column) {
