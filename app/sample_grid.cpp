@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <utility>
 
+#include "app/application.h"
 #include "app/cell_delegate.h"
 #include "app/cp1251.h"
 #include "app/heading_view.h"
@@ -252,8 +253,14 @@ void SampleGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
 
 void SampleGrid::keyPressEvent(QKeyEvent* event) {
     const bool editing = state() == QAbstractItemView::EditingState;
-    // An open editor keeps its own clipboard keys and undo.
-    if (!editing && RunsClipboardCommand(*event)) return;
+    // An open editor keeps its own clipboard keys and undo. The grid's commands may run out of
+    // memory like any other command, and are reported by the same one catch; one that did has
+    // taken its key all the same.
+    if (!editing) {
+        bool ran = true;
+        Application::WithDefaultErrorBox([&] { ran = RunsClipboardCommand(*event); })();
+        if (ran) return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing) {
         edit(currentIndex());
         return;
