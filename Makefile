@@ -29,6 +29,10 @@ package: all
 	rm -rf $(BUILD)/package
 	cd $(BUILD) && cpack -B package
 	lintian --fail-on error,warning $(BUILD)/package/*.deb
+# The window tests again where the users are: xcb on Xvfb with openbox, LANG=ru_RU.UTF-8.
+.PHONY: test-desktop
+test-desktop: all
+	scripts/run-desktop-tests $(BUILD)
 
 # Every test again under ASan and UBSan, in a build of its own. The environment is needed while
 # building too, because test discovery runs the test programs.
@@ -54,8 +58,8 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The README's pictures, drawn offscreen by the real windows.
+# The README's pictures, drawn offscreen by the real windows in the users' Russian locale.
 .PHONY: screenshot
 screenshot: all
 	mkdir -p docs
-	QT_QPA_PLATFORM=offscreen $(BUILD)/app/sample2d_screenshot docs
+	QT_QPA_PLATFORM=offscreen scripts/with-russian-locale $(BUILD)/app/sample2d_screenshot docs

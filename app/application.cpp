@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <new>
 
 #include "app/cp1251.h"
@@ -43,6 +45,16 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // and stands closest to MS Sans Serif among the fonts a Linux desktop has.
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QFont::insertSubstitution("Arial", "Liberation Sans");
+    LoadQtTranslations();
+}
+
+// Qt's own dialogs (open, save) speak the user's language; the program's own texts are fixed
+// and pass through no translator. A language without Qt's translations keeps Qt's English.
+void Application::LoadQtTranslations() {
+    if (qtTranslations_.load(QLocale(), "qtbase", "_",
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&qtTranslations_);
+    }
 }
 
 std::function<void()> Application::WithDefaultErrorBox(std::function<void()> command) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,8 @@ class FieldTooLongError;
 // The box's text for an import that met a field longer than a cell may hold.
 QString FieldTooLongText(const FieldTooLongError& error);
 
-// The program's application object: its title, its fonts and the default error box.
+// The program's application object: its title, its fonts, Qt's translations and the default error
+// box.
 class Application : public QApplication {
     Q_OBJECT
 
@@ -41,5 +43,8 @@ protected:
 
 private:
     static QString Title();
+    void LoadQtTranslations();
     static void ShowDefaultError(std::string_view message);
+
+    QTranslator qtTranslations_;
 };

@@ -77,6 +77,9 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         frame.initFrom(option.widget);
         frame.rect = cell;
         frame.backgroundColor = Qt::white;
+        // Shown however the grid got the focus: some styles draw it only after Tab, and without
+        // it the current cell of a selected range looks as if it were left out.
+        frame.state |= QStyle::State_KeyboardFocusChange;
         option.widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter,
                                               option.widget);
     }

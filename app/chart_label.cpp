@@ -1,8 +1,12 @@
 #include "chart_label.h"
 
+#include <locale.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
+
+#include "stats/classic_locale.h"
 
 namespace {
 
@@ -17,10 +21,18 @@ QString Grouped(const std::string& digits, const QString& grouping) {
     return text;
 }
 
+// The C library's digits, in the "C" locale's layout whatever locale the process runs under: a
+// Russian one would write "," for the point and so garble the label.
+std::string Printed(const char* format, long double magnitude) {
+    char buffer[64];
+    const locale_t previous = uselocale(ClassicLocale());
+    std::snprintf(buffer, sizeof buffer, format, magnitude);
+    uselocale(previous);
+    return buffer;
+}
+
 QString Fixed(long double magnitude, QChar decimal, const QString& grouping) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3Lf", magnitude);
-    std::string text = buffer;
+    const std::string text = Printed("%.3Lf", magnitude);
     const std::size_t point = text.find('.');
     std::string decimals = text.substr(point + 1);
     while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
@@ -30,9 +42,7 @@ QString Fixed(long double magnitude, QChar decimal, const QString& grouping) {
 }
 
 QString Scientific(long double magnitude, QChar decimal) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.14LE", magnitude);
-    const std::string text = buffer;
+    const std::string text = Printed("%.14LE", magnitude);
     const std::size_t e = text.find('E');
     std::string mantissa = text.substr(0, e);
     while (mantissa.back() == '0') mantissa.pop_back();

@@ -99,6 +99,12 @@ QString ChartWidget::Label(long double value) const {
     return FormatAxisLabel(value, QLatin1Char(DecimalMark()), locale().groupSeparator());
 }
 
+QStringList ChartWidget::Labels(const std::vector<long double>& values) const {
+    QStringList labels;
+    for (const long double value : values) labels << Label(value);
+    return labels;
+}
+
 int ChartWidget::LabelWidth(const std::vector<long double>& values) const {
     const QFontMetrics metrics(labelFont_);
     int width = 0;

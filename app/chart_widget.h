@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -47,6 +48,9 @@ public:
 
     // The whole chart as the window shows it, on any paint device of the chart's size.
     void Paint(QPainter& painter);
+    // The texts of the labels, low values first.
+    QStringList BottomLabels() { return Labels(Layout().bottomTicks); }
+    QStringList LeftLabels() { return Labels(Layout().leftTicks); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +67,7 @@ private:
     std::pair<Extent, Extent> DataExtents() const;
     int LabelWidth(const std::vector<long double>& values) const;
     QString Label(long double value) const;
+    QStringList Labels(const std::vector<long double>& values) const;
     PixelPoint ToPixel(const ChartPoint& point) const;
     void DrawFrame(QPainter& painter) const;
     void DrawAxis(QPainter& painter, const ChartAxis& axis, Qt::Orientation orientation) const;

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
+#include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
 #include "app/result_label_accessible.h"
 #include "app/sample_commands.h"
@@ -74,6 +76,8 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3)
     setAcceptDrops(true);
     setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
     ConnectHandlers();
+    // Every key in this window and in the diagram window goes to the menu's shortcuts first.
+    qApp->installEventFilter(new MenuShortcutFilter(*ui->MainMenu1, {this, &form3_}, this));
     FormCreate();
     ui->StringGrid1->setFocus();
 }

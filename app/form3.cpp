@@ -9,6 +9,7 @@
 #include "app/chart_picture.h"
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
+#include "app/window_placement.h"
 #include "sample_file/replacement_file.h"
 #include "stats/errors.h"
 #include "ui_form3.h"
@@ -38,8 +39,6 @@ TForm3::TForm3(QWidget* parent)
     ui->setupUi(this);
     // A top-level window of its own even when the main window is its parent.
     setWindowFlags(Qt::Window);
-    // Placed where designed, not centred: moving a window places its frame.
-    move(FirstFrame.topLeft());
     ConnectHandlers();
 }
 
@@ -64,20 +63,15 @@ PointList& TForm3::LineList() {
 
 void TForm3::Show() {
     if (isHidden()) {
+        // Placed where designed, not centred; the designed size is the outer one.
+        if (!shownBefore_) PlaceFrame(*this, FirstFrame);
         show();
-        if (!shownBefore_) FitOuterSize();
         shownBefore_ = true;
     }
     // Activating a minimised window would restore it on most desktops.
     if (isMinimized()) return;
     raise();
     activateWindow();
-}
-
-// The designed size is the outer one, frame included; the frame is known once shown.
-void TForm3::FitOuterSize() {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    resize(FirstFrame.size() - frame);
 }
 
 void TForm3::SaveChart() {

@@ -30,7 +30,6 @@ private slots:
 
 private:
     void ConnectHandlers();
-    void FitOuterSize();
 
     std::unique_ptr<Ui::TForm3> ui;
     bool shownBefore_ = false;

@@ -1,6 +1,8 @@
 #include "message_boxes.h"
 
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -22,20 +24,25 @@ QString WithLineBreakChances(const QString& text) {
 }
 
 // Without a parent the box is centred on the screen and blocks every window of the program.
-void ShowCriticalBox(const QString& caption, const QString& text) {
+// `buttonText` replaces the platform's (translated) text of the one button unless empty.
+void ShowCriticalBox(const QString& caption, const QString& text, const QString& buttonText) {
     QMessageBox box(QMessageBox::Critical, caption, WithLineBreakChances(text), QMessageBox::Ok);
     // A message may repeat a cell's text, which is never markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    if (!buttonText.isEmpty()) box.button(QMessageBox::Ok)->setText(buttonText);
+    box.findChild<QDialogButtonBox*>()->setCenterButtons(true);
     box.exec();
 }
 
+// The error message box has its own texts, "Error" and "OK", in every language; the default
+// error box is the platform's, with the platform's button.
 class DesktopMessageBoxes : public MessageBoxes {
 public:
-    void ShowErrorMessage(const QString& text) override { ShowCriticalBox("Error", text); }
+    void ShowErrorMessage(const QString& text) override { ShowCriticalBox("Error", text, "OK"); }
     void ShowDefaultError(const QString& caption, const QString& text) override {
-        ShowCriticalBox(caption, text);
+        ShowCriticalBox(caption, text, QString());
     }
 };
 

@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
+#include "app/application.h"
 #include "app/cell_delegate.h"
 #include "app/cp1251.h"
 #include "app/heading_view.h"
@@ -47,7 +50,9 @@ SampleGrid::SampleGrid(QWidget* parent) : QTableView(parent), delegate_(new Cell
     setItemDelegate(delegate_);
     connect(delegate_, &CellDelegate::keyPress, this, &SampleGrid::keyPress);
     setShowGrid(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every selection the grid's keys and mouse make is one rectangle of sample cells, which
+    // Ctrl+C and Delete take as a whole.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                     QAbstractItemView::SelectedClicked);
@@ -73,20 +78,42 @@ void SampleGrid::SetCell(int column, int row, std::string text) {
 }
 
 SampleGrid::UndoStep::UndoStep(SampleGrid& grid) : grid_(grid) {
-    grid_.recording_ = true;
+    grid_.BeginStep();
 }
 
 SampleGrid::UndoStep::~UndoStep() {
     grid_.EndStep();
 }
 
+// A command may change the cells while the editor is open (an import, a dropped file): what was
+// typed before it is undone after it, and what is typed after it before it.
+void SampleGrid::BeginStep() {
+    RecordTyping();
+    recording_ = true;
+}
+
 void SampleGrid::EndStep() {
     recording_ = false;
     recorded_ = {};
+    if (typing_) typing_->text = Cell(typing_->column, typing_->row);
     if (step_.empty()) return;
-    for (const OldText& old : step_) undoBytes_ += old.text.size() + UndoCellOverhead;
-    undoSteps_.push_back(std::move(step_));
+    PushStep(std::move(step_));
     step_.clear();
+}
+
+// Typing since the editor opened, or since the last command, becomes a step of its own, which
+// brings back the cell's text from before it.
+void SampleGrid::RecordTyping() {
+    if (!typing_) return;
+    OldText before{typing_->column, typing_->row, Cell(typing_->column, typing_->row)};
+    if (before.text == typing_->text) return;
+    std::swap(before, *typing_);
+    PushStep({std::move(before)});
+}
+
+void SampleGrid::PushStep(Step step) {
+    for (const OldText& old : step) undoBytes_ += old.text.size() + UndoCellOverhead;
+    undoSteps_.push_back(std::move(step));
     // The newest step always stays: its old texts were in the grid a moment ago.
     while (undoBytes_ > UndoBudgetBytes && undoSteps_.size() > 1) {
         for (const OldText& old : undoSteps_.front())
@@ -166,8 +193,6 @@ void SampleGrid::CopySelection() const {
     QApplication::clipboard()->setText(FromCp1251(text));
 }
 
-// The grid's own keys and clicks select only the current cell, as before; this is the one way
-// to select more.
 void SampleGrid::SelectSample() {
     selectionModel()->select(
         QItemSelection(model_.index(0, 0), model_.index(SampleSize - 1, SampleTable::ColumnY - 1)),
@@ -206,10 +231,36 @@ void SampleGrid::SetSizes() {
     verticalHeader()->setDefaultSectionSize(RowPitch);
 }
 
+bool SampleGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // A click that extends the selection does not open the editor on a cell it already held.
+    if (trigger == SelectedClicked && extendingPress_) return false;
+    const bool mayOpen = state() != EditingState && index.isValid() &&
+                         (trigger == AllEditTriggers || (editTriggers() & trigger));
+    if (!mayOpen) return QTableView::edit(index, trigger, event);
+    // Taken before the editor opens, since the key that opens it is typed into the cell at once.
+    OldText before{index.column() + 1, index.row() + 1, Cell(index.column() + 1, index.row() + 1)};
+    const bool edited = QTableView::edit(index, trigger, event);
+    if (state() == EditingState) typing_ = std::move(before);
+    return edited;
+}
+
+void SampleGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Each change reached the cell as it was typed, so the cell holds the final text already.
+    RecordTyping();
+    typing_.reset();
+    QTableView::closeEditor(editor, hint);
+}
+
 void SampleGrid::keyPressEvent(QKeyEvent* event) {
     const bool editing = state() == QAbstractItemView::EditingState;
-    // An open editor keeps its own clipboard keys and undo.
-    if (!editing && RunsClipboardCommand(*event)) return;
+    // An open editor keeps its own clipboard keys and undo. The grid's commands may run out of
+    // memory like any other command, and are reported by the same one catch; one that did has
+    // taken its key all the same.
+    if (!editing) {
+        bool ran = true;
+        Application::WithDefaultErrorBox([&] { ran = RunsClipboardCommand(*event); })();
+        if (ran) return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing) {
         edit(currentIndex());
         return;
@@ -225,6 +276,16 @@ void SampleGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void SampleGrid::mousePressEvent(QMouseEvent* event) {
+    extendingPress_ = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    // A plain press starts from the current cell alone, so that it moves to the cell pressed,
+    // and only a press on the current cell opens the editor, as with nothing more selected.
+    if (!extendingPress_ && selectionModel()->selectedIndexes().size() > 1) {
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    }
+    QTableView::mousePressEvent(event);
 }
 
 bool SampleGrid::eventFilter(QObject* watched, QEvent* event) {

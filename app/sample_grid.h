@@ -3,6 +3,7 @@
 #include <QTableView>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,19 @@ class CellDelegate;
 class QAbstractButton;
 
 // The sample grid: a fixed heading row and column, 50 rows of x and y, an in-place editor that
-// opens with F2, Enter or a typed character and closes with Enter. Tab leaves the grid.
+// opens on the current cell with F2, Enter or a typed character and closes with Enter. Tab
+// leaves the grid. Shift with the arrow keys or a click, or a drag, selects a rectangle of
+// sample cells; a plain move selects the current cell alone.
 // With no editor open, Ctrl+V pastes a block of cells, Ctrl+C copies the selected cells, Ctrl+A
 // selects the 100 sample cells, Delete clears the selected ones and Ctrl+Z undoes the last
-// paste, clear or import.
+// paste, clear, import or typing into a cell.
 class SampleGrid : public QTableView {
     Q_OBJECT
 
 public:
     explicit SampleGrid(QWidget* parent = nullptr);
+
+    using QTableView::edit;
 
     const std::string& Cell(int column, int row) const { return model_.Cell(column, row); }
     void SetCell(int column, int row, std::string text);
@@ -46,7 +51,10 @@ signals:
     void blockPasted(int rows, qsizetype dataLines);
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -65,7 +73,10 @@ private:
     void Undo();
     // The selected cells' rectangle as grid columns and rows; the current cell when none is.
     QRect SelectedCells() const;
+    void BeginStep();
     void EndStep();
+    void PushStep(Step step);
+    void RecordTyping();
     void SetSizes();
     void UpdateCorner();
     void PaintCorner();
@@ -79,4 +90,8 @@ private:
     Step step_;
     std::vector<Step> undoSteps_;
     size_t undoBytes_ = 0;
+    // While the editor is open: its cell and the text the typing there started from.
+    std::optional<OldText> typing_;
+    // Whether the last mouse press extended the selection, which opens no editor.
+    bool extendingPress_ = false;
 };

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <functional>
@@ -28,9 +29,12 @@ private:
     void WhileAboutBoxIsOpen(const std::function<void(TAboutBox&)>& whileOpen) {
         TAboutBox& box = fixture->windows->AboutBox();
         QTimer::singleShot(0, &box, [&box, whileOpen] {
+            // Also after a failed check, which returns early: the modal loop must end.
+            const auto close = qScopeGuard([&box] {
+                if (box.isVisible()) box.done(QDialog::Rejected);
+            });
             QTRY_VERIFY(box.isActiveWindow());
             whileOpen(box);
-            if (box.isVisible()) box.done(QDialog::Rejected);
         });
         fixture->Form1().findChild<QAction*>("N3")->trigger();
     }
@@ -43,7 +47,7 @@ void AboutBoxTest::showsItsTextsWithTheFocusOnOk() {
         WhileAboutBoxIsOpen([](TAboutBox& box) {
             QCOMPARE(box.windowTitle(), "О программе");
             QCOMPARE(box.size(), QSize(361, 251));
-            QCOMPARE(box.geometry().center(), box.screen()->availableGeometry().center());
+            QCOMPARE(box.frameGeometry().center(), box.screen()->availableGeometry().center());
             QCOMPARE(QApplication::focusWidget(), box.findChild<QPushButton*>("OKButton"));
             QCOMPARE(box.findChild<QLabel*>("Label1")->text(),
                      "Программа написана для проверки \n"

@@ -1,7 +1,37 @@
+#include <QTemporaryDir>
 #include <QTest>
 #include <cfloat>
+#include <clocale>
+#include <cstdlib>
+#include <string>
 
 #include "app/chart_label.h"
+
+namespace {
+
+// The process locale set to a Russian one for its lifetime, as QApplication sets it from LANG:
+// the C library's own conversions then write "," for the point. A machine without that locale
+// gets one compiled into a temporary folder.
+class RussianProcessLocale {
+public:
+    RussianProcessLocale() {
+        if (std::setlocale(LC_ALL, "ru_RU.UTF-8")) return;
+        const std::string folder = generated_.path().toStdString();
+        const std::string command =
+            "localedef -i ru_RU -f UTF-8 '" + folder + "/ru_RU.UTF-8' >/dev/null 2>&1";
+        // localedef may exit non-zero for mere warnings; setlocale tells whether it worked.
+        if (std::system(command.c_str()) == -1) return;
+        setenv("LOCPATH", folder.c_str(), 1);
+        std::setlocale(LC_ALL, "ru_RU.UTF-8");
+    }
+    ~RussianProcessLocale() { std::setlocale(LC_ALL, "C"); }
+    bool IsSet() const { return std::string(std::localeconv()->decimal_point) == ","; }
+
+private:
+    QTemporaryDir generated_;
+};
+
+}  // namespace
 
 class ChartModelTest : public QObject {
     Q_OBJECT
@@ -9,6 +39,8 @@ class ChartModelTest : public QObject {
 private slots:
     void labelTexts_data();
     void labelTexts();
+    void labelTextsUnderARussianLocale_data() { labelTexts_data(); }
+    void labelTextsUnderARussianLocale();
 };
 
 void ChartModelTest::labelTexts_data() {
@@ -65,6 +97,12 @@ void ChartModelTest::labelTexts() {
     QFETCH(QString, grouping);
     QFETCH(QString, expected);
     QCOMPARE(FormatAxisLabel(value, decimal.at(0), grouping), expected);
+}
+
+void ChartModelTest::labelTextsUnderARussianLocale() {
+    const RussianProcessLocale russian;
+    if (!russian.IsSet()) QSKIP("no Russian locale can be set");
+    labelTexts();
 }
 
 QTEST_APPLESS_MAIN(ChartModelTest)

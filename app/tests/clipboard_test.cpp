@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRect>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -21,6 +22,7 @@ namespace {
 
 // Column, row and text of a sample cell.
 using Cells = std::vector<std::tuple<int, int, std::string>>;
+using Keys = std::vector<Qt::Key>;
 
 // As LibreOffice Calc puts two columns on the clipboard: LF after every row, comma decimals.
 const QString SpreadsheetRows = "1,5\t2\n3\t4,25\n";
@@ -55,6 +57,7 @@ bool DropFile(QWidget& target, const QString& path) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Cells)
+Q_DECLARE_METATYPE(Keys)
 
 class ClipboardTest : public QObject {
     Q_OBJECT
@@ -79,6 +82,19 @@ private slots:
     void pasteIntoAnOpenEditorStaysAsItWas();
     void undoTakesBackPasteClearAndImport();
     void openEditorKeepsItsOwnUndo();
+    void typingIsUndoneBeforeThePaste_data();
+    void typingIsUndoneBeforeThePaste();
+    void eachTypedCellIsAStepOfItsOwn();
+    void importWhileTypingIsUndoneInItsPlace();
+    void shiftArrowsSelectARectangle_data();
+    void shiftArrowsSelectARectangle();
+    void shiftClickSelectsFromTheAnchor();
+    void dragSelectsARectangleThatDeleteClearsAsOneStep_data();
+    void dragSelectsARectangleThatDeleteClearsAsOneStep();
+    void plainClickCollapsesTheSelection_data();
+    void plainClickCollapsesTheSelection();
+    void typingWithARangeSelectedEditsTheCurrentCell();
+    void selectedCellsAreHighlighted();
     void droppedFileIsImported();
     void droppedMissingFileReachesTheDefaultErrorBox();
     void commandLineNamesTheFileToImport_data();
@@ -95,6 +111,41 @@ private:
         WindowFixture::Key(Qt::Key_V, Qt::ControlModifier);
     }
     QString StatusMessage() const { return fixture->Form1().statusBar()->currentMessage(); }
+    QRect CellRect(int column, int row) const {
+        return fixture->Grid().visualRect(fixture->Grid().model()->index(row - 1, column - 1));
+    }
+    void Click(int column, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QTest::mouseClick(fixture->Grid().viewport(), Qt::LeftButton, modifiers,
+                          CellRect(column, row).center());
+    }
+    QPoint Current() const {
+        const QModelIndex current = fixture->Grid().currentIndex();
+        return {current.column() + 1, current.row() + 1};
+    }
+    // The selection as Ctrl+C copies it, and the same cells' texts as FillWithMarks wrote them.
+    QString Copied() const {
+        WindowFixture::Key(Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text();
+    }
+    static QString Marks(const QRect& cells) {
+        QString text;
+        for (int row = cells.top(); row <= cells.bottom(); ++row) {
+            for (int column = cells.left(); column <= cells.right(); ++column) {
+                if (column != cells.left()) text += '\t';
+                text += (column == 1 ? "x" : "y") + QString::number(row);
+            }
+            text += "\r\n";
+        }
+        return text;
+    }
+    void VerifySelected(const QRect& cells) const {
+        QCOMPARE(fixture->Grid().selectionModel()->selectedIndexes().size(),
+                 cells.width() * cells.height());
+        QCOMPARE(Copied(), Marks(cells));
+    }
+    static bool EditorIsOpen() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    // Long enough for a click on the current cell to open its editor.
+    static void WaitPastDoubleClick() { QTest::qWait(QApplication::doubleClickInterval() + 100); }
     void FillWithMarks() const {
         for (int row = 1; row <= SampleSize; ++row) {
             fixture->Grid().SetCell(1, row, "x" + std::to_string(row));
@@ -261,6 +312,240 @@ void ClipboardTest::openEditorKeepsItsOwnUndo() {
     WindowFixture::Key(Qt::Key_Return);
     WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(fixture->Grid().Cell(1, 1).empty());
+}
+
+void ClipboardTest::typingIsUndoneBeforeThePaste_data() {
+    QTest::addColumn<Qt::Key>("opener");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Qt::Key>("closer");
+    QTest::addColumn<std::string>("text");
+
+    QTest::newRow("a typed character, closed by Enter")
+        << Qt::Key_unknown << "7" << Qt::Key_Return << std::string("7");
+    QTest::newRow("F2 and characters, closed by moving down")
+        << Qt::Key_F2 << "25" << Qt::Key_Down << std::string("25");
+    QTest::newRow("Enter, closed by moving up")
+        << Qt::Key_Return << "1" << Qt::Key_Up << std::string("1");
+    QTest::newRow("Backspace, closed by Enter")
+        << Qt::Key_Backspace << "" << Qt::Key_Return << std::string();
+}
+
+void ClipboardTest::typingIsUndoneBeforeThePaste() {
+    QFETCH(Qt::Key, opener);
+    QFETCH(QString, typed);
+    QFETCH(Qt::Key, closer);
+    QFETCH(std::string, text);
+    FillWithMarks();
+    Paste("5\t6\n3\t4\n");
+    WindowFixture::Key(Qt::Key_Down);
+    if (opener != Qt::Key_unknown) WindowFixture::Key(opener);
+    WindowFixture::Type(typed);
+    QVERIFY(EditorIsOpen());
+    WindowFixture::Key(closer);
+    QVERIFY(!EditorIsOpen());
+    QCOMPARE(fixture->Grid().Cell(1, 2), text);
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture->Grid().Cell(1, 2), "3");
+    QCOMPARE(fixture->Grid().Cell(2, 2), "4");
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture->Grid().Cell(1, 2), "x2");
+    QCOMPARE(fixture->Grid().Cell(1, 1), "x1");
+}
+
+void ClipboardTest::eachTypedCellIsAStepOfItsOwn() {
+    FillWithMarks();
+    Paste("5\t6\n");
+    WindowFixture::Type("8");
+    WindowFixture::Key(Qt::Key_Return);
+    WindowFixture::Key(Qt::Key_Right);
+    WindowFixture::Type("9");
+    // Clicking another cell closes the editor as well.
+    Click(2, 5);
+    QVERIFY(!EditorIsOpen());
+    QCOMPARE(fixture->Grid().Cell(1, 1), "8");
+    QCOMPARE(fixture->Grid().Cell(2, 1), "9");
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture->Grid().Cell(2, 1), "6");
+    QCOMPARE(fixture->Grid().Cell(1, 1), "8");
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture->Grid().Cell(1, 1), "5");
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture->Grid().Cell(1, 1), "x1");
+    QCOMPARE(fixture->Grid().Cell(2, 1), "y1");
+}
+
+void ClipboardTest::importWhileTypingIsUndoneInItsPlace() {
+    FillWithMarks();
+    WriteFile(folder->filePath("data.txt"), "7\t8\r\n");
+    WindowFixture::Type("9");
+    fixture->Form1().ImportFileLater(folder->filePath("data.txt"));
+    QTRY_COMPARE(fixture->Grid().Cell(2, 1), "8");
+    QVERIFY(EditorIsOpen());
+    WindowFixture::Type("5");
+    WindowFixture::Key(Qt::Key_Return);
+    QCOMPARE(fixture->Grid().Cell(1, 1), "75");
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture->Grid().Cell(1, 1), "7");
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture->Grid().Cell(1, 1), "9");
+    QCOMPARE(fixture->Grid().Cell(2, 1), "y1");
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture->Grid().Cell(1, 1), "x1");
+}
+
+void ClipboardTest::shiftArrowsSelectARectangle_data() {
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<QRect>("cells");
+    QTest::addColumn<QPoint>("current");
+
+    QTest::newRow("down twice and right")
+        << QPoint(1, 2) << Keys{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}
+        << QRect(QPoint(1, 2), QPoint(2, 4)) << QPoint(2, 4);
+    QTest::newRow("back over the anchor")
+        << QPoint(2, 5)
+        << Keys{Qt::Key_Up, Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
+        << QRect(QPoint(1, 5), QPoint(2, 6)) << QPoint(1, 6);
+    QTest::newRow("End and down") << QPoint(1, 3) << Keys{Qt::Key_End, Qt::Key_Down}
+                                  << QRect(QPoint(1, 3), QPoint(2, 4)) << QPoint(2, 4);
+    QTest::newRow("Home") << QPoint(2, 3) << Keys{Qt::Key_Home} << QRect(QPoint(1, 3), QPoint(2, 3))
+                          << QPoint(1, 3);
+    QTest::newRow("never into the headings")
+        << QPoint(1, 1) << Keys{Qt::Key_Up, Qt::Key_Left} << QRect(1, 1, 1, 1) << QPoint(1, 1);
+    QTest::newRow("no further than row 50")
+        << QPoint(2, 49) << Keys{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}
+        << QRect(QPoint(2, 49), QPoint(2, 50)) << QPoint(2, 50);
+}
+
+void ClipboardTest::shiftArrowsSelectARectangle() {
+    QFETCH(QPoint, start);
+    QFETCH(Keys, keys);
+    QFETCH(QRect, cells);
+    QFETCH(QPoint, current);
+    FillWithMarks();
+    SetCurrent(start.x(), start.y());
+    for (const Qt::Key key : keys) WindowFixture::Key(key, Qt::ShiftModifier);
+    VerifySelected(cells);
+    QCOMPARE(Current(), current);
+    QVERIFY(!EditorIsOpen());
+    // A plain arrow key moves on from the current cell and selects it alone.
+    WindowFixture::Key(current.y() == 1 ? Qt::Key_Down : Qt::Key_Up);
+    VerifySelected(QRect(current.x(), current.y() == 1 ? 2 : current.y() - 1, 1, 1));
+}
+
+void ClipboardTest::shiftClickSelectsFromTheAnchor() {
+    FillWithMarks();
+    Click(2, 3);
+    Click(1, 6, Qt::ShiftModifier);
+    VerifySelected(QRect(QPoint(1, 3), QPoint(2, 6)));
+    QCOMPARE(Current(), QPoint(1, 6));
+    // A Shift+click on a selected cell makes the rectangle smaller and opens no editor.
+    Click(2, 4, Qt::ShiftModifier);
+    VerifySelected(QRect(QPoint(2, 3), QPoint(2, 4)));
+    QCOMPARE(Current(), QPoint(2, 4));
+    WaitPastDoubleClick();
+    QVERIFY(!EditorIsOpen());
+    // Shift with the arrow keys goes on from the same corner.
+    WindowFixture::Key(Qt::Key_Left, Qt::ShiftModifier);
+    VerifySelected(QRect(QPoint(1, 3), QPoint(2, 4)));
+}
+
+void ClipboardTest::dragSelectsARectangleThatDeleteClearsAsOneStep_data() {
+    QTest::addColumn<QPoint>("current");
+
+    QTest::newRow("from another cell") << QPoint(1, 1);
+    // A press on the current cell selects nothing new until the mouse moves or is released.
+    QTest::newRow("from the current cell") << QPoint(2, 2);
+}
+
+void ClipboardTest::dragSelectsARectangleThatDeleteClearsAsOneStep() {
+    QFETCH(QPoint, current);
+    FillWithMarks();
+    SetCurrent(current.x(), current.y());
+    QWidget* viewport = fixture->Grid().viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, CellRect(2, 2).center());
+    QTest::mouseMove(viewport, CellRect(1, 3).center());
+    QTest::mouseMove(viewport, CellRect(1, 5).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, CellRect(1, 5).center());
+    const QRect cells(QPoint(1, 2), QPoint(2, 5));
+    VerifySelected(cells);
+    QCOMPARE(Current(), QPoint(1, 5));
+    WaitPastDoubleClick();
+    QVERIFY(!EditorIsOpen());
+    WindowFixture::Key(Qt::Key_Delete);
+    for (int row = 1; row <= 6; ++row) {
+        for (int column = 1; column <= 2; ++column) {
+            QCOMPARE(fixture->Grid().Cell(column, row).empty(), cells.contains(column, row));
+        }
+    }
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    VerifySelected(cells);
+    WindowFixture::Key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(Copied(), Marks(QRect(QPoint(1, 1), QPoint(2, SampleSize))));
+}
+
+void ClipboardTest::plainClickCollapsesTheSelection_data() {
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<bool>("opensEditor");
+
+    QTest::newRow("inside the rectangle") << QPoint(1, 3) << false;
+    QTest::newRow("outside the rectangle") << QPoint(1, 8) << false;
+    // As a click on the current cell did with nothing else selected.
+    QTest::newRow("on the current cell") << QPoint(2, 4) << true;
+}
+
+void ClipboardTest::plainClickCollapsesTheSelection() {
+    QFETCH(QPoint, cell);
+    QFETCH(bool, opensEditor);
+    FillWithMarks();
+    SetCurrent(1, 2);
+    WindowFixture::Key(Qt::Key_Down, Qt::ShiftModifier);
+    WindowFixture::Key(Qt::Key_Down, Qt::ShiftModifier);
+    WindowFixture::Key(Qt::Key_Right, Qt::ShiftModifier);
+    Click(cell.x(), cell.y());
+    QCOMPARE(Current(), cell);
+    QCOMPARE(fixture->Grid().selectionModel()->selectedIndexes().size(), 1);
+    WaitPastDoubleClick();
+    QCOMPARE(EditorIsOpen(), opensEditor);
+    if (opensEditor) WindowFixture::Key(Qt::Key_Escape);
+    VerifySelected(QRect(cell, QSize(1, 1)));
+}
+
+void ClipboardTest::typingWithARangeSelectedEditsTheCurrentCell() {
+    FillWithMarks();
+    SetCurrent(1, 2);
+    WindowFixture::Key(Qt::Key_Down, Qt::ShiftModifier);
+    WindowFixture::Key(Qt::Key_Right, Qt::ShiftModifier);
+    WindowFixture::Type("4");
+    QVERIFY(EditorIsOpen());
+    WindowFixture::Key(Qt::Key_Return);
+    QCOMPARE(fixture->Grid().Cell(2, 3), "4");
+    QCOMPARE(fixture->Grid().Cell(1, 2), "x2");
+    QCOMPARE(fixture->Grid().Cell(2, 2), "y2");
+    QCOMPARE(fixture->Grid().Cell(1, 3), "x3");
+    // The rectangle stays selected for Ctrl+C and Delete.
+    QCOMPARE(Copied(), "x2\ty2\r\nx3\t4\r\n");
+}
+
+void ClipboardTest::selectedCellsAreHighlighted() {
+    SetCurrent(1, 2);
+    WindowFixture::Key(Qt::Key_Down, Qt::ShiftModifier);
+    WindowFixture::Key(Qt::Key_Right, Qt::ShiftModifier);
+    const QImage image = fixture->Grid().viewport()->grab().toImage();
+    const QColor highlight = fixture->Grid().palette().color(QPalette::Highlight);
+    // A point inside each cell, clear of its text, its lines and the focus frame.
+    const auto colourOf = [&](int column, int row) {
+        return image.pixelColor(CellRect(column, row).bottomRight() - QPoint(4, 4));
+    };
+    QCOMPARE(colourOf(1, 2), highlight);
+    QCOMPARE(colourOf(2, 2), highlight);
+    QCOMPARE(colourOf(1, 3), highlight);
+    QCOMPARE(colourOf(1, 4), QColor(Qt::white));
+    // The current cell shows the focus frame instead, as it did alone, also when the focus came
+    // by no Tab: it must not look like an empty cell left out of the range.
+    QVERIFY(colourOf(2, 3) != highlight);
+    const auto cellImage = [&](int column, int row) { return image.copy(CellRect(column, row)); };
+    QVERIFY(cellImage(2, 3) != cellImage(2, 4));
 }
 
 void ClipboardTest::droppedFileIsImported() {

@@ -55,6 +55,7 @@ private slots:
     void spaceClicksOnReleaseAndEnterAtOnce();
     void menuShortcutsWorkFromAnOpenEditor();
     void menuShortcutsWorkFromTheDiagramWindow();
+    void everyMenuShortcutWinsOverTheEditorsOwnKeys();
     void closingTheMainWindowEndsTheEventLoop();
 
 private:
@@ -253,6 +254,19 @@ void Form1Test::menuShortcutsWorkFromTheDiagramWindow() {
     QCOMPARE(fixture->dialogs.proposedOpenNames.size(), 1u);
     QTest::keyClick(&form3, Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(fixture->dialogs.proposedSaveNames.size(), 1u);
+}
+
+// The cell editor claims Ctrl+Z (undo) in every key scheme, as it claims Ctrl+E under X11: a
+// menu item given that key takes it all the same, and the editor does not undo.
+void Form1Test::everyMenuShortcutWinsOverTheEditorsOwnKeys() {
+    auto* import = fixture->Form1().findChild<QAction*>("N5");
+    import->setShortcuts({import->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    WindowFixture::Type("7");
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture->dialogs.proposedOpenNames.size(), 1u);
+    QVERIFY(OpenEditor());
+    QCOMPARE(OpenEditor()->text(), "7");
+    QCOMPARE(fixture->Grid().Cell(1, 1), "7");
 }
 
 void Form1Test::closingTheMainWindowEndsTheEventLoop() {
