@@ -15,7 +15,6 @@
 namespace {
 
 const QColor NormalLineColour(192, 192, 192);
-constexpr int TextInset = 2;
 
 // The cell without its right and bottom grid lines.
 QRect InnerCell(const QRect& cell) {

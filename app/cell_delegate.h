@@ -15,6 +15,9 @@ class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
+    // Every cell's text starts this far in from its left and top edges, the headings' too.
+    static constexpr int TextInset = 2;
+
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

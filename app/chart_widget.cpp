@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "chart_label.h"
+#include "qt_colour.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -24,10 +25,6 @@ constexpr int MarkerReach = 2;
 constexpr qsizetype LineChunk = 4096;
 
 const QString Title = QStringLiteral("Диаграмма рассеивания");
-
-QColor ToQColor(Colour colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 struct Segment {
     long double x0, y0, x1, y1;
@@ -68,9 +65,34 @@ ChartWidget::ChartWidget(QWidget* parent)
     labelFont_.setPointSize(8);
     // The chart paints its title itself; screen readers get it this way.
     setAccessibleName(Title);
-    const auto redraw = [this] { update(); };
-    series1_.SetChangeHandler(redraw);
-    series2_.SetChangeHandler(redraw);
+    const auto dataChanged = [this] { Invalidate(); };
+    series1_.SetChangeHandler(dataChanged);
+    series2_.SetChangeHandler(dataChanged);
+}
+
+void ChartWidget::Invalidate() {
+    layoutValid_ = false;
+    update();
+}
+
+// A Diagram adds thousands of points one by one: the layout waits for its first use. A hidden
+// widget hears of a new size only when shown, so the size is compared here.
+const ChartLayout& ChartWidget::Layout() {
+    if (!layoutValid_ || layout_.size != size()) {
+        Arrange();
+        layoutValid_ = true;
+    }
+    return layout_;
+}
+
+const ChartAxis& ChartWidget::BottomAxis() {
+    Layout();
+    return bottomAxis_;
+}
+
+const ChartAxis& ChartWidget::LeftAxis() {
+    Layout();
+    return leftAxis_;
 }
 
 QString ChartWidget::Label(long double value) const {
@@ -113,35 +135,50 @@ void ChartWidget::Arrange() {
     const QRect content = inner.adjusted(width() * 3 / 100, height() * 5 / 100, -width() * 3 / 100,
                                          -height() * 4 / 100);
     const QFontMetrics labelMetrics(labelFont_);
-    titleArea_ =
+    layout_.title =
         QRect(content.left(), content.top(), content.width(), QFontMetrics(titleFont_).height());
-    const int top = titleArea_.bottom() + 1 + LabelGap;
+    const int top = layout_.title.bottom() + 1 + LabelGap;
     const int bottom = content.bottom() - AxisReach - LabelGap - labelMetrics.height();
     const auto [x, y] = DataExtents();
     leftAxis_.Fit(y, bottom - top);
-    leftTicks_ = leftAxis_.Ticks(labelMetrics.height() * 3 / 2);
-    const int left = content.left() + LabelWidth(leftTicks_) + LabelGap + AxisReach;
+    layout_.leftTicks = leftAxis_.Ticks(labelMetrics.height() * 3 / 2);
+    const int left = content.left() + LabelWidth(layout_.leftTicks) + LabelGap + AxisReach;
     const int right = content.right();
     bottomAxis_.Fit(x, right - left);
     const int labelSpacing =
         LabelWidth({bottomAxis_.Minimum(), bottomAxis_.Maximum()}) + 3 * LabelGap;
-    bottomTicks_ = bottomAxis_.Ticks(labelSpacing);
-    plotArea_ = QRect(QPoint(left, top), QPoint(right, bottom));
+    layout_.bottomTicks = bottomAxis_.Ticks(labelSpacing);
+    layout_.plot = QRect(QPoint(left, top), QPoint(right, bottom));
+    layout_.size = size();
 }
 
 PixelPoint ChartWidget::ToPixel(const ChartPoint& point) const {
-    return {plotArea_.left() + bottomAxis_.ToOffset(point.x),
-            plotArea_.bottom() - leftAxis_.ToOffset(point.y)};
+    return {layout_.plot.left() + bottomAxis_.ToOffset(point.x),
+            layout_.plot.bottom() - leftAxis_.ToOffset(point.y)};
 }
 
 void ChartWidget::paintEvent(QPaintEvent*) {
-    Arrange();
     QPainter painter(this);
+    Paint(painter);
+}
+
+// The axis labels follow the locale's digit grouping.
+void ChartWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) Invalidate();
+    QWidget::changeEvent(event);
+}
+
+void ChartWidget::Paint(QPainter& painter) {
+    const ChartLayout& layout = Layout();
     DrawFrame(painter);
-    DrawAxes(painter);
-    painter.setClipRect(plotArea_);
+    DrawAxis(painter, bottomAxis_, Qt::Horizontal);
+    DrawAxis(painter, leftAxis_, Qt::Vertical);
+    DrawAxisLines(painter);
+    painter.save();
+    painter.setClipRect(layout.plot);
     DrawMarkers(painter);
     DrawLine(painter);
+    painter.restore();
 }
 
 void ChartWidget::DrawFrame(QPainter& painter) const {
@@ -150,39 +187,42 @@ void ChartWidget::DrawFrame(QPainter& painter) const {
     qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), true, 1);
     painter.setFont(titleFont_);
     painter.setPen(ToQColor(clBlue));
-    painter.drawText(titleArea_, Qt::AlignHCenter | Qt::AlignTop, Title);
+    painter.drawText(layout_.title, Qt::AlignHCenter | Qt::AlignTop, Title);
 }
 
-void ChartWidget::DrawAxes(QPainter& painter) const {
-    const QRect& plot = plotArea_;
+// One axis' grid lines, ticks and labels: the bottom axis' stand on the plot's bottom edge with
+// their labels below, the left axis' lie across the plot with their labels to its left.
+void ChartWidget::DrawAxis(QPainter& painter, const ChartAxis& axis,
+                           Qt::Orientation orientation) const {
+    const bool bottom = orientation == Qt::Horizontal;
+    const QRect& plot = layout_.plot;
     const QFontMetrics metrics(labelFont_);
     const QPen grid(Qt::gray, 1, Qt::DotLine);
     const QPen tick(Qt::gray);
     painter.setFont(labelFont_);
-    for (const long double value : bottomTicks_) {
-        const int x = plot.left() + qRound(static_cast<double>(bottomAxis_.ToOffset(value)));
-        painter.setPen(grid);
-        painter.drawLine(x, plot.top(), x, plot.bottom());
-        painter.setPen(tick);
-        painter.drawLine(x, plot.bottom() + 2, x, plot.bottom() + AxisReach);
+    for (const long double value : bottom ? layout_.bottomTicks : layout_.leftTicks) {
+        const int offset = qRound(static_cast<double>(axis.ToOffset(value)));
         const QString label = Label(value);
         const int labelWidth = metrics.horizontalAdvance(label);
-        painter.setPen(Qt::black);
-        painter.drawText(x - labelWidth / 2,
-                         plot.bottom() + AxisReach + LabelGap + metrics.ascent(), label);
-    }
-    for (const long double value : leftTicks_) {
-        const int y = plot.bottom() - qRound(static_cast<double>(leftAxis_.ToOffset(value)));
+        const int x = plot.left() + offset;
+        const int y = plot.bottom() - offset;
         painter.setPen(grid);
-        painter.drawLine(plot.left(), y, plot.right(), y);
+        painter.drawLine(bottom ? QLine(x, plot.top(), x, plot.bottom())
+                                : QLine(plot.left(), y, plot.right(), y));
         painter.setPen(tick);
-        painter.drawLine(plot.left() - AxisReach, y, plot.left() - 2, y);
-        const QString label = Label(value);
-        const int labelWidth = metrics.horizontalAdvance(label);
+        painter.drawLine(bottom ? QLine(x, plot.bottom() + 2, x, plot.bottom() + AxisReach)
+                                : QLine(plot.left() - AxisReach, y, plot.left() - 2, y));
         painter.setPen(Qt::black);
-        painter.drawText(plot.left() - AxisReach - LabelGap - labelWidth,
-                         y - metrics.height() / 2 + metrics.ascent(), label);
+        painter.drawText(bottom ? QPoint(x - labelWidth / 2,
+                                         plot.bottom() + AxisReach + LabelGap + metrics.ascent())
+                                : QPoint(plot.left() - AxisReach - LabelGap - labelWidth,
+                                         y - metrics.height() / 2 + metrics.ascent()),
+                         label);
     }
+}
+
+void ChartWidget::DrawAxisLines(QPainter& painter) const {
+    const QRect& plot = layout_.plot;
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
     // A rectangle's outline runs one pixel beyond its right and bottom edges.
@@ -193,8 +233,9 @@ void ChartWidget::DrawAxes(QPainter& painter) const {
 }
 
 void ChartWidget::DrawMarkers(QPainter& painter) const {
-    const QRectF reach = QRectF(plotArea_).adjusted(-MarkerReach - 1, -MarkerReach - 1,
-                                                    MarkerReach + 1, MarkerReach + 1);
+    const QRectF reach =
+        QRectF(layout_.plot)
+            .adjusted(-MarkerReach - 1, -MarkerReach - 1, MarkerReach + 1, MarkerReach + 1);
     painter.setPen(QPen(Qt::black, 1));
     for (const ChartPoint& point : series1_.Points()) {
         const PixelPoint centre = ToPixel(point);
@@ -221,7 +262,7 @@ void ChartWidget::DrawLine(QPainter& painter) const {
         const PixelPoint from = ToPixel(points[i - 1]);
         const PixelPoint to = ToPixel(points[i]);
         Segment segment{from.x, from.y, to.x, to.y};
-        if (!ClipToRect(segment, plotArea_)) continue;
+        if (!ClipToRect(segment, layout_.plot)) continue;
         const QPoint start(std::lround(segment.x0), std::lround(segment.y0));
         const QPoint end(std::lround(segment.x1), std::lround(segment.y1));
         const bool continues =
@@ -236,9 +277,9 @@ void ChartWidget::DrawLine(QPainter& painter) const {
     if (!run.isEmpty()) flush();
 }
 
-bool ChartWidget::StartsScroll(QPoint position) const {
+bool ChartWidget::StartsScroll(QPoint position) {
     // The axes lie on the plot's left and bottom edges, their ticks just outside.
-    const QRect axesAndPlot = plotArea_.adjusted(-AxisReach, 0, 0, AxisReach);
+    const QRect axesAndPlot = Layout().plot.adjusted(-AxisReach, 0, 0, AxisReach);
     return axesAndPlot.contains(position);
 }
 
@@ -251,7 +292,7 @@ void ChartWidget::mousePressEvent(QMouseEvent* event) {
 void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!scrolling_) return;
     const QPoint to = event->position().toPoint();
-    if (!plotArea_.contains(to)) {
+    if (!PlotArea().contains(to)) {
         scrolling_ = false;
         return;
     }
@@ -260,7 +301,7 @@ void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
     if (moved.x() != 0) bottomAxis_.Scroll(moved.x());
     // Screen y grows downwards, values upwards.
     if (moved.y() != 0) leftAxis_.Scroll(-moved.y());
-    update();
+    Invalidate();
 }
 
 void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {

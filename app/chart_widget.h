@@ -3,13 +3,14 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 #include <utility>
 #include <vector>
 
-#include "chart_axis.h"
-#include "chart_series.h"
+#include "chart/chart_axis.h"
+#include "chart/chart_series.h"
 
 class QPainter;
 
@@ -17,6 +18,16 @@ class QPainter;
 struct PixelPoint {
     long double x;
     long double y;
+};
+
+// Where the title, the plot and the axis labels go, for one size of the chart: worked out once
+// after the size, the data or a scroll changed, and only read by painting.
+struct ChartLayout {
+    QSize size;
+    QRect title;
+    QRect plot;
+    std::vector<long double> bottomTicks;
+    std::vector<long double> leftTicks;
 };
 
 // The scatter diagram: Series1 as circle markers, Series2 as a line over them, on a bottom
@@ -29,21 +40,29 @@ public:
 
     ChartSeries& Series1() { return series1_; }
     ChartSeries& Series2() { return series2_; }
-    const ChartAxis& BottomAxis() const { return bottomAxis_; }
-    const ChartAxis& LeftAxis() const { return leftAxis_; }
-    // Where the series are drawn, as of the last repaint.
-    QRect PlotArea() const { return plotArea_; }
-    // The texts of the labels, low values first, as of the last repaint.
-    QStringList BottomLabels() const { return Labels(bottomTicks_); }
-    QStringList LeftLabels() const { return Labels(leftTicks_); }
+    // The axes as fitted to the present size and data.
+    const ChartAxis& BottomAxis();
+    const ChartAxis& LeftAxis();
+    // Where the series are drawn.
+    QRect PlotArea() { return Layout().plot; }
+
+    // The whole chart as the window shows it, on any paint device of the chart's size.
+    void Paint(QPainter& painter);
+    // The texts of the labels, low values first.
+    QStringList BottomLabels() { return Labels(Layout().bottomTicks); }
+    QStringList LeftLabels() { return Labels(Layout().leftTicks); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A change of size, data or scroll: the next use works the layout out again.
+    void Invalidate();
+    const ChartLayout& Layout();
     void Arrange();
     std::pair<Extent, Extent> DataExtents() const;
     int LabelWidth(const std::vector<long double>& values) const;
@@ -51,10 +70,11 @@ private:
     QStringList Labels(const std::vector<long double>& values) const;
     PixelPoint ToPixel(const ChartPoint& point) const;
     void DrawFrame(QPainter& painter) const;
-    void DrawAxes(QPainter& painter) const;
+    void DrawAxis(QPainter& painter, const ChartAxis& axis, Qt::Orientation orientation) const;
+    void DrawAxisLines(QPainter& painter) const;
     void DrawMarkers(QPainter& painter) const;
     void DrawLine(QPainter& painter) const;
-    bool StartsScroll(QPoint position) const;
+    bool StartsScroll(QPoint position);
 
     ChartSeries series1_;
     ChartSeries series2_;
@@ -62,10 +82,8 @@ private:
     ChartAxis leftAxis_;
     QFont titleFont_;
     QFont labelFont_;
-    QRect titleArea_;
-    QRect plotArea_;
-    std::vector<long double> bottomTicks_;
-    std::vector<long double> leftTicks_;
+    ChartLayout layout_;
+    bool layoutValid_ = false;
     bool scrolling_ = false;
     QPoint scrollFrom_;
 };

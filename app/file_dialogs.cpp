@@ -4,6 +4,8 @@
 
 namespace {
 
+const QStringList PictureFilters = {"Изображение PNG (*.png)", "Рисунок SVG (*.svg)"};
+
 std::optional<QString> RunDialog(QFileDialog& dialog, const QString& proposed) {
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!proposed.isEmpty()) dialog.selectFile(proposed);
@@ -25,6 +27,17 @@ public:
         QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         return RunDialog(dialog, proposed);
+    }
+
+    std::optional<PictureFileChoice> SavePictureFileName(QWidget* parent,
+                                                         const QString& proposed) override {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters(PictureFilters);
+        const std::optional<QString> fileName = RunDialog(dialog, proposed);
+        if (!fileName) return {};
+        const bool svg = dialog.selectedNameFilter() == PictureFilters.at(1);
+        return PictureFileChoice{*fileName, svg ? PictureFormat::Svg : PictureFormat::Png};
     }
 };
 

@@ -5,8 +5,16 @@
 
 class QWidget;
 
-// The save and open dialogs of export and import; empty when the user cancels. Tests replace
-// them.
+// The diagram's picture formats, in the order of the save dialog's file types.
+enum class PictureFormat { Png, Svg };
+
+struct PictureFileChoice {
+    QString fileName;
+    PictureFormat format;
+};
+
+// The save and open dialogs of export and import, and the diagram's save dialog; empty when the
+// user cancels. Tests replace them.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
@@ -15,6 +23,10 @@ public:
     virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& proposed) = 0;
     // All files; a typed name is returned even when no such file exists.
     virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& proposed) = 0;
+    // "Изображение PNG (*.png)" or "Рисунок SVG (*.svg)"; an existing file needs the user's
+    // confirmation.
+    virtual std::optional<PictureFileChoice> SavePictureFileName(QWidget* parent,
+                                                                 const QString& proposed) = 0;
 };
 
 FileDialogs& TheFileDialogs();

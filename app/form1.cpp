@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
+#include <utility>
 
 #include "app/about_box.h"
 #include "app/application.h"
@@ -59,9 +60,9 @@ QString WithTextExtension(const QString& fileName) {
 
 }  // namespace
 
-TForm1::TForm1(TAboutBox& aboutBox, TForm3& form3)
+TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3)
     : ui(std::make_unique<Ui::TForm1>()),
-      aboutBox_(aboutBox),
+      aboutBox_(std::move(aboutBox)),
       form3_(form3),
       saveDialog1FileName_(FirstExportName) {
     ui->setupUi(this);
@@ -247,5 +248,5 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N3Click() {
-    aboutBox_.exec();
+    aboutBox_().exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "stats/calc_state.h"
@@ -40,8 +41,9 @@ class TForm1 : public QMainWindow, public CalcReceiver {
     Q_OBJECT
 
 public:
-    // The about box and the diagram window are created after this window; it only keeps them.
-    TForm1(TAboutBox& aboutBox, TForm3& form3);
+    // The diagram window is created after this window, the about box when first asked for;
+    // this window only keeps them.
+    TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3);
     ~TForm1() override;
 
     SampleGrid& Grid() const;
@@ -80,7 +82,7 @@ private:
     void NameResultLabels();
 
     std::unique_ptr<Ui::TForm1> ui;
-    TAboutBox& aboutBox_;
+    std::function<TAboutBox&()> aboutBox_;
     TForm3& form3_;
     CalcState calcState_;
     // The names proposed by the save and open dialogs: the last confirmed ones.

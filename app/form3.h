@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -10,6 +11,7 @@ class TForm3;
 }
 
 // The diagram window: the Diagram command's target. Closing it only hides it, points kept.
+// Ctrl+S saves the chart as a picture file, Ctrl+C copies it as an image.
 class TForm3 : public QWidget, public DiagramTarget {
     Q_OBJECT
 
@@ -22,7 +24,15 @@ public:
     // Visible if hidden, then to the front and active; a minimised window stays minimised.
     void Show() override;
 
+private slots:
+    void SaveChart();
+    void CopyChart();
+
 private:
+    void ConnectHandlers();
+
     std::unique_ptr<Ui::TForm3> ui;
     bool shownBefore_ = false;
+    // The save dialog's proposal: the last confirmed name.
+    QString pictureFileName_;
 };

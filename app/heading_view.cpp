@@ -2,11 +2,12 @@
 
 #include <QPainter>
 
+#include "app/cell_delegate.h"
+#include "app/qt_colour.h"
+
 namespace {
 
-const QColor MoneyGreen(192, 220, 192);
 const QColor FixedLineColour(Qt::black);
-constexpr int TextInset = 2;
 
 }  // namespace
 
@@ -19,11 +20,11 @@ HeadingView::HeadingView(Qt::Orientation orientation, QWidget* parent)
 
 void HeadingView::PaintFixedCell(QPainter& painter, const QRect& cell, const QString& text) {
     painter.save();
-    painter.fillRect(cell, MoneyGreen);
+    painter.fillRect(cell, ToQColor(clMoneyGreen));
     painter.setPen(FixedLineColour);
     painter.drawLine(cell.topRight(), cell.bottomRight());
     painter.drawLine(cell.bottomLeft(), cell.bottomRight());
-    painter.drawText(cell.adjusted(TextInset, TextInset, -1, -1),
+    painter.drawText(cell.adjusted(CellDelegate::TextInset, CellDelegate::TextInset, -1, -1),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     painter.restore();
 }

@@ -15,6 +15,10 @@ public:
     // Also used for the corner cell, which is no section of either heading.
     static void PaintFixedCell(QPainter& painter, const QRect& cell, const QString& text);
 
+    // The grid fixes the heading's thickness, so the size its texts would ask for, measured
+    // text by text, is never used.
+    QSize sizeHint() const override { return minimumSize(); }
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 };

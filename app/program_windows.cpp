@@ -2,7 +2,7 @@
 
 #include "app/window_placement.h"
 
-ProgramWindows::ProgramWindows() : Form1(AboutBox, Form3), AboutBox(&Form1) {
+ProgramWindows::ProgramWindows() : Form1([this]() -> TAboutBox& { return AboutBox(); }, Form3) {
     // Closing the main window ends the program even while the diagram window is open.
     Form3.setAttribute(Qt::WA_QuitOnClose, false);
 }
@@ -10,4 +10,9 @@ ProgramWindows::ProgramWindows() : Form1(AboutBox, Form3), AboutBox(&Form1) {
 void ProgramWindows::ShowMainWindow() {
     CentreOnScreen(Form1);
     Form1.show();
+}
+
+TAboutBox& ProgramWindows::AboutBox() {
+    if (!aboutBox_) aboutBox_ = std::make_unique<TAboutBox>(&Form1);
+    return *aboutBox_;
 }

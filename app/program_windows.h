@@ -1,19 +1,26 @@
 #pragma once
 
+#include <memory>
+
 #include "app/about_box.h"
 #include "app/form1.h"
 #include "app/form3.h"
 
-// The program's three windows, created at start-up in this order and kept to the end: the
-// main window, then the about box and the diagram window, both hidden.
+// The program's three windows: the main window, then the diagram window, hidden, created at
+// start-up and kept to the end; the about box is created, hidden, when first needed, since
+// building it costs start-up time and shows nothing.
 class ProgramWindows {
 public:
     ProgramWindows();
 
     // Centred on the screen, as at every start.
     void ShowMainWindow();
+    TAboutBox& AboutBox();
 
     TForm1 Form1;
-    TAboutBox AboutBox;
     TForm3 Form3;
+
+private:
+    // Destroyed before its parent, the main window.
+    std::unique_ptr<TAboutBox> aboutBox_;
 };

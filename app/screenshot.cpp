@@ -33,10 +33,11 @@ bool SaveMainWindow(ProgramWindows& windows, const QDir& folder) {
 }
 
 bool SaveAboutBox(ProgramWindows& windows, const QDir& folder) {
-    windows.AboutBox.show();
-    windows.AboutBox.activateWindow();
-    const bool saved = SaveImage(windows.AboutBox, folder, "about-box.png");
-    windows.AboutBox.hide();
+    TAboutBox& box = windows.AboutBox();
+    box.show();
+    box.activateWindow();
+    const bool saved = SaveImage(box, folder, "about-box.png");
+    box.hide();
     return saved;
 }
 

@@ -14,15 +14,9 @@
 #include "app/form3.h"
 #include "stats/calculation.h"
 #include "stats/float_env.h"
+#include "stats/tests/silent_receiver.h"
 
 namespace {
-
-class SilentReceiver : public CalcReceiver {
-public:
-    void ShowResult(ResultLabel, const std::string&) override {}
-    void ShowInputError() override {}
-    void SetDiagramEnabled(bool) override {}
-};
 
 enum class Range { Sample, Bound };
 

@@ -1,12 +1,18 @@
-// Time from process start to the main window's first paint, offscreen, against a minimal Qt
-// Widgets program with one empty window of the same size (both probes sit beside this file).
+// Time from process start to the main window's first paint, offscreen, against two minimal Qt
+// Widgets programs with one window of the same size: an empty one, and one with a single label.
+// The empty window never draws text, so it never starts fontconfig, which is most of what a
+// window with text costs; the label's window is the fair baseline. The probes sit beside this
+// file; the ratios follow the table.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -39,13 +45,46 @@ void BM_MinimalWidgetsWindow(benchmark::State& state) {
     RunToFirstPaint(state, "startup_bench_baseline");
 }
 
+void BM_OneLabelWindow(benchmark::State& state) {
+    RunToFirstPaint(state, "startup_bench_label");
+}
+
 void BM_Sample2dMainWindow(benchmark::State& state) {
     RunToFirstPaint(state, "startup_bench_program");
 }
 
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double program = times_["BM_Sample2dMainWindow/real_time"];
+        const double empty = times_["BM_MinimalWidgetsWindow/real_time"];
+        const double label = times_["BM_OneLabelWindow/real_time"];
+        if (program > 0 && empty > 0 && label > 0) {
+            std::printf("main window / empty window: %.2fx\n", program / empty);
+            std::printf("main window / one-label window: %.2fx (target at most 1.3x)\n",
+                        program / label);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
 }  // namespace
 
 BENCHMARK(BM_MinimalWidgetsWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneLabelWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sample2dMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char* argv[]) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

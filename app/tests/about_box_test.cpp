@@ -27,7 +27,7 @@ private slots:
 private:
     // Opens the about box from the Help menu and runs `whileOpen` inside its modal loop.
     void WhileAboutBoxIsOpen(const std::function<void(TAboutBox&)>& whileOpen) {
-        TAboutBox& box = fixture->windows->AboutBox;
+        TAboutBox& box = fixture->windows->AboutBox();
         QTimer::singleShot(0, &box, [&box, whileOpen] {
             // Also after a failed check, which returns early: the modal loop must end.
             const auto close = qScopeGuard([&box] {
@@ -102,7 +102,7 @@ void AboutBoxTest::spaceAndClickClose() {
 
 void AboutBoxTest::blocksTheMainWindowWhileOpen() {
     WhileAboutBoxIsOpen([this](TAboutBox&) {
-        QVERIFY(QApplication::activeModalWidget() == &fixture->windows->AboutBox);
+        QVERIFY(QApplication::activeModalWidget() == &fixture->windows->AboutBox());
         QTest::keyClick(&fixture->Form1(), Qt::Key_E, Qt::ControlModifier);
         QTest::keyClick(&fixture->Form1(), Qt::Key_U, Qt::AltModifier);
     });

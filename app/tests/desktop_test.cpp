@@ -142,8 +142,8 @@ void DesktopTest::framesSitWhereDesigned() {
         QRect aboutFrame;
         WhileModal([&] { windows.Form1.findChild<QAction*>("N3")->trigger(); },
                    [&](QDialog& box) { aboutFrame = X11Frame(box); });
-        QCOMPARE(aboutFrame, CentredFrame(windows.AboutBox, aboutFrame.size()));
-        QVERIFY(aboutFrame.height() > windows.AboutBox.height());
+        QCOMPARE(aboutFrame, CentredFrame(windows.AboutBox(), aboutFrame.size()));
+        QVERIFY(aboutFrame.height() > windows.AboutBox().height());
     }
 
     windows.Form3.Show();
@@ -183,7 +183,7 @@ void DesktopTest::aboutBoxKeysFromAnOpenCellEditor() {
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     WhileModal([] { RussianKey(QApplication::activePopupWidget(), u'о', Qt::NoModifier); },
                [&](QDialog& box) {
-                   QCOMPARE(&box, &fixture->windows->AboutBox);
+                   QCOMPARE(&box, &fixture->windows->AboutBox());
                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
                    openAfterEsc = box.isVisible();
                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -83,7 +83,7 @@ void Form1Test::startsAsDesigned() {
     QCOMPARE(fixture->Form1().statusBar()->geometry(),
              QRect(0, 296 + fixture->Form1().menuBar()->height(), 560, 19));
     QVERIFY(!(fixture->Form1().windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(!fixture->windows->AboutBox.isVisible());
+    QVERIFY(!fixture->windows->AboutBox().isVisible());
     QVERIFY(!fixture->windows->Form3.isVisible());
 }
 

@@ -1,22 +1,22 @@
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <cfloat>
 #include <string>
 
+#include "app/chart_picture.h"
 #include "app/chart_widget.h"
 #include "app/form3.h"
+#include "app/tests/window_test_support.h"
 #include "stats/calculation.h"
 #include "stats/errors.h"
+#include "stats/tests/silent_receiver.h"
 
 namespace {
-
-class SilentReceiver : public CalcReceiver {
-public:
-    void ShowResult(ResultLabel, const std::string&) override {}
-    void ShowInputError() override {}
-    void SetDiagramEnabled(bool) override {}
-};
 
 class PaintCounter : public QObject {
 public:
@@ -65,30 +65,71 @@ private slots:
     void onlyARightPressOverThePlotScrolls();
     void wheelDoesNothing();
     void paintsExtremeValuesAndTinySizes();
+    void layoutFollowsSizeAndDataBeforeAnyPaint();
+    void ctrlSSavesThePngAsTheWindowShowsIt();
+    void ctrlSSavesTheSvg();
+    void typedExtensionNamesTheFormat_data();
+    void typedExtensionNamesTheFormat();
+    void cancelledSaveWritesNothing();
+    void failedSaveTellsTheUser();
+    void ctrlCCopiesTheImage();
+    void shortcutsActOnlyInTheDiagramWindow();
 
 private:
     void ShowDiagram();
+    // The chart scrolled off its automatic ranges, so that the pictures must keep the scroll.
+    void ShowScrolledDiagram();
+    QString SaveWithCtrlS(PictureFormat format, const QString& name);
     ChartWidget& Chart() { return *form->findChild<ChartWidget*>("Chart1"); }
     QPoint PlotCentre() { return Chart().PlotArea().center(); }
     void Drag(QPoint from, QPoint to);
 
     std::unique_ptr<TForm3> form;
     Sample sample;
+    RecordingMessageBoxes boxes;
+    ScriptedFileDialogs dialogs;
+    std::unique_ptr<QTemporaryDir> folder;
 };
 
 void Form3Test::init() {
     form = std::make_unique<TForm3>();
     sample = Sample();
+    boxes = RecordingMessageBoxes();
+    dialogs = ScriptedFileDialogs();
+    ReplaceMessageBoxes(&boxes);
+    ReplaceFileDialogs(&dialogs);
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
 }
 
 void Form3Test::cleanup() {
     form.reset();
+    ReplaceMessageBoxes(nullptr);
+    ReplaceFileDialogs(nullptr);
+    folder.reset();
 }
 
 void Form3Test::ShowDiagram() {
     Diagram(sample.table, sample.state, *form);
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCoreApplication::processEvents();
+}
+
+void Form3Test::ShowScrolledDiagram() {
+    ShowDiagram();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    Drag(PlotCentre(), PlotCentre() + QPoint(40, -25));
+    QVERIFY(!Chart().BottomAxis().IsAutomatic());
+    QCoreApplication::processEvents();
+}
+
+// Answers the save dialog with `name` in the folder and returns the dialog's result.
+QString Form3Test::SaveWithCtrlS(PictureFormat format, const QString& name) {
+    dialogs.answer = folder->filePath(name);
+    dialogs.pictureFormat = format;
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    return *dialogs.answer;
 }
 
 void Form3Test::Drag(QPoint from, QPoint to) {
@@ -253,6 +294,143 @@ void Form3Test::paintsExtremeValuesAndTinySizes() {
         form->resize(size);
         QVERIFY(!form->grab().isNull());
     }
+}
+
+void Form3Test::layoutFollowsSizeAndDataBeforeAnyPaint() {
+    ChartWidget chart;
+    chart.resize(600, 400);
+    const QRect plot = chart.PlotArea();
+    QVERIFY(chart.rect().contains(plot));
+    QVERIFY(plot.width() > 400 && plot.height() > 250);
+
+    chart.resize(700, 450);
+    // Of 100 px more, the right margin takes its 3 %.
+    QCOMPARE(chart.PlotArea().right() - plot.right(), 97);
+    QVERIFY(chart.PlotArea().bottom() > plot.bottom());
+
+    // Longer labels on the left axis take their room from the plot.
+    const QRect wider = chart.PlotArea();
+    chart.Series1().AddPoint(1, -123456789, "", clRed);
+    QVERIFY(chart.PlotArea().left() > wider.left());
+    QCOMPARE(chart.PlotArea().right(), wider.right());
+}
+
+void Form3Test::ctrlSSavesThePngAsTheWindowShowsIt() {
+    ShowScrolledDiagram();
+    const QString saved = SaveWithCtrlS(PictureFormat::Png, "диаграмма");
+    QCOMPARE(dialogs.proposedPictureNames, std::vector<QString>{"Диаграмма рассеивания"});
+    QVERIFY(boxes.errorMessages.empty());
+    // A name without an extension gets the chosen format's.
+    QImage image(saved + ".png", "PNG");
+    QVERIFY(!image.isNull());
+
+    const qreal scale = Chart().devicePixelRatioF();
+    QCOMPARE(image.size(), Chart().size() * scale);
+    image.setDevicePixelRatio(scale);
+    const QImage window = Chart().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32), window);
+    int red = 0;
+    int green = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+            red += pixel == 0xFF0000;
+            green += pixel == 0x008000;
+        }
+    }
+    // The 50 markers' red insides, and the line across the plot.
+    QVERIFY2(red >= 50 * scale * scale, qPrintable(QString::number(red)));
+    QVERIFY2(green >= Chart().PlotArea().width() * scale / 2, qPrintable(QString::number(green)));
+
+    // The next dialog proposes the name just written.
+    SaveWithCtrlS(PictureFormat::Png, "диаграмма.png");
+    QCOMPARE(dialogs.proposedPictureNames.back(), saved + ".png");
+}
+
+void Form3Test::ctrlSSavesTheSvg() {
+    ShowScrolledDiagram();
+    const QString saved = SaveWithCtrlS(PictureFormat::Svg, "chart");
+    QFile file(saved + ".svg");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    QVERIFY(svg.contains("<svg"));
+    QVERIFY(
+        svg.contains(QString("viewBox=\"0 0 %1 %2\"").arg(Chart().width()).arg(Chart().height())));
+    QVERIFY(svg.contains("<title>Диаграмма рассеивания</title>"));
+    QVERIFY(svg.contains("fill=\"#ff0000\""));
+    QVERIFY(svg.contains("stroke=\"#008000\""));
+    QVERIFY(boxes.errorMessages.empty());
+}
+
+void Form3Test::typedExtensionNamesTheFormat_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<PictureFormat>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start");
+    const QByteArray png("\x89PNG");
+    const QByteArray svg("<?xml");
+    QTest::newRow("png added") << "a" << PictureFormat::Png << "a.png" << png;
+    QTest::newRow("svg added") << "a" << PictureFormat::Svg << "a.svg" << svg;
+    QTest::newRow("typed svg") << "a.svg" << PictureFormat::Png << "a.svg" << svg;
+    QTest::newRow("typed PNG") << "a.PNG" << PictureFormat::Svg << "a.PNG" << png;
+    QTest::newRow("other extension") << "a.v2" << PictureFormat::Svg << "a.v2.svg" << svg;
+}
+
+void Form3Test::typedExtensionNamesTheFormat() {
+    QFETCH(QString, typed);
+    QFETCH(PictureFormat, chosen);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    ShowDiagram();
+    SaveWithCtrlS(chosen, typed);
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{written});
+    QFile file(folder->filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(start.size()), start);
+}
+
+void Form3Test::cancelledSaveWritesNothing() {
+    ShowDiagram();
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.proposedPictureNames.size(), std::size_t{1});
+    QVERIFY(QDir(folder->path()).isEmpty());
+    QVERIFY(boxes.errorMessages.empty());
+}
+
+void Form3Test::failedSaveTellsTheUser() {
+    ShowDiagram();
+    const QString saved = SaveWithCtrlS(PictureFormat::Png, "нет такой папки/chart.png");
+    QCOMPARE(boxes.errorMessages,
+             std::vector<QString>{"Не удалось сохранить диаграмму в файл «" + saved + "»"});
+    QVERIFY(QDir(folder->path()).isEmpty());
+}
+
+void Form3Test::ctrlCCopiesTheImage() {
+    ShowScrolledDiagram();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), Chart().size() * Chart().devicePixelRatioF());
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+             ChartImage(Chart()).convertToFormat(QImage::Format_RGB32));
+}
+
+// The main menu's shortcuts act in every window; the diagram's must not act in the main one.
+void Form3Test::shortcutsActOnlyInTheDiagramWindow() {
+    WindowFixture fixture;
+    fixture.dialogs.answer = folder->filePath("chart.png");
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.Form1()));
+    QGuiApplication::clipboard()->clear();
+    WindowFixture::Key(Qt::Key_S, Qt::ControlModifier);
+    WindowFixture::Key(Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(fixture.dialogs.proposedPictureNames.empty());
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+
+    Diagram(sample.table, sample.state, fixture.windows->Form3);
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.windows->Form3));
+    WindowFixture::Key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fixture.dialogs.proposedPictureNames.size(), std::size_t{1});
+    QVERIFY(QFile::exists(folder->filePath("chart.png")));
 }
 
 QTEST_MAIN(Form3Test)

@@ -41,10 +41,18 @@ public:
         proposedOpenNames.push_back(proposed);
         return answer;
     }
+    std::optional<PictureFileChoice> SavePictureFileName(QWidget*,
+                                                         const QString& proposed) override {
+        proposedPictureNames.push_back(proposed);
+        if (!answer) return {};
+        return PictureFileChoice{*answer, pictureFormat};
+    }
 
     std::optional<QString> answer;
+    PictureFormat pictureFormat = PictureFormat::Png;
     std::vector<QString> proposedSaveNames;
     std::vector<QString> proposedOpenNames;
+    std::vector<QString> proposedPictureNames;
 };
 
 // The windows as start-up leaves them, with the main window shown and active.

@@ -9,6 +9,7 @@
 
 #include "stats/calculation.h"
 #include "stats/number_text.h"
+#include "stats/tests/silent_receiver.h"
 
 namespace {
 
@@ -57,13 +58,6 @@ public:
     PointList& ScatterList() override { return scatter; }
     PointList& LineList() override { return line; }
     void Show() override { log.push_back("show"); }
-};
-
-class SilentReceiver : public CalcReceiver {
-public:
-    void ShowResult(ResultLabel, const std::string&) override {}
-    void ShowInputError() override {}
-    void SetDiagramEnabled(bool) override {}
 };
 
 const std::vector<std::string> CompleteRun = {"scatter clear", "line clear", "scatter points",

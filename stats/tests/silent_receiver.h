@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "stats/calculation.h"
+
+// A Calculate receiver for tests and benchmarks that only want the calculated state.
+class SilentReceiver : public CalcReceiver {
+public:
+    void ShowResult(ResultLabel, const std::string&) override {}
+    void ShowInputError() override {}
+    void SetDiagramEnabled(bool) override {}
+};
