@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QTimer>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -94,21 +93,6 @@ private slots:
     void axisLabelsGroupWithANoBreakSpaceAndUseTheComma();
 
 private:
-    // Runs `whileOpen` inside the modal loop of the box or dialog that `open` shows, and closes
-    // it afterwards if `whileOpen` left it open, also after a failed check.
-    static void WhileModal(const std::function<void()>& open,
-                           const std::function<void(QDialog&)>& whileOpen) {
-        QTimer::singleShot(0, qApp, [whileOpen] {
-            QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
-            auto& dialog = *qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            const auto close = qScopeGuard([&dialog] {
-                if (dialog.isVisible()) dialog.reject();
-            });
-            QTRY_VERIFY(dialog.isActiveWindow());
-            whileOpen(dialog);
-        });
-        open();
-    }
     void ShowLargeValuedDiagram();
 
     std::unique_ptr<WindowFixture> fixture;

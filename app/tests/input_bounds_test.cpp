@@ -4,10 +4,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <new>
 #include <string>
 
@@ -210,17 +208,15 @@ void InputBoundsTest::conversionErrorBoxStaysWithinTheScreen() {
     QRect screen;
     int textWidthNeeded = -1;
     int textWidthGiven = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        frame = box->frameGeometry();
-        screen = box->screen()->availableGeometry();
-        const auto* text = box->findChild<QLabel*>("qt_msgbox_label");
-        textWidthNeeded = text->minimumSizeHint().width();
-        textWidthGiven = text->width();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    Diagram();
+    WhileModal([this] { Diagram(); },
+               [&](QDialog& box) {
+                   frame = box.frameGeometry();
+                   screen = box.screen()->availableGeometry();
+                   const auto* text = box.findChild<QLabel*>("qt_msgbox_label");
+                   textWidthNeeded = text->minimumSizeHint().width();
+                   textWidthGiven = text->width();
+                   QTest::keyClick(&box, Qt::Key_Return);
+               });
     ReplaceMessageBoxes(&fixture->boxes);
     QVERIFY(!frame.isEmpty());
     QVERIFY2(screen.contains(frame), qPrintable(QString("%1 wide").arg(frame.width())));

@@ -162,6 +162,35 @@ private:
         return fixture_.Form1().windowHandle();
     }
 
+    // A key as the keyboard types it: the modifiers down, the key down and up, the modifiers up,
+    // each event to the window that has the keyboard at that moment. QTest's keyClick sends them
+    // all to the window it was given, with the events run in between, and a modifier may close
+    // that window: Alt closes a menu, and the cell editor's context menu deletes itself when it
+    // closes, so that the key itself would go to a deleted window.
+    void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) const {
+        static constexpr std::pair<Qt::KeyboardModifier, Qt::Key> ModifierKeys[] = {
+            {Qt::ShiftModifier, Qt::Key_Shift},
+            {Qt::ControlModifier, Qt::Key_Control},
+            {Qt::AltModifier, Qt::Key_Alt}};
+        Qt::KeyboardModifiers held;
+        for (const auto& [modifier, modifierKey] : ModifierKeys) {
+            if (!(modifiers & modifier)) continue;
+            QTest::simulateEvent(KeyboardWindow(), true, modifierKey, held, QString(), false);
+            held |= modifier;
+        }
+        QTest::simulateEvent(KeyboardWindow(), true, key, modifiers, text, false);
+        QTest::simulateEvent(KeyboardWindow(), false, key, modifiers, text, false);
+        for (auto it = std::rbegin(ModifierKeys); it != std::rend(ModifierKeys); ++it) {
+            if (!(modifiers & it->first)) continue;
+            QTest::simulateEvent(KeyboardWindow(), false, it->second, held, QString(), false);
+            held &= ~it->first;
+        }
+    }
+    void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        const char ascii = QTest::keyToAscii(key);
+        TypeKey(key, modifiers, ascii ? QString(QChar::fromLatin1(ascii)) : QString());
+    }
+
     Qt::KeyboardModifiers RandomModifiers() {
         const int choice = Uniform(0, 9);
         if (choice == 0) return Qt::ShiftModifier;
@@ -171,14 +200,12 @@ private:
     }
 
     void PressKey() {
-        QWindow* window = KeyboardWindow();
         if (Chance(5)) {
-            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString("Жü")[Uniform(0, 1)],
-                                Qt::NoModifier);
+            TypeKey(Qt::Key_unknown, Qt::NoModifier, QString("Жü")[Uniform(0, 1)]);
             return;
         }
         const Qt::Key key = TypedKeys[Uniform(0, std::size(TypedKeys) - 1)];
-        QTest::keyClick(window, key, RandomModifiers());
+        TypeKey(key, RandomModifiers());
     }
 
     // Ctrl+V wherever the keys go, of a text up to and past what a cell may hold.
@@ -187,7 +214,7 @@ private:
                                       static_cast<int>(MaxCellTextBytes),
                                       static_cast<int>(MaxCellTextBytes) + 1}[Uniform(0, 4)];
         QApplication::clipboard()->setText(QString(length, QChar('0' + Uniform(0, 9))));
-        QTest::keyClick(KeyboardWindow(), Qt::Key_V, Qt::ControlModifier);
+        TypeKey(Qt::Key_V, Qt::ControlModifier);
     }
 
     // A top-level window the user can see, with a menu first while one is open.
@@ -234,7 +261,7 @@ private:
     void ClickButton(const char* name, Qt::Key accelerator) {
         QPushButton& button = fixture_.Button(name);
         if (Chance(50)) {
-            QTest::keyClick(KeyboardWindow(), accelerator, Qt::AltModifier);
+            TypeKey(accelerator, Qt::AltModifier);
             return;
         }
         TForm1& form1 = fixture_.Form1();
@@ -297,7 +324,7 @@ private:
     // Often as a user would go on: Calculate at once, then the diagram.
     void Import() {
         fixture_.dialogs.answer = ImportAnswer();
-        QTest::keyClick(KeyboardWindow(), Qt::Key_I, Qt::ControlModifier);
+        TypeKey(Qt::Key_I, Qt::ControlModifier);
         if (Chance(60)) return;
         QTest::keyClick(fixture_.Form1().windowHandle(), Qt::Key_U, Qt::AltModifier);
         if (Chance(50))
@@ -306,7 +333,7 @@ private:
 
     void Export() {
         fixture_.dialogs.answer = ExportAnswer();
-        QTest::keyClick(KeyboardWindow(), Qt::Key_E, Qt::ControlModifier);
+        TypeKey(Qt::Key_E, Qt::ControlModifier);
     }
 
     // Opens a menu of the menu bar and, often, clicks one of its items.
@@ -445,11 +472,15 @@ void MonkeyTest::CheckNewBoxes(int event) {
 // The grid, import, Calculate and the labels all still work after the run.
 void MonkeyTest::ExpectStillCalculating() {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // The window manager may still activate the diagram window as an earlier event asked, after
+    // the main window is active and would take the keys away from it; a closed one it leaves.
+    fixture->windows->Form3.close();
     TForm1& form1 = fixture->Form1();
     form1.show();
     form1.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
     fixture->Grid().setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), &fixture->Grid());
     WindowFixture::Key(Qt::Key_Escape);
     WriteFile(folder.filePath("final.txt"), LinearSample());
     fixture->dialogs.answer = folder.filePath("final.txt");

@@ -3,9 +3,15 @@
 // What the window tests share: the real application object, message boxes and file dialogs
 // that record their calls, and the program's windows shown as at start-up.
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -94,6 +100,52 @@ public:
     ScriptedFileDialogs dialogs;
     std::unique_ptr<ProgramWindows> windows;
 };
+
+// Runs `whileOpen` inside the modal loop of the box or dialog that `open` shows, and closes it
+// afterwards if `whileOpen` left it open, also after a failed check. A command may run event
+// loops of its own before its box is up (an import waits for its reading, and may show its
+// progress dialog first), so the box is looked for every few milliseconds until it is there.
+// No modal window may outlive a failure: one that comes after the check, or after the box was
+// given up on, is closed at once, so that `open` returns.
+inline void WhileModal(const std::function<void()>& open,
+                       const std::function<void(QDialog&)>& whileOpen) {
+    constexpr int LookEveryMs = 10;
+    constexpr qint64 GiveUpMs = 10000;
+    enum class Stage { Waiting, Checking, Done };
+    Stage stage = Stage::Waiting;
+    QElapsedTimer waited;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (stage == Stage::Checking) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = qobject_cast<QDialog*>(modal);
+        if (stage == Stage::Waiting && box && box->isVisible() &&
+            !qobject_cast<QProgressDialog*>(box)) {
+            stage = Stage::Checking;
+            const auto close = qScopeGuard([box, &stage] {
+                if (box->isVisible()) box->reject();
+                stage = Stage::Done;
+            });
+            QTRY_VERIFY(box->isActiveWindow());
+            whileOpen(*box);
+            return;
+        }
+        if (stage == Stage::Waiting) {
+            if (waited.elapsed() < GiveUpMs) return;
+            stage = Stage::Done;
+            QTest::qFail("no box came up", __FILE__, __LINE__);
+        } else if (modal) {
+            QTest::qFail(qPrintable("a further modal window came up: " + modal->windowTitle()),
+                         __FILE__, __LINE__);
+        }
+        if (modal) modal->close();
+    });
+    waited.start();
+    look.start(LookEveryMs);
+    open();
+    look.stop();
+    QVERIFY2(stage == Stage::Done, "no box came up");
+}
 
 // The program's own application object, so that failures reach its default error box.
 #define SAMPLE2D_WINDOW_TEST_MAIN(TestClass)                              \
