@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QFileInfo>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <new>
@@ -41,10 +40,6 @@ QString FieldTooLongText(const FieldTooLongError& error) {
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    // The windows are laid out in pixels for these fonts; Liberation Sans has Arial's metrics
-    // and stands closest to MS Sans Serif among the fonts a Linux desktop has.
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    QFont::insertSubstitution("Arial", "Liberation Sans");
     LoadQtTranslations();
 }
 

@@ -22,8 +22,7 @@ class FieldTooLongError;
 // The box's text for an import that met a field longer than a cell may hold.
 QString FieldTooLongText(const FieldTooLongError& error);
 
-// The program's application object: its title, its fonts, Qt's translations and the default error
-// box.
+// The program's application object: its title, Qt's translations and the default error box.
 class Application : public QApplication {
     Q_OBJECT
 

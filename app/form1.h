@@ -22,6 +22,11 @@ class TForm3;
 // The main window: the sample grid, the result block, Calculate and Diagram, the menu with
 // import, export, close and about. Every command of the program is one of its handlers.
 //
+// Its fonts are Liberation Sans: it has Arial's metrics, stands closest to MS Sans Serif among
+// the fonts a Linux desktop has, and holds every character of Windows-1251, so the window asks
+// for no fallback fonts (NoFontMerging in form1.ui). Naming it directly, rather than through a
+// substitute, keeps Qt from searching fallbacks too; those searches were most of start-up.
+//
 // The handlers and widgets keep the names the window was specified with; the key to them:
 //
 //   Handler               Command                                      Key
