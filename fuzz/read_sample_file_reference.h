@@ -1,15 +1,9 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
-struct Cell {
-    int column;
-    int row;
-    std::string text;
-    bool operator==(const Cell&) const = default;
-};
+#include "sample_file/tests/recorded_cell.h"
 
 // What an import of a file gives: the cells in the order they are set, and the data line whose
 // field is too long, 0 where there is none.
