@@ -1,5 +1,6 @@
 #include "number_text.h"
 
+#include <emmintrin.h>
 #include <locale.h>
 
 #include <algorithm>
@@ -19,6 +20,33 @@ char decimalMark = ',';
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Sixteen bytes at a time, so that a long cell text is read at memory speed.
+constexpr std::size_t BlockSize = sizeof(__m128i);
+
+__m128i Block(const char* from) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+}
+
+bool IsEveryByte(__m128i bytes) {
+    return _mm_movemask_epi8(bytes) == 0xFFFF;
+}
+
+// A byte minus '0' is at most 9, unsigned, exactly for '0' to '9'.
+bool BlockOfDigits(const char* from) {
+    const __m128i offsets = _mm_sub_epi8(Block(from), _mm_set1_epi8('0'));
+    const __m128i beyondNine = _mm_subs_epu8(offsets, _mm_set1_epi8(9));
+    return IsEveryByte(_mm_cmpeq_epi8(beyondNine, _mm_setzero_si128()));
+}
+
+bool AllZeros(std::string_view digits) {
+    std::size_t i = 0;
+    for (; digits.size() - i >= BlockSize; i += BlockSize) {
+        if (!IsEveryByte(_mm_cmpeq_epi8(Block(digits.data() + i), _mm_set1_epi8('0'))))
+            return false;
+    }
+    return digits.find_first_not_of('0', i) == std::string_view::npos;
 }
 
 // A text that passed the syntax: its value is (integer digits, fraction digits) x 10^scale.
@@ -47,6 +75,8 @@ public:
     }
     std::string_view Digits() {
         const std::size_t start = pos_;
+        while (text_.size() - pos_ >= BlockSize && BlockOfDigits(text_.data() + pos_))
+            pos_ += BlockSize;
         while (!AtEnd() && IsDigit(text_[pos_])) ++pos_;
         return text_.substr(start, pos_ - start);
     }
@@ -117,16 +147,78 @@ std::optional<long double> ExactDomainValue(const NumberSyntax& number) {
 
 // The C library's conversion is correctly rounded at any length and exponent, subnormals
 // included; its overflow, underflow and inexact flags are discarded with the held environment.
-long double CorrectlyRoundedValue(const NumberSyntax& number) {
+long double RoundedValue(std::string_view leading, std::string_view trailing, long long scale) {
     std::string canonical = "0";
-    canonical.append(number.integerDigits).append(number.fractionDigits);
-    canonical.append("e").append(std::to_string(number.Scale()));
+    canonical.append(leading).append(trailing);
+    canonical.append("e").append(std::to_string(scale));
 
     std::fenv_t environment;
     std::feholdexcept(&environment);
     const long double magnitude = strtold_l(canonical.c_str(), nullptr, ClassicLocale());
     std::fesetenv(&environment);
     return magnitude;
+}
+
+long double CorrectlyRoundedValue(const NumberSyntax& number) {
+    return RoundedValue(number.integerDigits, number.fractionDigits, number.Scale());
+}
+
+// A text with more significant digits than this is rounded from its first ones: its value lies
+// from those digits to those digits plus one in their last place, and where both ends round to
+// the same extended number, rounding is monotonic, so the value rounds to it too. Only a value
+// that close to the middle between two extended numbers needs all of its digits.
+constexpr std::size_t LeadingDigitCount = 40;
+
+// The digits after the leading zeros, as two runs: what is left of the integer digits, then the
+// fraction digits.
+struct SignificantRuns {
+    std::string_view first;
+    std::string_view second;
+
+    std::size_t size() const { return first.size() + second.size(); }
+    std::string Head(std::size_t count) const {
+        std::string head(first.substr(0, count));
+        head.append(second.substr(0, count - head.size()));
+        return head;
+    }
+    bool ZerosFrom(std::size_t position) const {
+        if (position >= first.size()) return AllZeros(second.substr(position - first.size()));
+        return AllZeros(first.substr(position)) && AllZeros(second);
+    }
+};
+
+SignificantRuns Significant(const NumberSyntax& number) {
+    const std::size_t integerZeros =
+        std::min(number.integerDigits.find_first_not_of('0'), number.integerDigits.size());
+    if (integerZeros < number.integerDigits.size())
+        return {number.integerDigits.substr(integerZeros), number.fractionDigits};
+    const std::size_t fractionZeros =
+        std::min(number.fractionDigits.find_first_not_of('0'), number.fractionDigits.size());
+    return {{}, number.fractionDigits.substr(fractionZeros)};
+}
+
+// The decimal digits of one more in the last place: "199" gives "200", "99" gives "100".
+std::string NextUp(std::string digits) {
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return digits;
+        }
+        *digit = '0';
+    }
+    return "1" + digits;
+}
+
+std::optional<long double> LeadingDigitsValue(const NumberSyntax& number) {
+    const SignificantRuns digits = Significant(number);
+    if (digits.size() <= LeadingDigitCount) return std::nullopt;
+    const std::string head = digits.Head(LeadingDigitCount);
+    const long long headScale =
+        number.Scale() + static_cast<long long>(digits.size() - LeadingDigitCount);
+    const long double low = RoundedValue(head, {}, headScale);
+    if (digits.ZerosFrom(LeadingDigitCount)) return low;
+    if (RoundedValue(NextUp(head), {}, headScale) == low) return low;
+    return std::nullopt;
 }
 
 // The text of a label: digits d1..dk (1 <= k <= 4, no trailing zero), magnitude 0.d1..dk x 10^E.
@@ -180,10 +272,11 @@ void SetDecimalMark(char mark) {
 long double ParseNumber(std::string_view text) {
     NumberSyntax number;
     if (!ScanNumber(text, decimalMark, number)) throw EConvertError(text);
-    const std::optional<long double> exact = ExactDomainValue(number);
-    const long double magnitude = exact ? *exact : CorrectlyRoundedValue(number);
-    if (std::isinf(magnitude)) throw EConvertError(text);
-    return number.negative ? -magnitude : magnitude;
+    std::optional<long double> magnitude = ExactDomainValue(number);
+    if (!magnitude) magnitude = LeadingDigitsValue(number);
+    if (!magnitude) magnitude = CorrectlyRoundedValue(number);
+    if (std::isinf(*magnitude)) throw EConvertError(text);
+    return number.negative ? -*magnitude : *magnitude;
 }
 
 std::string FormatResult(long double value) {

@@ -177,6 +177,35 @@ TEST_F(OracleTest, ParseNumberRoundsHalfwayTextsToEven) {
     for (std::uint64_t k = 0; k < 4; ++k) ExpectNearest(ExactDyadic(k, -16446));
 }
 
+// Long texts, up to what a cell may hold, across the exponent range.
+TEST_F(OracleTest, ParseNumberIsExactForLongTexts) {
+    for (int i = 0; i < 300; ++i) {
+        ExpectNearest(
+            generator_.Make(generator_.Uniform(41, 4000), generator_.Uniform(-4000LL, 60LL)));
+        ExpectNearest(
+            generator_.Make(generator_.Uniform(41, 200), generator_.Uniform(-4900LL, 4700LL)));
+    }
+}
+
+// A halfway text with many more digits after it: all zeros keep it a tie, which goes to the even
+// neighbour; a single late non-zero digit, or one less in a late place, decides it away from the
+// middle. Both bounds of the first digits then round apart, and the whole text decides.
+TEST_F(OracleTest, ParseNumberDecidesLongTextsNearTheMiddle) {
+    for (int i = 0; i < 300; ++i) {
+        const std::uint64_t k = generator_.Bits() | (std::uint64_t{1} << 63);
+        GeneratedText tie = ExactDyadic(k, static_cast<long>(generator_.Uniform(-60, 60)));
+        const int zeros = generator_.Uniform(40, 3000);
+        for (const char last : {'0', '1'}) {
+            // The text always has a mark: the digits go to the end of its fraction.
+            GeneratedText text = tie;
+            text.digits.append(zeros, '0').push_back(last);
+            text.scale -= zeros + 1;
+            text.text.insert(text.text.find('E'), std::string(zeros, '0') + last);
+            ExpectNearest(text);
+        }
+    }
+}
+
 TEST_F(OracleTest, EighteenDigitsAreExactAcrossTheExponentRange) {
     for (int i = 0; i < 20000; ++i) {
         const std::uint64_t significand = generator_.Bits() | (std::uint64_t{1} << 63);

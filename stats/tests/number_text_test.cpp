@@ -9,6 +9,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,6 +119,23 @@ INSTANTIATE_TEST_SUITE_P(Leftovers, ParseNumberRejects,
                                          std::string("1\0"
                                                      "5",
                                                      3)));
+
+// Long runs of digits are read in blocks: a byte next to '0' or '9' at any place of a block
+// still ends the digits.
+std::vector<std::string> LongTextsWithOneStrangeByte() {
+    std::vector<std::string> texts;
+    for (const char strange : {'/', ':', '\xB5', '\0'}) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            std::string text(40, '7');
+            text[at] = strange;
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+INSTANTIATE_TEST_SUITE_P(LongLeftovers, ParseNumberRejects,
+                         testing::ValuesIn(LongTextsWithOneStrangeByte()));
 
 INSTANTIATE_TEST_SUITE_P(ExponentAndRange, ParseNumberRejects,
                          testing::Values("1e5000", "1e-5000", "1e50000", "1e4999", "1,2E4932",
