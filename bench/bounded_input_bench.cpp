@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "app/application.h"
 #include "app/program_windows.h"
 #include "app/sample_grid.h"
+#include "bench/run_times_reporter.h"
 #include "sample_file/sample_file.h"
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
@@ -105,31 +105,22 @@ SAMPLE2D_BOUNDED_BENCHMARK(BM_Diagram);
 SAMPLE2D_BOUNDED_BENCHMARK(BM_Export);
 SAMPLE2D_BOUNDED_BENCHMARK(BM_ConversionErrorBox);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public RunTimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("cells of %zu bytes against cells of %zu (target at most 10x and 100 ms):\n",
                     MaxCellTextBytes, ShortLength);
         for (const char* name :
              {"BM_Repaint", "BM_Calculate", "BM_Diagram", "BM_Export", "BM_ConversionErrorBox"}) {
-            const double shortTime = times_[std::string(name) + "/short"];
-            const double limitTime = times_[std::string(name) + "/limit"];
+            const double shortTime = Time(std::string(name) + "/short");
+            const double limitTime = Time(std::string(name) + "/limit");
             if (shortTime > 0 && limitTime > 0) {
                 std::printf("  %-22s %8.3f ms against %8.3f ms: %.1fx\n", name, limitTime,
                             shortTime, limitTime / shortTime);
             }
         }
     }
-
-private:
-    std::map<std::string, double> times_;
 };
 
 }  // namespace

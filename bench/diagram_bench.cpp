@@ -6,12 +6,12 @@
 #include <QPixmap>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <string>
 #include <utility>
 
 #include "app/chart_widget.h"
 #include "app/form3.h"
+#include "bench/run_times_reporter.h"
 #include "stats/calculation.h"
 #include "stats/float_env.h"
 #include "stats/tests/silent_receiver.h"
@@ -86,23 +86,16 @@ void BM_DiagramAndRepaint(benchmark::State& state, Range range) {
 BENCHMARK_CAPTURE(BM_DiagramAndRepaint, sample, Range::Sample)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DiagramAndRepaint, bound, Range::Bound)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public RunTimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const double sample = times_["BM_DiagramAndRepaint/sample"];
-        const double bound = times_["BM_DiagramAndRepaint/bound"];
+        const double sample = Time("BM_DiagramAndRepaint/sample");
+        const double bound = Time("BM_DiagramAndRepaint/bound");
         if (sample > 0 && bound > 0) {
             std::printf("bound / sample: %.1fx (target at most 20x)\n", bound / sample);
         }
     }
-
-private:
-    std::map<std::string, double> times_;
 };
 
 }  // namespace

@@ -10,9 +10,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "bench/run_times_reporter.h"
 
 extern char** environ;
 
@@ -53,26 +54,19 @@ void BM_Sample2dMainWindow(benchmark::State& state) {
     RunToFirstPaint(state, "startup_bench_program");
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public RunTimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const double program = times_["BM_Sample2dMainWindow/real_time"];
-        const double empty = times_["BM_MinimalWidgetsWindow/real_time"];
-        const double label = times_["BM_OneLabelWindow/real_time"];
+        const double program = Time("BM_Sample2dMainWindow/real_time");
+        const double empty = Time("BM_MinimalWidgetsWindow/real_time");
+        const double label = Time("BM_OneLabelWindow/real_time");
         if (program > 0 && empty > 0 && label > 0) {
             std::printf("main window / empty window: %.2fx\n", program / empty);
             std::printf("main window / one-label window: %.2fx (target at most 1.3x)\n",
                         program / label);
         }
     }
-
-private:
-    std::map<std::string, double> times_;
 };
 
 }  // namespace
