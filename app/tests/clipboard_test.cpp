@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRect>
@@ -26,12 +25,6 @@ using Keys = std::vector<Qt::Key>;
 
 // As LibreOffice Calc puts two columns on the clipboard: LF after every row, comma decimals.
 const QString SpreadsheetRows = "1,5\t2\n3\t4,25\n";
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray LinearSampleText(const char* lineEnd) {
     QByteArray text;

@@ -2,7 +2,6 @@
 // cell, and running out of memory in a command, which is a box and no abort.
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -45,12 +44,6 @@ void SetLinearSample(SampleGrid& grid, int slope = 2) {
 
 QLineEdit* OpenEditor() {
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QString Title() {

@@ -70,11 +70,6 @@ bool IsEscapedFailureMessage(const QString& text) {
     return messages.match(text).hasMatch();
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-}
-
 QByteArray SampleFile(const std::function<QByteArray(int row)>& line) {
     QByteArray bytes = "heading\r\n\r\n \r\n";
     for (int row = 1; row <= SampleSize; ++row) bytes += line(row) + "\r\n";

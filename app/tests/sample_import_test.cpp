@@ -149,10 +149,7 @@ void SampleImportTest::blockingSourceShowsProgressAndCancels() {
     const QByteArray twoRows = "heading\r\n1\t2\r\n3\t4\r\n";
     const QByteArray bytes = twoRows + "5\t6\r\n";
     const QString path = folder.filePath("blocking.txt");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    WriteFile(path, bytes);
     bytesBeforeBlocking = twoRows.size();
     readCalls = ReadCalls{ReadThenBlock, PollForTheStopOnly};
     PaintCounter counter;
@@ -219,10 +216,7 @@ void SampleImportTest::bigSparseFileShowsProgressAndCancels() {
 
 void SampleImportTest::dropsAreRefusedWhileTheImportRuns() {
     const QString path = folder.filePath("blocking.txt");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("1\t2\r\n");
-    file.close();
+    WriteFile(path, "1\t2\r\n");
     bytesBeforeBlocking = 0;
     readCalls = ReadCalls{ReadThenBlock, PollForTheStopOnly};
     DropTarget target;
@@ -245,10 +239,7 @@ void SampleImportTest::dropsAreRefusedWhileTheImportRuns() {
 
 void SampleImportTest::quittingStopsABlockedImport() {
     const QString path = folder.filePath("blocking.txt");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("1\t2\r\n3\t4\r\n");
-    file.close();
+    WriteFile(path, "1\t2\r\n3\t4\r\n");
     bytesBeforeBlocking = 5;
     readCalls = ReadCalls{ReadThenBlock, PollForTheStopOnly};
     QElapsedTimer sinceQuit;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -24,6 +25,13 @@
 #include "app/program_windows.h"
 #include "app/sample_grid.h"
 #include "stats/number_text.h"
+
+// A fixture file with exactly these bytes; a test that cannot write it fails.
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
 
 class RecordingMessageBoxes : public MessageBoxes {
 public:
