@@ -30,8 +30,6 @@ const char* const HelpText =
     "2 при неверном вызове.\n";
 
 const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
-// A file whose cells do not fit into memory fails alone; the next file is read all the same.
-const char* const OutOfMemoryText = "Out of memory";
 
 // The value labels from top to bottom, as the window shows them.
 constexpr std::array<ResultLabel, 6> LabelOrder = {ResultLabel::MeanX, ResultLabel::MeanY,
@@ -91,6 +89,7 @@ ShownResults Results(const std::string& fileName) {
         results.ShowFileError(error.Message());
         return results;
     } catch (const std::bad_alloc&) {
+        // A file whose cells do not fit into memory fails alone; the next one is read all the same.
         results.ShowFileError(OutOfMemoryText);
         return results;
     }
