@@ -40,6 +40,7 @@ const char* const StatusText =
 const char* const FirstExportName = "Двумерная выборка";
 const char* const PastedRowsText = "Вставлено строк: %1";
 const char* const PastedRowsOfText = "Вставлено строк: %1 из %2";
+const char* const GroupsJoinedText = "; убраны разделители разрядов";
 constexpr int PastedRowsShownMs = 10000;
 
 std::string LocalPath(const QString& fileName) {
@@ -222,9 +223,10 @@ void TForm1::dropEvent(QDropEvent* event) {
     ImportFileLater(*fileName);
 }
 
-void TForm1::ShowPastedRows(int rows, qsizetype dataLines) {
-    const QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
-                                          : QString(PastedRowsText).arg(rows);
+void TForm1::ShowPastedRows(int rows, qsizetype dataLines, bool groupsJoined) {
+    QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
+                                    : QString(PastedRowsText).arg(rows);
+    if (groupsJoined) text += GroupsJoinedText;
     ui->StatusBar1->showMessage(text, PastedRowsShownMs);
 }
 

@@ -71,7 +71,7 @@ protected:
 
 private slots:
     void StringGrid1KeyPress(char& key);
-    void ShowPastedRows(int rows, qsizetype dataLines);
+    void ShowPastedRows(int rows, qsizetype dataLines, bool groupsJoined);
     void ElPopupButton1Click();
     void ElPopupButton2Click();
     void N5Click();
