@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "stats/calc_state.h"
 #include "stats/calculation.h"
@@ -55,11 +56,12 @@ public:
     QLabel& ResultLabelOf(ResultLabel label) const;
 
     // Imports the file as the import command does once the open dialog has given its name;
-    // throws FileIoError. The name becomes the open dialog's proposal.
-    void ImportFile(const QString& fileName);
+    // throws FileIoError. The name, the system's bytes (local_file_name.h), becomes the open
+    // dialog's proposal.
+    void ImportFile(const std::string& fileName);
     // The same behind the events that wait already, with failures in the default error box:
     // for a file named on the command line or dropped on the window.
-    void ImportFileLater(const QString& fileName);
+    void ImportFileLater(const std::string& fileName);
 
     void ShowResult(ResultLabel label, const std::string& text) override;
     void ShowInputError() override;
@@ -92,5 +94,5 @@ private:
     CalcState calcState_;
     // The names proposed by the save and open dialogs: the last confirmed ones.
     QString saveDialog1FileName_;
-    QString openDialog1FileName_;
+    std::string openDialog1FileName_;
 };

@@ -9,6 +9,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,10 +36,13 @@ QByteArray LinearSampleText(const char* lineEnd) {
     return text;
 }
 
+// A name from an archive made on Windows: bytes that are no UTF-8.
+const std::string NoUtf8Name = "bad\xFF\xFE.txt";
+
 // A file URL dropped on the widget as a file manager drops it.
-bool DropFile(QWidget& target, const QString& path) {
+bool DropUrl(QWidget& target, const QUrl& url) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setUrls({url});
     const QPoint centre = target.rect().center();
     QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&target, &enter);
@@ -45,6 +50,22 @@ bool DropFile(QWidget& target, const QString& path) {
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&target, &drop);
     return drop.isAccepted();
+}
+
+bool DropFile(QWidget& target, const QString& path) {
+    return DropUrl(target, QUrl::fromLocalFile(path));
+}
+
+// As a file manager names any file: its bytes percent-encoded.
+QUrl FileUrl(const std::string& path) {
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+}
+
+// A fixture file under a name that QFile cannot spell.
+void WriteBytesFile(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    QVERIFY(file.good());
 }
 
 }  // namespace
@@ -93,6 +114,7 @@ private slots:
     void selectedCellsAreHighlighted();
     void droppedFileIsImported();
     void droppedMissingFileReachesTheDefaultErrorBox();
+    void nameThatIsNoUtf8IsOpened();
     void commandLineNamesTheFileToImport_data();
     void commandLineNamesTheFileToImport();
     void fileFromTheCommandLineIsImportedAndProposed();
@@ -473,7 +495,7 @@ void ClipboardTest::importWhileTypingIsUndoneInItsPlace() {
     FillWithMarks();
     WriteFile(folder->filePath("data.txt"), "7\t8\r\n");
     WindowFixture::Type("9");
-    fixture->Form1().ImportFileLater(folder->filePath("data.txt"));
+    fixture->Form1().ImportFileLater(folder->filePath("data.txt").toStdString());
     QTRY_COMPARE(fixture->Grid().Cell(2, 1), "8");
     QVERIFY(EditorIsOpen());
     WindowFixture::Type("5");
@@ -667,6 +689,28 @@ void ClipboardTest::droppedMissingFileReachesTheDefaultErrorBox() {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &twoFiles, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&fixture->Form1(), &enter);
     QVERIFY(!enter.isAccepted());
+}
+
+// As `sample2d $'bad\xff\xfe.txt'` gives it, and as a file manager drops it; the open dialog
+// shows it with replacement characters and, confirmed as proposed, opens that file again.
+void ClipboardTest::nameThatIsNoUtf8IsOpened() {
+    const std::string path = QFile::encodeName(folder->path()).toStdString() + "/" + NoUtf8Name;
+    WriteBytesFile(path, "1\t2\n");
+    // The temporary folder cannot spell the name to remove it.
+    const auto remove = qScopeGuard([&path] { std::remove(path.c_str()); });
+    QVERIFY(QDir::setCurrent(folder->path()));
+    fixture->Form1().ImportFileLater(NoUtf8Name);
+    QTRY_COMPARE(fixture->Grid().Cell(2, 1), "2");
+    QVERIFY(fixture->boxes.defaultErrors.empty());
+    WriteBytesFile(path, "3\t4\n");
+    fixture->dialogs.answer = folder->path() + "/bad\uFFFD\uFFFD.txt";
+    WindowFixture::Key(Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(fixture->dialogs.proposedOpenNames, std::vector{*fixture->dialogs.answer});
+    QTRY_COMPARE(fixture->Grid().Cell(2, 1), "4");
+    WriteBytesFile(path, "5\t6\n");
+    QVERIFY(DropUrl(fixture->Form1(), FileUrl(path)));
+    QTRY_COMPARE(fixture->Grid().Cell(2, 1), "6");
+    QVERIFY(fixture->boxes.defaultErrors.empty());
 }
 
 void ClipboardTest::commandLineNamesTheFileToImport_data() {
