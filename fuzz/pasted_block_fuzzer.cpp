@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any text as a pasted block: no crash, and exactly the cells that the block rules give. The
 // first byte picks how many lines and cells fit, as the current cell of the grid does; every
 // further byte is a UTF-16 code unit of the same value (0xA0 the no-break space), except 0xFF,
