@@ -307,6 +307,9 @@ void InputBoundsTest::largePasteUnderAMemoryLimitIsNoCrash() {
 #ifdef __SANITIZE_ADDRESS__
     QSKIP("AddressSanitizer reserves more address space than any of these limits");
 #endif
+    if (QGuiApplication::platformName() != "offscreen") {
+        QSKIP("a forked child would share the parent's connection to the display");
+    }
     QString text;
     text.reserve(100'000'000);
     for (int line = 0; text.size() + 6 <= 100'000'000; ++line) {
