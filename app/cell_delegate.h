@@ -2,7 +2,6 @@
 
 #pragma once
 
-#include <QClipboard>
 #include <QStyledItemDelegate>
 
 class QKeyEvent;
@@ -16,7 +15,8 @@ bool TypesCharacter(const QKeyEvent& key);
 // once, so a command that reads the cells sees the text typed so far. A paste into the editor
 // (Ctrl+V, or the middle button from the selection) of a text that holds a TAB or a line
 // break, which a typed number never does, is a block for the grid: it goes to blockPasteAsked
-// instead of into the editor.
+// instead of into the editor. A text longer than a cell may be is refused before the editor
+// copies it.
 class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -37,8 +37,8 @@ public:
 signals:
     // The typed character as a Windows-1251 byte; a handler may change it.
     void keyPress(char& key);
-    // The editor was asked to paste a block from the clipboard of this mode.
-    void blockPasteAsked(QWidget* editor, QClipboard::Mode mode);
+    // The editor was asked to paste this block.
+    void blockPasteAsked(QWidget* editor, const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,5 +48,5 @@ private slots:
 
 private:
     bool TypeCharacter(QWidget* editor, const QString& typed);
-    bool PastesBlock(QWidget* editor, QClipboard::Mode mode);
+    bool PasteInstead(QWidget* editor, const QString& text);
 };
