@@ -12,7 +12,7 @@ bool IsOption(std::string_view argument) {
 }
 
 CommandLine BadUsage(std::string problem) {
-    return {CommandLine::Command::BadUsage, {}, std::move(problem)};
+    return {CommandLine::Command::BadUsage, {}, false, std::move(problem)};
 }
 
 }  // namespace
@@ -20,7 +20,8 @@ CommandLine BadUsage(std::string problem) {
 bool AnswersInTerminal(const std::vector<std::string>& arguments) {
     const auto end = std::find(arguments.begin(), arguments.end(), EndOfOptions);
     const bool namesTerminalCommand = std::any_of(arguments.begin(), end, [](const auto& argument) {
-        return argument == "--print" || argument == "--help" || argument == "--version";
+        return argument == "--print" || argument == "--check" || argument == "--help" ||
+               argument == "--version";
     });
     // Every option of Qt's begins with "-"; the application object takes them out later.
     const bool mayHoldQtOptions = std::any_of(
@@ -31,6 +32,8 @@ bool AnswersInTerminal(const std::vector<std::string>& arguments) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     bool print = false;
+    bool check = false;
+    bool show = false;
     std::vector<std::string> files;
     std::string unknownOption;
     bool optionsEnded = false;
@@ -40,21 +43,31 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument == EndOfOptions) {
             optionsEnded = true;
         } else if (argument == "--help") {
-            return {CommandLine::Command::Help, {}, {}};
+            return {CommandLine::Command::Help, {}, false, {}};
         } else if (argument == "--version") {
-            return {CommandLine::Command::Version, {}, {}};
+            return {CommandLine::Command::Version, {}, false, {}};
         } else if (argument == "--print") {
             print = true;
+        } else if (argument == "--check") {
+            check = true;
+        } else if (argument == "--show") {
+            show = true;
         } else if (unknownOption.empty()) {
             unknownOption = argument;
         }
     }
     if (!unknownOption.empty()) return BadUsage("неизвестный параметр «" + unknownOption + "»");
+    if (print && check) return BadUsage("--print и --check вместе не даются");
+    if (show && !check) return BadUsage("--show дается только с --check");
+    if (check) {
+        if (files.size() != 2) return BadUsage("после --check нужны два файла: выборка и ответы");
+        return {CommandLine::Command::Check, std::move(files), show, {}};
+    }
     if (print) {
         if (files.empty()) return BadUsage("после --print нужен хотя бы один файл");
-        return {CommandLine::Command::Print, std::move(files), {}};
+        return {CommandLine::Command::Print, std::move(files), false, {}};
     }
     if (files.size() > 1)
         return BadUsage("окно открывает только один файл; для многих есть --print");
-    return {CommandLine::Command::Window, std::move(files), {}};
+    return {CommandLine::Command::Window, std::move(files), false, {}};
 }

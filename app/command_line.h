@@ -5,16 +5,19 @@
 
 // What the program is asked to do by its arguments (without the program's own name).
 struct CommandLine {
-    enum class Command { Window, Print, Help, Version, BadUsage };
+    enum class Command { Window, Print, Check, Help, Version, BadUsage };
 
     Command command = Command::Window;
-    // Window: the file to import, if any; Print: every file to print, at least one.
+    // Window: the file to import, if any; Print: every file to print, at least one; Check: the
+    // sample file and the answers file.
     std::vector<std::string> files;
+    // Check: --show, the exact values beside the student's.
+    bool show = false;
     // BadUsage: what is wrong, in Russian.
     std::string problem;
 };
 
-// --print, --help or --version before any "--", or a bad usage that no option of Qt's can
+// --print, --check, --help or --version before any "--", or a bad usage that no option of Qt's can
 // explain: the program answers in the terminal and starts no window, so it needs no display.
 bool AnswersInTerminal(const std::vector<std::string>& arguments);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "app/check_command.h"
 #include "app/cp1251.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
@@ -13,6 +14,7 @@ namespace {
 const char* const HelpText =
     "Использование: sample2d [ФАЙЛ]\n"
     "         или:  sample2d --print ФАЙЛ...\n"
+    "         или:  sample2d --check ФАЙЛ ОТВЕТЫ [--show]\n"
     "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
     "\n"
     "Без параметров открывает окно программы. С ФАЙЛОМ открывает окно и импортирует\n"
@@ -22,12 +24,17 @@ const char* const HelpText =
     "                   и вывести строку: имя файла, затем x̄, ȳ, R(x,y), r(x,y), a1 и a0\n"
     "                   через табуляцию; при ошибке после показанных до нее значений\n"
     "                   следует текст ошибки\n"
+    "  --check ФАЙЛ ОТВЕТЫ  без окна: проверить значения студента из файла ОТВЕТЫ\n"
+    "                   (строки «имя = значение») по решению для выборки из ФАЙЛА;\n"
+    "                   строка на ответ: имя, значение, вердикт, точное значение, пояснение\n"
+    "  --show           с --check: показать точные значения\n"
     "  --help           показать эту справку и выйти\n"
     "  --version        показать версию и выйти\n"
     "\n"
     "Десятичный разделитель берется из региональных настроек (LC_ALL, LC_NUMERIC, LANG).\n"
     "Код выхода: 0, если все файлы рассчитаны; 1, если хотя бы один не рассчитан;\n"
-    "2 при неверном вызове.\n";
+    "2 при неверном вызове. Для --check: 0, если все ответы приняты; 1, если какой-то\n"
+    "неверен или строка ответов не прочитана; 2, если файл не прочитан.\n";
 
 const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
 // A file whose cells do not fit into memory fails alone; the next file is read all the same.
@@ -128,6 +135,8 @@ int RunTerminalCommand(const CommandLine& commandLine) {
             }
             return allCalculated ? ExitAllCalculated : ExitSomeFailed;
         }
+        case CommandLine::Command::Check:
+            return RunCheckCommand(commandLine.files[0], commandLine.files[1], commandLine.show);
         case CommandLine::Command::BadUsage:
             return ReportBadUsage(commandLine.problem);
         case CommandLine::Command::Window:
