@@ -88,5 +88,7 @@ Enclosure Abs(const Enclosure& a) {
 }
 
 Enclosure Exact(long numerator, long denominator) {
-    return Enclosure(mpq_class(numerator, denominator));
+    mpq_class value(numerator, denominator);
+    value.canonicalize();
+    return Enclosure(value);
 }

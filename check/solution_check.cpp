@@ -68,8 +68,8 @@ struct TableValues {
     Quantity q;
     std::vector<mpq_class> values;
 };
-const TableValues Tables[] = {{Q::t_crit_05, {mpq_class(201, 100), mpq_class(202, 100)}},
-                              {Q::t_crit_01, {mpq_class(268, 100), mpq_class(270, 100)}}};
+const TableValues Tables[] = {{Q::t_crit_05, {mpq_class(201, 100), mpq_class(101, 50)}},
+                              {Q::t_crit_01, {mpq_class(67, 25), mpq_class(27, 10)}}};
 
 // One judgement of a whole sheet: the student's values, and what follows from them.
 class SheetJudgement : public FormulaValues {
@@ -79,6 +79,7 @@ public:
           sheet_(sheet),
           values_(AllQuantities().size()),
           grades_(AllQuantities().size()),
+          origins_(AllQuantities().size()),
           memo_(AllQuantities().size()) {
         for (const QuantityInfo& info : AllQuantities()) {
             const std::string& text = sheet_.at(ItemIndex(info.id));
@@ -94,7 +95,11 @@ public:
             if (sheet_.at(i).empty()) continue;
             Verdict verdict = items[i].quantity ? JudgeQuantity(*items[i].quantity)
                                                 : JudgeWords(*items[i].words, sheet_[i]);
-            if (items[i].quantity) grades_[Index(*items[i].quantity)] = verdict.grade;
+            if (items[i].quantity) {
+                const std::size_t q = Index(*items[i].quantity);
+                grades_[q] = verdict.grade;
+                if (verdict.grade == Grade::Wrong && !origins_[q]) origins_[q] = *items[i].quantity;
+            }
             ++result.answered;
             if (verdict.Accepted()) ++result.accepted;
             if (verdict.grade == Grade::Wrong && !result.firstWrong) {
@@ -164,9 +169,10 @@ private:
         return quantities;
     }
 
+    // Where the error of the first wrong value among them began.
     std::optional<Quantity> FirstWrong(const Sources& sources) const {
         for (const Quantity q : InOrder(sources)) {
-            if (grades_[Index(q)] == Grade::Wrong) return q;
+            if (grades_[Index(q)] == Grade::Wrong) return origins_[Index(q)].value_or(q);
         }
         return std::nullopt;
     }
@@ -195,17 +201,14 @@ private:
                 return {Grade::Right, "верно", "", count};
         }
         if (std::optional<Verdict> table = TableValue(q, w)) return *table;
-        std::optional<Verdict> carried;
+        std::optional<std::pair<Quantity, int>> carriedFrom;  // the origin, the digits
         for (const Formula& formula : FormulasOf(q)) {
             const Sources sources = SourcesOf(formula);
             if (sources.none()) continue;
             const std::optional<int> count = DigitsRoundingTo(formula.compute(*this), w);
             if (!count) continue;
             if (const std::optional<Quantity> wrong = FirstWrong(sources)) {
-                if (!carried)
-                    carried = Verdict{Grade::Wrong,
-                                      "неверно, но следует из вашего значения " + Symbol(*wrong),
-                                      "", *count};
+                if (!carriedFrom) carriedFrom = {*wrong, *count};
                 continue;
             }
             return {Grade::RightGivenRounding, "верно с учётом ваших округлений",
@@ -217,7 +220,12 @@ private:
             return {Grade::AlmostRight, "почти верно", "ошибка в последней цифре: округлите точнее",
                     most};
         }
-        if (carried) return *carried;
+        if (carriedFrom) {
+            origins_[Index(q)] = carriedFrom->first;
+            return {Grade::Wrong,
+                    "неверно, но следует из вашего значения " + Symbol(carriedFrom->first), "",
+                    carriedFrom->second};
+        }
         if (std::optional<Verdict> mistake = TypicalMistake(q, w)) return *mistake;
         return {Grade::Wrong, "неверно", "", most};
     }
@@ -233,7 +241,8 @@ private:
 
     std::optional<Verdict> TableValue(Quantity q, const StudentValue& w) const {
         for (const TableValues& table : Tables) {
-            if (table.q != q ||
+            // A table gives three digits; more of them claim the exact value.
+            if (table.q != q || w.MostDigits() > 3 ||
                 std::find(table.values.begin(), table.values.end(), w.value) == table.values.end())
                 continue;
             Verdict verdict{Grade::TableValue, "верно (табличное значение)", "", w.MostDigits()};
@@ -342,6 +351,8 @@ private:
     const ExactValues exactValues_{check_};
     std::vector<std::optional<StudentValue>> values_;
     std::vector<Grade> grades_;
+    // Where a wrong value's error began: itself, or the wrong value it follows from.
+    std::vector<std::optional<Quantity>> origins_;
     mutable std::vector<std::optional<Entry>> memo_;
 };
 
