@@ -17,6 +17,7 @@
 
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
+#include "app/window_placement.h"
 #include "check/answers.h"
 #include "sample_file/replacement_file.h"
 #include "stats/errors.h"
@@ -111,7 +112,6 @@ CheckWindow::CheckWindow(QWidget* parent)
     layout->addWidget(summary_);
     layout->addWidget(pages_, 1);
     layout->addLayout(buttons);
-    resize(DesignedSize.boundedTo(screen()->availableSize() * 9 / 10));
     ShowSolution(nullptr);
     ConnectHandlers();
 }
@@ -182,9 +182,21 @@ void CheckWindow::ShowSolution(std::shared_ptr<const WorkedSolution> solution) {
 }
 
 void CheckWindow::Show() {
-    if (isHidden()) show();
+    if (isHidden()) {
+        if (!shownBefore_) PlaceFirstShowing();
+        show();
+        shownBefore_ = true;
+    }
+    if (isMinimized()) showNormal();
     raise();
     activateWindow();
+}
+
+void CheckWindow::PlaceFirstShowing() {
+    const QRect screen = this->screen()->availableGeometry();
+    QRect frame(QPoint(), DesignedSize.boundedTo(screen.size() * 9 / 10));
+    frame.moveCenter(screen.center());
+    PlaceFrame(*this, frame);
 }
 
 bool CheckWindow::eventFilter(QObject* watched, QEvent* event) {

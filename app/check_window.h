@@ -48,6 +48,7 @@ private:
     };
 
     QWidget* CreateForm();
+    void PlaceFirstShowing();
     void ConnectHandlers();
     AnswerSheet Sheet() const;
     void ShowVerdict(std::size_t item, const std::optional<Verdict>& verdict);
@@ -63,6 +64,7 @@ private:
     std::shared_ptr<const WorkedSolution> solution_;
     std::unique_ptr<SolutionCheck> check_;
     SheetVerdict verdicts_;
+    bool shownBefore_ = false;
     // The dialogs' proposal: the last confirmed name.
     QString fileName_;
 };

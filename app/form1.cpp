@@ -19,6 +19,7 @@
 
 #include "app/about_box.h"
 #include "app/application.h"
+#include "app/check_window.h"
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
@@ -50,6 +51,7 @@ const char* const PastedRowsText = "Вставлено строк: %1";
 const char* const PastedRowsOfText = "Вставлено строк: %1 из %2";
 constexpr int PastedRowsShownMs = 10000;
 const char* const ShowSolutionText = "Ход решения…";
+const char* const CheckSolutionText = "Проверить решение…";
 constexpr int TooltipDigits = 10;
 
 std::string LocalPath(const QString& fileName) {
@@ -143,6 +145,8 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N3Click(); }));
     connect(showSolution_, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { ShowSolution(); }));
+    connect(checkSolution_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { ShowCheck(); }));
     connect(ui->StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
             &TForm1::SampleEdited);
 }
@@ -152,14 +156,21 @@ void TForm1::CreateResultCommands() {
     showSolution_->setShortcut(Qt::Key_F3);
     showSolution_->setShortcutVisibleInContextMenu(true);
     addAction(showSolution_);
+    checkSolution_ = new QAction(CheckSolutionText, this);
+    checkSolution_->setObjectName("CheckSolution");
+    checkSolution_->setShortcut(Qt::Key_F4);
+    checkSolution_->setShortcutVisibleInContextMenu(true);
+    addAction(checkSolution_);
 }
 
 void TForm1::AddResultCommandKeys(QWidget& window) const {
     window.addAction(showSolution_);
+    window.addAction(checkSolution_);
 }
 
 void TForm1::FillResultBlockMenu(QMenu& menu) const {
     menu.addAction(showSolution_);
+    menu.addAction(checkSolution_);
 }
 
 // The frame with its title, in this window's coordinates.
@@ -264,6 +275,7 @@ void TForm1::ElPopupButton1Click() {
         solutionWindow_->ShowCalculation(lastCalculation_);
         solutionWindow_->ShowSampleChanged(false);
     }
+    if (checkWindow_) checkWindow_->ShowSolution(CalculatedSolution());
 }
 
 void TForm1::ElPopupButton2Click() {
@@ -335,9 +347,26 @@ void TForm1::N3Click() {
     aboutBox_().exec();
 }
 
+std::shared_ptr<const WorkedSolution> TForm1::CalculatedSolution() const {
+    if (!lastCalculation_ || !lastCalculation_->solution ||
+        !lastCalculation_->solution->WindowFailure().empty()) {
+        return nullptr;
+    }
+    return {lastCalculation_, &*lastCalculation_->solution};
+}
+
+void TForm1::ShowCheck() {
+    if (!checkWindow_) {
+        checkWindow_ = std::make_unique<CheckWindow>();
+        checkWindow_->ShowSolution(CalculatedSolution());
+    }
+    checkWindow_->Show();
+}
+
 void TForm1::ShowSolution() {
     if (!solutionWindow_) {
         solutionWindow_ = std::make_unique<SolutionWindow>();
+        solutionWindow_->AddCommandButton(*checkSolution_);
         solutionWindow_->ShowCalculation(lastCalculation_);
         SampleEdited();
     }

@@ -2,6 +2,7 @@
 
 #include "solution_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -63,6 +65,7 @@ std::pair<QString, const SolutionFileType*> WithExtension(const TypedFileChoice&
 SolutionWindow::SolutionWindow(QWidget* parent)
     : QWidget(parent),
       changedLine_(new QLabel(SampleChangedText, this)),
+      commands_(new QHBoxLayout),
       digits_(new QSpinBox(this)),
       view_(new QTextBrowser(this)),
       fileName_(FirstFileName) {
@@ -90,6 +93,7 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     layout->addWidget(changedLine_);
     layout->addLayout(bar);
     layout->addWidget(view_, 1);
+    layout->addLayout(commands_);
     view_->installEventFilter(this);
     digits_->installEventFilter(this);
     ConnectHandlers();
@@ -127,6 +131,14 @@ void SolutionWindow::Show() {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
+}
+
+void SolutionWindow::AddCommandButton(QAction& command) {
+    if (commands_->isEmpty()) commands_->addStretch();
+    auto* button = new QPushButton(command.text(), this);
+    button->setObjectName(command.objectName() + "Button");
+    connect(button, &QPushButton::clicked, &command, &QAction::trigger);
+    commands_->addWidget(button);
 }
 
 void SolutionWindow::PlaceFirstShowing() {

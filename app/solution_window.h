@@ -9,6 +9,8 @@
 
 #include "app/solution_file_types.h"
 
+class QAction;
+class QHBoxLayout;
 class QLabel;
 class QSpinBox;
 class QTextBrowser;
@@ -31,6 +33,8 @@ public:
     void ShowSampleChanged(bool changed);
     // Visible if hidden, then to the front and active.
     void Show();
+    // A button below the solution for a command of another window, with the command's text.
+    void AddCommandButton(QAction& command);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +52,8 @@ private:
     std::optional<SolutionTexts> Texts() const;
 
     QLabel* changedLine_;
+    // Empty, taking no room, until a command button comes.
+    QHBoxLayout* commands_;
     QSpinBox* digits_;
     QTextBrowser* view_;
     std::shared_ptr<const LastCalculation> calculation_;

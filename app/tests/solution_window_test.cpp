@@ -180,7 +180,8 @@ void SolutionWindowTest::resultBlockContextMenuOpensTheWindow() {
     QTest::mouseClick(form1.windowHandle(), Qt::RightButton, Qt::NoModifier, inBlock);
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QCOMPARE(menu->actions().size(), 1);
+    // «Ход решения…», then «Проверить решение…».
+    QCOMPARE(menu->actions().size(), 2);
     QAction* showSolution = menu->actions().front();
     QCOMPARE(showSolution->text(), "Ход решения…");
     QCOMPARE(showSolution->shortcut(), QKeySequence(Qt::Key_F3));
