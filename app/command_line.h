@@ -1,25 +1,30 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-
 #pragma once
 
 #include <string>
 #include <vector>
 
+inline constexpr int DefaultStepDigits = 4;
+inline constexpr int FewestStepDigits = 2;
+inline constexpr int MostStepDigits = 15;
+
 // What the program is asked to do by its arguments (without the program's own name).
 struct CommandLine {
-    enum class Command { Window, Print, Check, Help, Version, BadUsage };
+    enum class Command { Window, Print, Steps, Check, Help, Version, BadUsage };
 
     Command command = Command::Window;
-    // Window: the file to import, if any; Print: every file to print, at least one; Check: the
-    // sample file and the answers file.
+    // Window: the file to import, if any; Print and Steps: every file to print, at least one;
+    // Check: the sample file and the answers file.
     std::vector<std::string> files;
-    // Check: --show, the exact values beside the student's.
-    bool show = false;
     // BadUsage: what is wrong, in Russian.
     std::string problem;
+    // Steps: the table of quantities instead of the worked solution, and the digits shown.
+    bool tsv = false;
+    int digits = DefaultStepDigits;
+    // Check: --show, the exact values beside the student's.
+    bool show = false;
 };
 
-// --print, --check, --help or --version before any "--", or a bad usage that no option of Qt's can
+// --print, --steps, --check, --help or --version before any "--", or a bad usage that no option of Qt's can
 // explain: the program answers in the terminal and starts no window, so it needs no display.
 bool AnswersInTerminal(const std::vector<std::string>& arguments);
 

@@ -7,6 +7,7 @@
 
 #include "app/check_command.h"
 #include "app/cp1251.h"
+#include "app/steps_command.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
 #include "stats/calculation.h"
@@ -16,6 +17,7 @@ namespace {
 const char* const HelpText =
     "Использование: sample2d [ФАЙЛ]\n"
     "         или:  sample2d --print ФАЙЛ...\n"
+    "         или:  sample2d --steps [--tsv] [--digits N] ФАЙЛ...\n"
     "         или:  sample2d --check ФАЙЛ ОТВЕТЫ [--show]\n"
     "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
     "\n"
@@ -26,9 +28,17 @@ const char* const HelpText =
     "                   и вывести строку: имя файла, затем x̄, ȳ, R(x,y), r(x,y), a1 и a0\n"
     "                   через табуляцию; при ошибке после показанных до нее значений\n"
     "                   следует текст ошибки\n"
-    "  --check ФАЙЛ ОТВЕТЫ  без окна: проверить значения студента из файла ОТВЕТЫ\n"
-    "                   (строки «имя = значение») по решению для выборки из ФАЙЛА;\n"
-    "                   строка на ответ: имя, значение, вердикт, точное значение, пояснение\n"
+    "  --steps ФАЙЛ...  без окна: вывести ход решения для каждого файла (таблицу, суммы,\n"
+    "                   средние, дисперсии, r, уравнения регрессии, проверку значимости\n"
+    "                   и доверительный интервал для ρ)\n"
+    "  --tsv            с --steps: вместо хода решения по строке на величину: имя файла,\n"
+    "                   имя величины, значение, точное значение (30 цифр), текст\n"
+    "                   главного окна, примечание — через табуляцию\n"
+    "  --digits N       с --steps: значащих цифр (от 2 до 15, по умолчанию 4)\n"
+    "  --check ФАЙЛ ОТВЕТЫ\n"
+    "                   без окна: проверить значения студента из файла ОТВЕТЫ (строки\n"
+    "                   «имя = значение») по решению для выборки из ФАЙЛА; строка на\n"
+    "                   ответ: имя, значение, вердикт, точное значение, пояснение\n"
     "  --show           с --check: показать точные значения\n"
     "  --help           показать эту справку и выйти\n"
     "  --version        показать версию и выйти\n"
@@ -80,15 +90,6 @@ private:
     std::string failure_;
 };
 
-// The name as given, but a TAB or a line end in it would break the one-line-a-file table:
-// control characters show as "?", as ls shows them on a terminal.
-std::string ShownFileName(std::string name) {
-    for (char& byte : name) {
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
-    }
-    return name;
-}
-
 ShownResults Results(const std::string& fileName) {
     ShownResults results;
     SampleTable table;
@@ -109,6 +110,13 @@ ShownResults Results(const std::string& fileName) {
 }
 
 }  // namespace
+
+std::string ShownFileName(std::string name) {
+    for (char& byte : name) {
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
+    }
+    return name;
+}
 
 bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
     bool allCalculated = true;
@@ -139,6 +147,8 @@ int RunTerminalCommand(const CommandLine& commandLine) {
         }
         case CommandLine::Command::Check:
             return RunCheckCommand(commandLine.files[0], commandLine.files[1], commandLine.show);
+        case CommandLine::Command::Steps:
+            return PrintSteps(commandLine, stdout);
         case CommandLine::Command::BadUsage:
             return ReportBadUsage(commandLine.problem);
         case CommandLine::Command::Window:
