@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <string>
@@ -24,8 +26,9 @@ struct CommandLine {
     bool show = false;
 };
 
-// --print, --steps, --check, --help or --version before any "--", or a bad usage that no option of Qt's can
-// explain: the program answers in the terminal and starts no window, so it needs no display.
+// --print, --steps, --check, --help or --version before any "--", or a bad usage that no option
+// of Qt's can explain: the program answers in the terminal and starts no window, so it needs no
+// display.
 bool AnswersInTerminal(const std::vector<std::string>& arguments);
 
 // --help and --version win over everything else; after "--" every argument is a file name.
