@@ -56,8 +56,8 @@ bool AnswersInTerminal(const std::vector<std::string>& arguments) {
     const auto end = std::find(arguments.begin(), arguments.end(), EndOfOptions);
     const bool namesTerminalCommand = std::any_of(arguments.begin(), end, [](const auto& argument) {
         return argument == "--print" || argument == "--steps" || argument == "--tsv" ||
-               argument == "--digits" || argument == "--check" || argument == "--help" ||
-               argument == "--version";
+               argument == "--digits" || argument == "--check" || argument == "--show" ||
+               argument == "--help" || argument == "--version";
     });
     // Every option of Qt's begins with "-"; the application object takes them out later.
     const bool mayHoldQtOptions = std::any_of(
