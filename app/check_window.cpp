@@ -39,6 +39,10 @@ const QString OpenFailedText = QStringLiteral("Не удалось загруз�
 const QString SkippedLinesText = QStringLiteral("В файле «%1» пропущены строки:\n%2");
 // Longer than any number a student writes; keeps a saved line within the answers file's limit.
 constexpr int MaxFieldLength = 100;
+// The titles wrap in their column, the verdicts take the rest of the width.
+constexpr int TitleWidth = 190;
+constexpr int FieldWidth = 120;
+constexpr int VerdictWidth = 220;
 // Room for the names and verdicts of a screenful of rows; a smaller screen gets nine tenths.
 constexpr QSize DesignedSize(820, 760);
 
@@ -131,9 +135,13 @@ QWidget* CheckWindow::CreateForm() {
         auto* symbol = new QLabel(Q(items[i].symbol), form);
         symbol->setStyleSheet("QLabel { font-weight: bold; }");
         auto* title = new QLabel(Q(items[i].title), form);
+        title->setWordWrap(true);
+        title->setFixedWidth(TitleWidth);
+        title->setStyleSheet("QLabel { color: #555555; }");
         Row row{new QLineEdit(form), new QLabel(form), new QLabel(form)};
         row.field->setObjectName("Field_" + name);
         row.field->setMaxLength(MaxFieldLength);
+        row.field->setFixedWidth(FieldWidth);
         row.field->setAccessibleName(Q(items[i].title));
         row.field->installEventFilter(this);
         row.mark->setObjectName("Mark_" + name);
@@ -150,12 +158,13 @@ QWidget* CheckWindow::CreateForm() {
         rows_.push_back(row);
     }
     grid->setColumnStretch(4, 1);
-    grid->setColumnMinimumWidth(2, 120);
+    grid->setColumnMinimumWidth(4, VerdictWidth);
     grid->setRowStretch(int(items.size()) + 1, 1);
     auto* scroll = new QScrollArea;
     scroll->setObjectName("Form");
     scroll->setWidget(form);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return scroll;
 }
 
