@@ -206,7 +206,8 @@ TEST(SolutionCheck, ASlipInTheLastDigitIsAlmostRight) {
             for (const int step : {-1, 1}) {
                 if (abs(w.value + step * w.Unit(4) - exact) > w.Unit(4)) continue;
                 const std::string text = Written(w.value + step * w.Unit(4), 4);
-                if (ParseStudentValue(text)->MostDigits() != 4) continue;  // 9,999 + 0,001
+                // 9,999 + 0,001 has other digits, and 1010 may have three.
+                if (ParseStudentValue(text)->FewestDigits() != 4) continue;
                 const Verdict verdict = c->JudgeOne(info.id, text);
                 EXPECT_EQ(verdict.grade, Grade::AlmostRight)
                     << c->name << " " << info.name << " = " << text << " for " << rounded << ": "
@@ -226,6 +227,29 @@ TEST(SolutionCheck, TableValuesOfTheCriticalPointsAreRight) {
     EXPECT_EQ(c.JudgeOne(Q::t_crit_05, "2,020").grade, Grade::Wrong);
     EXPECT_EQ(c.JudgeOne(Q::t_crit_05, "2,03").grade, Grade::Wrong);
     EXPECT_EQ(c.JudgeOne(Q::t_crit_05, "2,02").explanation, "");
+}
+
+// T = 2,0115 lies between the exact 2,0106 and the table's 2,02: with the table value the
+// conclusion turns, and the check says so.
+TEST(SolutionCheck, ATableValueThatTurnsTheConclusionIsFlagged) {
+    const Case& c = *Cases().back();
+    ASSERT_EQ(Written(c.oracle.at(Q::t), 5), "2,0115");
+    const Verdict table = c.JudgeOne(Q::t_crit_05, "2,02");
+    EXPECT_EQ(table.grade, Grade::TableValue);
+    EXPECT_EQ(table.explanation,
+              "с этим табличным значением вывод о значимости другой, чем с точным 2,0106");
+    EXPECT_EQ(c.JudgeOne(Q::t_crit_05, "2,01").explanation, "");
+    EXPECT_EQ(Cases().front()->JudgeOne(Q::t_crit_05, "2,02").explanation, "");
+    const std::size_t conclusion = *FindCheckItem("conclusion");
+    AnswerSheet sheet(CheckItems().size());
+    sheet[conclusion] = "значим";
+    EXPECT_EQ(c.check.Judge(sheet).items[conclusion]->grade, Grade::Right);
+    sheet[conclusion] = "не значим";
+    EXPECT_EQ(c.check.Judge(sheet).items[conclusion]->grade, Grade::Wrong);
+    sheet[ItemIndex(Q::t_crit_05)] = "2,02";
+    const Verdict followed = *c.check.Judge(sheet).items[conclusion];
+    EXPECT_EQ(followed.grade, Grade::RightGivenRounding);
+    EXPECT_EQ(followed.explanation, "расхождение из-за округления t_кр(0,05; 48) до 2,02");
 }
 
 // Σxy off by 100: every step that uses it follows from it, and the summary points at Σxy.
