@@ -26,6 +26,7 @@
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
 #include "stats/diagram_data.h"
+#include "stats/number_text.h"
 #include "ui_form1.h"
 
 namespace {
@@ -175,7 +176,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::StringGrid1KeyPress(char& key) {
-    if (key == '.') key = ',';
+    if (key == '.') key = DecimalMark();
 }
 
 void TForm1::ElPopupButton1Click() {

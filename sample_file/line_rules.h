@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "stats/number_text.h"
+
 // The rules by which the import reads a line of text, shared by the file reader and the paste
 // into the grid, so that a pasted block and an imported file read alike.
 
@@ -19,8 +21,8 @@ inline void AppendWithoutCr(std::string& field, const char* from, const char* en
     field.append(from, end);
 }
 
-// The grid's typing rule: only the first point becomes a comma.
+// The grid's typing rule: only the first point becomes the decimal mark.
 inline void ApplyPointRule(std::string& field) {
     const size_t point = field.find('.');
-    if (point != std::string::npos) field[point] = ',';
+    if (point != std::string::npos) field[point] = DecimalMark();
 }
