@@ -159,8 +159,10 @@ void TForm1::ShowResult(ResultLabel label, const std::string& text) {
     QAccessible::updateAccessibility(&changed);
 }
 
-void TForm1::ShowInputError() {
+// Once the box is closed, the cell that did not convert is where the user goes on.
+void TForm1::ShowInputError(std::optional<SampleCell> cell) {
     TheMessageBoxes().ShowErrorMessage(InputErrorText);
+    if (cell) ui->StringGrid1->SetCurrentCell(cell->column, cell->row);
 }
 
 void TForm1::SetDiagramEnabled(bool enabled) {

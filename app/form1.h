@@ -62,7 +62,7 @@ public:
     void ImportFileLater(const QString& fileName);
 
     void ShowResult(ResultLabel label, const std::string& text) override;
-    void ShowInputError() override;
+    void ShowInputError(std::optional<SampleCell> cell) override;
     void SetDiagramEnabled(bool enabled) override;
 
 protected:

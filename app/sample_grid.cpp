@@ -77,6 +77,12 @@ void SampleGrid::SetCell(int column, int row, std::string text) {
     model_.SetCell(column, row, std::move(text));
 }
 
+void SampleGrid::SetCurrentCell(int column, int row) {
+    const QModelIndex cell = model_.index(row - 1, column - 1);
+    setCurrentIndex(cell);
+    scrollTo(cell);
+}
+
 SampleGrid::UndoStep::UndoStep(SampleGrid& grid) : grid_(grid) {
     grid_.BeginStep();
 }

@@ -46,7 +46,7 @@ public:
             if (LabelOrder[i] == label) texts_[i] = text;
         }
     }
-    void ShowInputError() override { failure_ = InputErrorText; }
+    void ShowInputError(std::optional<SampleCell>) override { failure_ = InputErrorText; }
     void SetDiagramEnabled(bool) override {}
     // A failure before the calculation: the file's error, a Windows-1251 text like the cells.
     void ShowFileError(const std::string& message) { failure_ = Utf8(message); }
