@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <string>
@@ -38,6 +40,29 @@ private:
     const SampleGrid& grid_;
 };
 
+// The colours of a cell's pixels inside its frame line, as the grid shows them.
+QSet<QRgb> InsideColours(const QImage& grid, const QRect& cell) {
+    QSet<QRgb> colours;
+    const QRect inside = cell.adjusted(1, 1, -2, -2);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) colours.insert(grid.pixel(x, y));
+    }
+    return colours;
+}
+
+// The colours of the pixels along the cell's edges, where the focus frame lies.
+QSet<QRgb> EdgeColours(const QImage& grid, const QRect& cell) {
+    QSet<QRgb> colours;
+    const QRect edges = cell.adjusted(0, 0, -1, -1);
+    for (int x = edges.left(); x <= edges.right(); ++x) {
+        colours << grid.pixel(x, edges.top()) << grid.pixel(x, edges.bottom());
+    }
+    for (int y = edges.top(); y <= edges.bottom(); ++y) {
+        colours << grid.pixel(edges.left(), y) << grid.pixel(edges.right(), y);
+    }
+    return colours;
+}
+
 QLineEdit* OpenEditor() {
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
@@ -59,6 +84,7 @@ private slots:
     void pasteKeepsItsPoint();
     void everyKeystrokeReachesTheCell();
     void characterWithoutCp1251FormBecomesQuestionMark();
+    void currentCellIsWhiteWithAFocusFrame();
     void headingsCannotBeEdited();
     void tabLeavesTheGrid();
     void sampleTypedIntoTheGridIsCalculated();
@@ -140,6 +166,28 @@ void Form1Test::characterWithoutCp1251FormBecomesQuestionMark() {
         QApplication::sendEvent(QApplication::focusWidget(), &press);
     }
     QCOMPARE(fixture->Grid().Cell(1, 1), "?\xC6");
+}
+
+// White with a dotted frame in the text colour, not the style's tinted focus; the rest of a
+// selected range keeps the selection colour.
+void Form1Test::currentCellIsWhiteWithAFocusFrame() {
+    SampleGrid& grid = fixture->Grid();
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb text = grid.palette().color(QPalette::Text).rgb();
+    const QRgb selection = grid.palette().color(QPalette::Highlight).rgb();
+    QCOMPARE(QApplication::focusWidget(), &grid);
+    const QModelIndex first = grid.model()->index(0, 0);
+    QImage shown = grid.viewport()->grab().toImage();
+    QCOMPARE(InsideColours(shown, grid.visualRect(first)), QSet<QRgb>{white});
+    QCOMPARE(EdgeColours(shown, grid.visualRect(first)), (QSet<QRgb>{white, text}));
+
+    WindowFixture::Key(Qt::Key_Down, Qt::ShiftModifier);
+    const QModelIndex second = grid.model()->index(1, 0);
+    QCOMPARE(grid.currentIndex(), second);
+    shown = grid.viewport()->grab().toImage();
+    QCOMPARE(InsideColours(shown, grid.visualRect(first)), QSet<QRgb>{selection});
+    QCOMPARE(InsideColours(shown, grid.visualRect(second)), QSet<QRgb>{white});
+    QCOMPARE(EdgeColours(shown, grid.visualRect(second)), (QSet<QRgb>{white, text}));
 }
 
 void Form1Test::headingsCannotBeEdited() {
