@@ -14,8 +14,6 @@ enum class ResultLabel { MeanX, MeanY, A1, A0, CovXY, CorrXY };
 struct SampleCell {
     int column;
     int row;
-
-    bool operator==(const SampleCell&) const = default;
 };
 
 // What the main window offers the calculation; a test records the calls in order.
