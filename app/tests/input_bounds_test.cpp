@@ -249,7 +249,7 @@ void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn() {
         QTest::keyClick(&fixture->Form1(), command, Qt::AltModifier);
     sampleCommands = realCommands;
     QCOMPARE(fixture->boxes.defaultErrors,
-             (std::vector{std::pair{Title(), QString("Out of memory")}}));
+             (std::vector{std::pair{Title(), QString("Out of memory.")}}));
     QCOMPARE(fixture->windows->Form3.isVisible(), diagramShown);
     QCOMPARE(ValueTexts(*fixture), results);
     for (int row = 1; row <= SampleSize; ++row) {
