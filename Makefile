@@ -2,7 +2,9 @@
 # The user's entry point: every target installs what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The project's own builds treat warnings as errors; the main build (not the sanitizer and fuzz
+# builds, which bring their own flags) is hardened as Debian's packages are.
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAMPLE2D_WERROR=ON
 
 .PHONY: all deps configure run test bench
 
@@ -13,7 +15,7 @@ deps:
 	scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSAMPLE2D_HARDENING=ON
 
 run: all
 	$(BUILD)/app/sample2d
@@ -24,11 +26,12 @@ test: all
 bench: all
 	scripts/run-benchmarks $(BUILD)
 
-# The Debian package of the program, in $(BUILD)/package/, checked by lintian.
+# The Debian package of the program, in $(BUILD)/package/, checked by lintian. Its times are the
+# last commit's, so that every build of one commit gives the same bytes.
 .PHONY: package
 package: all
 	rm -rf $(BUILD)/package
-	cd $(BUILD) && cpack -B package
+	cd $(BUILD) && SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct) cpack -B package
 	lintian --fail-on error,warning $(BUILD)/package/*.deb
 # The window tests again where the users are: xcb on Xvfb with openbox, LANG=ru_RU.UTF-8.
 .PHONY: test-desktop
