@@ -35,11 +35,12 @@ bench: all
 	scripts/run-benchmarks $(BUILD)
 
 # The Debian package of the program, in $(BUILD)/package/, checked by lintian. Its times are the
-# last commit's, so that every build of one commit gives the same bytes.
+# last commit's and its folders' modes do not follow the user's umask, so that every build of
+# one commit gives the same bytes.
 .PHONY: package
 package: all
 	rm -rf $(BUILD)/package
-	cd $(BUILD) && SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct) cpack -B package
+	cd $(BUILD) && umask 022 && SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct) cpack -B package
 	lintian --fail-on error,warning $(BUILD)/package/*.deb
 # The window tests again where the users are: xcb on Xvfb with openbox, LANG=ru_RU.UTF-8.
 .PHONY: test-desktop
