@@ -151,7 +151,7 @@ int RunTerminalCommand(const CommandLine& commandLine) {
         case CommandLine::Command::BadUsage:
             return ReportBadUsage(commandLine.problem);
         case CommandLine::Command::Window:
-            // Not a terminal command: AnswersInTerminal sends no such line here.
+            // Not a terminal command: RunProgram sends no such line here.
             return ReportBadUsage("нужно окно");
     }
     return std::fflush(stdout) == 0 ? ExitAllCalculated : ExitSomeFailed;
