@@ -199,7 +199,7 @@ void SampleGrid::PasteBlockFromEditor(QWidget* editor, QClipboard::Mode mode) {
 }
 
 // Rows end with CR LF and cells are parted by TABs, as spreadsheets take them; the texts go as
-// they stand, with the comma that a Russian spreadsheet reads as the decimal separator.
+// they stand, with the locale's decimal separator that a spreadsheet under the same locale reads.
 void SampleGrid::CopySelection() const {
     const QRect cells = SelectedCells();
     std::string text;
