@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/cp1251.h"
+#include "app/steps_command.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
 #include "stats/calculation.h"
@@ -15,6 +16,7 @@ namespace {
 const char* const HelpText =
     "Использование: sample2d [ФАЙЛ]\n"
     "         или:  sample2d --print ФАЙЛ...\n"
+    "         или:  sample2d --steps [--tsv] [--digits N] ФАЙЛ...\n"
     "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
     "\n"
     "Без параметров открывает окно программы. С ФАЙЛОМ открывает окно и импортирует\n"
@@ -24,6 +26,13 @@ const char* const HelpText =
     "                   и вывести строку: имя файла, затем x̄, ȳ, R(x,y), r(x,y), a1 и a0\n"
     "                   через табуляцию; при ошибке после показанных до нее значений\n"
     "                   следует текст ошибки\n"
+    "  --steps ФАЙЛ...  без окна: вывести ход решения для каждого файла (таблицу, суммы,\n"
+    "                   средние, дисперсии, r, уравнения регрессии, проверку значимости\n"
+    "                   и доверительный интервал для ρ)\n"
+    "  --tsv            с --steps: вместо хода решения по строке на величину: имя файла,\n"
+    "                   имя величины, значение, точное значение (30 цифр), текст\n"
+    "                   главного окна, примечание — через табуляцию\n"
+    "  --digits N       с --steps: значащих цифр (от 2 до 15, по умолчанию 4)\n"
     "  --help           показать эту справку и выйти\n"
     "  --version        показать версию и выйти\n"
     "\n"
@@ -73,15 +82,6 @@ private:
     std::string failure_;
 };
 
-// The name as given, but a TAB or a line end in it would break the one-line-a-file table:
-// control characters show as "?", as ls shows them on a terminal.
-std::string ShownFileName(std::string name) {
-    for (char& byte : name) {
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
-    }
-    return name;
-}
-
 ShownResults Results(const std::string& fileName) {
     ShownResults results;
     SampleTable table;
@@ -102,6 +102,13 @@ ShownResults Results(const std::string& fileName) {
 }
 
 }  // namespace
+
+std::string ShownFileName(std::string name) {
+    for (char& byte : name) {
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
+    }
+    return name;
+}
 
 bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
     bool allCalculated = true;
@@ -130,6 +137,8 @@ int RunTerminalCommand(const CommandLine& commandLine) {
             }
             return allCalculated ? ExitAllCalculated : ExitSomeFailed;
         }
+        case CommandLine::Command::Steps:
+            return PrintSteps(commandLine, stdout);
         case CommandLine::Command::BadUsage:
             return ReportBadUsage(commandLine.problem);
         case CommandLine::Command::Window:

@@ -50,6 +50,8 @@ public:
     // few units of their last place (more for values whose formula loses accuracy, such as z
     // near |r| = 1). `out` must be initialised; the quantity must be defined.
     void Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const;
+    // The sign of (value − bound), decided exactly; the quantity must be defined.
+    int Compare(Quantity q, const mpq_class& bound) const;
     // The exact value when it is rational, else nullptr.
     const mpq_class* Rational(Quantity q) const;
     // The exact form when it is a quadratic irrational, else nullptr.
@@ -80,6 +82,7 @@ private:
     };
     static constexpr std::size_t QuantityCount = static_cast<std::size_t>(Quantity::se_a0) + 1;
 
+    void EncloseZ(mpfi_ptr out, mpfr_prec_t bits) const;
     Value& At(Quantity q) { return values_.at(static_cast<std::size_t>(q)); }
     const Value& At(Quantity q) const { return values_.at(static_cast<std::size_t>(q)); }
 
