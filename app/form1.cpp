@@ -149,6 +149,7 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::CreateResultCommands() {
     showSolution_ = new QAction(ShowSolutionText, this);
+    showSolution_->setObjectName("ShowSolution");
     showSolution_->setShortcut(Qt::Key_F3);
     showSolution_->setShortcutVisibleInContextMenu(true);
     addAction(showSolution_);
