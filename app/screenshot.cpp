@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Saves the program's windows as PNG images for the README, on any Qt platform (make screenshot
-// runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated, the about box, the
-// diagram of that sample, and the check of a student's values for a sample with a spread.
+// runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated, the about box, and
+// the diagram of that sample, «Ход решения» of a sample with a spread, and the check of a
+// student's values for another one.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "app/program_start.h"
 #include "app/program_windows.h"
 #include "app/sample_grid.h"
+#include "app/solution_window.h"
 #include "check/tests/samples.h"
 #include "stats/number_text.h"
 
@@ -52,6 +54,17 @@ bool SaveDiagram(ProgramWindows& windows, const QDir& folder) {
     return SaveImage(windows.Form3, folder, "diagram.png");
 }
 
+// A sample with a spread, so that every step of the solution has a value.
+bool SaveSolution(ProgramWindows& windows, const QDir& folder) {
+    SampleGrid& grid = windows.Form1.Grid();
+    for (int row = 1; row <= SampleSize; ++row) {
+        grid.SetCell(SampleTable::ColumnY, row, std::to_string(row + 7 * row % 13));
+    }
+    windows.Form1.findChild<QPushButton*>("ElPopupButton1")->click();
+    windows.Form1.findChild<QAction*>("ShowSolution")->trigger();
+    SolutionWindow& window = *windows.Form1.Solution();
+    window.resize(780, 620);
+    return SaveImage(window, folder, "solution-window.png");
 // Some right, one rounded early, one with the other divisor and one that follows from it, a
 // table value, a wrong strength, and a field still being typed.
 bool SaveCheckWindow(ProgramWindows& windows, const QDir& folder) {
@@ -101,7 +114,8 @@ int main(int argc, char* argv[]) {
         const QDir folder(QString::fromLocal8Bit(argv[1]));
         ProgramWindows windows;
         const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder) &&
-                           SaveDiagram(windows, folder) && SaveCheckWindow(windows, folder);
+                           SaveDiagram(windows, folder) && SaveSolution(windows, folder) &&
+                           SaveCheckWindow(windows, folder);
         return saved ? 0 : 1;
     });
 }

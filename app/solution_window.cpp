@@ -82,6 +82,8 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     digits_->setValue(DefaultDigits);
     view_->setObjectName("SolutionView");
     view_->setOpenLinks(false);
+    // A part of the text can be selected and copied with the keyboard too.
+    view_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     auto* digitsLabel = new QLabel(DigitsText, this);
     digitsLabel->setBuddy(digits_);
     auto* bar = new QHBoxLayout;
@@ -94,8 +96,9 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(view_, 1);
     layout->addLayout(commands_);
-    view_->installEventFilter(this);
     digits_->installEventFilter(this);
+    // The keys scroll the text from the start.
+    view_->setFocus();
     ConnectHandlers();
 }
 
@@ -154,11 +157,10 @@ void SolutionWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-// Ctrl+C copies the whole solution, unless the text has a selection to copy.
+// The digit box's editor would take Ctrl+C for its own digits.
 bool SolutionWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
-        !(watched == view_ && view_->textCursor().hasSelection())) {
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         // An ignored override leaves the key to the window's shortcut.
         event->ignore();
         return true;
@@ -192,6 +194,10 @@ void SolutionWindow::Render() {
 }
 
 void SolutionWindow::CopySolution() {
+    if (view_->textCursor().hasSelection()) {
+        view_->copy();
+        return;
+    }
     const std::optional<SolutionTexts> texts = Texts();
     if (!texts) return;
     auto* data = new QMimeData;
