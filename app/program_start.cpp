@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/program_windows.h"
 #include "app/regional_settings.h"
+#include "app/report_command.h"
 #include "app/terminal_commands.h"
 #include "stats/float_env.h"
 
@@ -36,6 +37,9 @@ int RunMainWindow(Application& application, ProgramWindows& windows,
 }
 
 int RunProgram(int& argc, char* argv[]) {
+    if (NamesReportCommand(Arguments(argc, argv))) {
+        return RunReportCommand(Arguments(argc, argv), argv[0]);
+    }
     if (AnswersInTerminal(Arguments(argc, argv))) {
         InitFloatEnvironment();
         ReadDecimalMark();
