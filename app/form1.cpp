@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QUrl>
 #include <utility>
@@ -19,6 +20,8 @@
 #include "app/form3.h"
 #include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
+#include "app/report_content.h"
+#include "app/report_preview.h"
 #include "app/result_label_accessible.h"
 #include "app/sample_commands.h"
 #include "app/sample_grid.h"
@@ -101,6 +104,11 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N2Click(); }));
     connect(ui->N3, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { N3Click(); }));
+    // No menu has Ctrl+P, so the report takes it in both windows without a menu item.
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(&form3_)}) {
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), window), &QShortcut::activated,
+                this, Application::WithDefaultErrorBox([this] { PrintReport(); }));
+    }
 }
 
 void TForm1::SetUpStatusBar() {
@@ -249,4 +257,10 @@ void TForm1::N2Click() {
 
 void TForm1::N3Click() {
     aboutBox_().exec();
+}
+
+// The Diagram button is enabled exactly after a successful Calculate.
+void TForm1::PrintReport() {
+    OpenReportPreview(QApplication::activeWindow(), ui->ElPopupButton2->isEnabled(),
+                      ui->StringGrid1->Table(), DefaultReportDigits);
 }

@@ -38,6 +38,7 @@ class TForm3;
 //   Save1Click            Файл > Экспорт выборки (Save1)               Ctrl+E
 //   N2Click               Файл > Закрыть (N2)                          Alt+F4
 //   N3Click               Справка (About1) > О программе... (N3)       -
+//   PrintReport           the report's print preview (no menu item)     Ctrl+P, also in Form3
 //
 //   ResultLabel   MeanX   MeanY   A1      A0      CovXY    CorrXY
 //   label         Label5  Label6  Label1  Label2  Label13  Label14
@@ -78,6 +79,7 @@ private slots:
     void Save1Click();
     void N2Click();
     void N3Click();
+    void PrintReport();
 
 private:
     void FormCreate();

@@ -30,6 +30,7 @@ struct ReportRequest {
     int digits = DefaultReportDigits;
 };
 
+// Its message is UTF-8, as the terminal's.
 class BadReportUsage : public Error {
 public:
     using Error::Error;
@@ -90,15 +91,13 @@ void ReportFailure(const QString& message) {
     std::fprintf(stderr, "sample2d: %s\n", message.toUtf8().constData());
 }
 
-// The sample's and the file's failures have their messages; the import's are Windows-1251.
+// Every failure has its message, in Windows-1251.
 int WriteReport(const ReportRequest& request) {
     try {
         const ReportPage page(ReadTable(request.sampleFile), request.digits, request.name);
         const QByteArray bytes = page.PdfBytes();
         ReplaceFile(request.outputFile, std::string_view(bytes.constData(), bytes.size()));
         return ExitAllCalculated;
-    } catch (const ReportNotCalculated& error) {
-        ReportFailure(QString::fromStdString(error.Message()));
     } catch (const Error& error) {
         ReportFailure(FromCp1251(error.Message()));
     } catch (const std::bad_alloc&) {

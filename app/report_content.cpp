@@ -38,7 +38,7 @@ public:
     void SetDiagramEnabled(bool) override {}
 
     std::vector<ShownResult> Shown() const {
-        if (failed_) throw ReportNotCalculated(InputErrorText);
+        if (failed_) throw ReportNotCalculated(ToCp1251(QString(InputErrorText)));
         std::vector<ShownResult> shown;
         for (std::size_t i = 0; i < Results.size(); ++i) {
             shown.push_back({Results[i].title, QString(Results[i].symbol) + " = " + texts_[i]});

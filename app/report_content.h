@@ -4,10 +4,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
-#include "chart/chart_series.h"
 #include "stats/errors.h"
 #include "stats/sample_table.h"
 
@@ -16,7 +14,8 @@ inline constexpr int DefaultReportDigits = 4;
 inline constexpr int MinReportDigits = 1;
 inline constexpr int MaxReportDigits = 15;
 
-// The sample cannot be calculated: the report is not made, with Calculate's own message.
+// The sample cannot be calculated: the report is not made, with Calculate's own message
+// (in Windows-1251, as every failure's).
 class ReportNotCalculated : public Error {
 public:
     using Error::Error;
@@ -26,12 +25,6 @@ public:
 struct ShownResult {
     QString title;  // "выборочное среднее x"
     QString shown;  // "x̄ = 25,5"
-};
-
-// A straight line through the diagram, given by two of its points.
-struct StraightLine {
-    ChartPoint from;
-    ChartPoint to;
 };
 
 // Everything the report prints, in texts, worked out before painting.
@@ -49,7 +42,6 @@ struct ReportContent {
     // The legend: the line of y on x as the window draws it, the line of x on y only here.
     QString lineOfYOnX;
     QString lineOfXOnY;
-    std::optional<StraightLine> xOnY;
 };
 
 // The report of the sample at `digits` significant digits; throws ReportNotCalculated.

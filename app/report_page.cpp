@@ -14,6 +14,7 @@
 #include <numeric>
 
 #include "app/chart_widget.h"
+#include "app/cp1251.h"
 #include "app/qt_colour.h"
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
@@ -25,7 +26,8 @@ constexpr int PageDpi = 96;
 const QMarginsF PageMarginsMm(15, 12, 15, 12);
 
 const QString Heading = QStringLiteral("Расчет параметров двумерной выборки");
-const char* const PaintFailedText = "Не удалось напечатать отчет";
+// A Windows-1251 text, as every failure's message.
+const std::string PaintFailedText = ToCp1251(u"Не удалось напечатать отчет");
 
 // The line of x on y; the window's line of y on x stays clGreen.
 const QColor XOnYColour(128, 0, 128);
@@ -244,7 +246,8 @@ void PaintLegendEntry(QPainter& painter, QPointF at, const QColor& colour, const
 }
 
 // The window's diagram at the page's width, as high as the page leaves room for.
-void PaintDiagram(PageFlow& flow, const ReportContent& content, ChartWidget& chart) {
+void PaintDiagram(PageFlow& flow, const ReportContent& content, ChartWidget& chart,
+                  const std::optional<std::pair<ChartPoint, ChartPoint>>& xOnY) {
     const QFont font = ReportFont(8);
     const QFontMetricsF metrics(font, &flow.Device());
     const double legend = 2 * metrics.height() + Gap;
@@ -256,8 +259,7 @@ void PaintDiagram(PageFlow& flow, const ReportContent& content, ChartWidget& cha
     painter.save();
     painter.translate(0, std::round(flow.Top()));
     chart.Paint(painter);
-    if (content.xOnY)
-        chart.PaintStraightLine(painter, content.xOnY->from, content.xOnY->to, XOnYColour);
+    if (xOnY) chart.PaintStraightLine(painter, xOnY->first, xOnY->second, XOnYColour);
     painter.restore();
     flow.Advance(height + Gap / 2);
     painter.setFont(font);
@@ -287,6 +289,21 @@ public:
     void SetDiagramEnabled(bool) override {}
 };
 
+// x = b1·y + b0 from the main window's sums, from the lowest to the highest y of the points;
+// none where a point would lie beyond the doubles.
+std::optional<std::pair<ChartPoint, ChartPoint>> LineOfXOnY(const CalcState& state,
+                                                            const ChartSeries& points) {
+    Extent y;
+    for (const ChartPoint& point : points.Points()) y.Include(point.y);
+    if (y.IsEmpty()) return std::nullopt;
+    const long double b1 = state.SumDxDy / state.SumDy2;
+    const long double b0 = state.MeanX - b1 * state.MeanY;
+    const ChartPoint from{static_cast<double>(b1 * y.low + b0), y.low, 0};
+    const ChartPoint to{static_cast<double>(b1 * y.high + b0), y.high, 0};
+    if (!std::isfinite(from.x) || !std::isfinite(to.x)) return std::nullopt;
+    return std::pair(from, to);
+}
+
 void SetUpPage(QPagedPaintDevice& device) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, PageMarginsMm,
                                      QPageLayout::Millimeter));
@@ -300,7 +317,12 @@ ReportPage::ReportPage(const SampleTable& table, int digits, const QString& name
     NoResults results;
     Calculate(table, state, results);
     ChartFilling filling(*chart_);
-    Diagram(table, state, filling);
+    try {
+        Diagram(table, state, filling);
+        xOnY_ = LineOfXOnY(state, chart_->Series1());
+    } catch (const Error& error) {
+        diagramFailure_ = FromCp1251(error.Message());
+    }
 }
 
 ReportPage::~ReportPage() = default;
@@ -346,6 +368,10 @@ void ReportPage::PaintPages(QPagedPaintDevice& device) const {
     PaintPairs(flow, content_);
     PaintResults(flow, content_);
     PaintSolution(flow, content_);
-    PaintDiagram(flow, content_, *chart_);
+    if (diagramFailure_.isEmpty()) {
+        PaintDiagram(flow, content_, *chart_, xOnY_);
+    } else {
+        flow.Line(ReportFont(9), "Диаграмма рассеивания не построена: " + diagramFailure_);
+    }
     if (!painter.end()) throw Error(PaintFailedText);
 }

@@ -4,8 +4,11 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/report_content.h"
+#include "chart/chart_series.h"
 #include "stats/sample_table.h"
 
 class ChartWidget;
@@ -46,4 +49,9 @@ private:
 
     ReportContent content_;
     std::unique_ptr<ChartWidget> chart_;
+    // Why there is no diagram (a value beyond the diagram's doubles), as the Diagram command
+    // says it; empty when there is one.
+    QString diagramFailure_;
+    // The line of x on y across the sample's y range, in the diagram's values.
+    std::optional<std::pair<ChartPoint, ChartPoint>> xOnY_;
 };
