@@ -104,11 +104,10 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N2Click(); }));
     connect(ui->N3, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { N3Click(); }));
-    // No menu has Ctrl+P, so the report takes it in both windows without a menu item.
-    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(&form3_)}) {
-        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), window), &QShortcut::activated,
-                this, Application::WithDefaultErrorBox([this] { PrintReport(); }));
-    }
+    // No menu has Ctrl+P, so the report takes it without a menu item; the diagram window asks
+    // for it too (ProgramWindows connects it, since that window is made after this one).
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
+            &TForm1::PrintReport);
 }
 
 void TForm1::SetUpStatusBar() {
@@ -261,6 +260,8 @@ void TForm1::N3Click() {
 
 // The Diagram button is enabled exactly after a successful Calculate.
 void TForm1::PrintReport() {
-    OpenReportPreview(QApplication::activeWindow(), ui->ElPopupButton2->isEnabled(),
-                      ui->StringGrid1->Table(), DefaultReportDigits);
+    Application::WithDefaultErrorBox([this] {
+        OpenReportPreview(QApplication::activeWindow(), ui->ElPopupButton2->isEnabled(),
+                          ui->StringGrid1->Table(), DefaultReportDigits);
+    })();
 }

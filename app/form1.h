@@ -66,6 +66,10 @@ public:
     void ShowInputError() override;
     void SetDiagramEnabled(bool enabled) override;
 
+public slots:
+    // Ctrl+P here and in the diagram window: the report's print preview.
+    void PrintReport();
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -79,7 +83,6 @@ private slots:
     void Save1Click();
     void N2Click();
     void N3Click();
-    void PrintReport();
 
 private:
     void FormCreate();

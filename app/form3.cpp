@@ -51,6 +51,8 @@ void TForm3::ConnectHandlers() {
             &TForm3::SaveChart);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), this), &QShortcut::activated, this,
             &TForm3::CopyChart);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
+            &TForm3::reportRequested);
 }
 
 PointList& TForm3::ScatterList() {

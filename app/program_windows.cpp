@@ -5,6 +5,7 @@
 ProgramWindows::ProgramWindows() : Form1([this]() -> TAboutBox& { return AboutBox(); }, Form3) {
     // Closing the main window ends the program even while the diagram window is open.
     Form3.setAttribute(Qt::WA_QuitOnClose, false);
+    QObject::connect(&Form3, &TForm3::reportRequested, &Form1, &TForm1::PrintReport);
 }
 
 void ProgramWindows::ShowMainWindow() {
