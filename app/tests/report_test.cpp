@@ -18,6 +18,8 @@
 #include "app/chart_widget.h"
 #include "app/cp1251.h"
 #include "app/tests/window_test_support.h"
+#include "solution/solution_document.h"
+#include "solution/worked_solution.h"
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
 #include "stats/number_text.h"
@@ -97,6 +99,12 @@ const std::vector<Sample>& CalculatedSamples() {
     };
     return samples;
 }
+
+using enum Quantity;
+// What the solution in short shows.
+const std::vector<Quantity> ReportedSteps = {
+    sum_x, sum_y, sum_x2, sum_y2, sum_xy, mean_x, mean_y,    var_x, var_y, s2_x,       s2_y,
+    R,     r,     a1,     a0,     b1,     b0,     t_crit_05, t,     p,     rho_low_95, rho_high_95};
 
 // The six value labels' texts of a main window that calculated the table; empty if it failed.
 class WindowTexts : public CalcReceiver {
@@ -328,6 +336,21 @@ void ReportTest::reportsEveryNumber() {
         const QString result = WithoutSpaces(Symbol(label) + " = " + shown);
         QVERIFY2(text.contains(result), qPrintable(result));
     }
+
+    // The steps read in column order, where a long one wraps.
+    const QString steps = WithoutSpaces(PdfText(pdf, false));
+    const WorkedSolution solution = WorkedSolution::Solve(table);
+    const auto holds = [&](const std::string& expected) {
+        const QString wanted = WithoutSpaces(QString::fromStdString(expected));
+        return steps.contains(wanted);
+    };
+    for (const Quantity q : ReportedSteps) {
+        QVERIFY2(holds(StepLine(solution, q, digits)), Info(q).name.data());
+        QVERIFY2(holds(solution.Text(q, digits)), Info(q).name.data());
+    }
+    QVERIFY(holds(solution.Conclusion()));
+    QVERIFY(holds("Σx=" + solution.Text(Quantity::sum_x, digits)));
+    QVERIFY(holds("Σy=" + solution.Text(Quantity::sum_y, digits)));
 }
 
 void ReportTest::nameAndDigits() {
@@ -384,12 +407,21 @@ void ReportTest::diagramPixels() {
                             scale;
     };
     const int reach = qCeil(2 * scale);
-    for (int row = 1; row <= SampleSize; ++row) {
-        const QPointF marker = onImage(ParseNumber(table.X(row)), ParseNumber(table.Y(row)));
-        QVERIFY2(AnyPixelNear(image, marker, reach, qRgb(255, 0, 0)),
-                 qPrintable(QString::number(row)));
-    }
     const auto [b1, b0] = XOnY(table);
+    // Where both lines run through a marker they may cover its red inside; its outline stays.
+    const auto underALine = [&](QPointF marker, long double x, long double y) {
+        const QPointF onYOnX = onImage(x, state.A1 * x + state.A0);
+        const QPointF onXOnY = onImage(b1 * y + b0, y);
+        return std::abs(onYOnX.y() - marker.y()) < 2 * scale &&
+               std::abs(onXOnY.x() - marker.x()) < 2 * scale;
+    };
+    for (int row = 1; row <= SampleSize; ++row) {
+        const long double x = ParseNumber(table.X(row));
+        const long double y = ParseNumber(table.Y(row));
+        const QPointF marker = onImage(x, y);
+        const QRgb colour = underALine(marker, x, y) ? qRgb(0, 0, 0) : qRgb(255, 0, 0);
+        QVERIFY2(AnyPixelNear(image, marker, reach, colour), qPrintable(QString::number(row)));
+    }
     for (int step = 1; step < 10; ++step) {
         const long double x = 1 + 49.0L * step / 10;
         QVERIFY(AnyPixelNear(image, onImage(x, state.A1 * x + state.A0), reach, qRgb(0, 128, 0)));
