@@ -80,6 +80,7 @@ private:
     };
     static constexpr std::size_t QuantityCount = static_cast<std::size_t>(Quantity::se_a0) + 1;
 
+    void EncloseZ(mpfi_ptr out, mpfr_prec_t bits) const;
     Value& At(Quantity q) { return values_.at(static_cast<std::size_t>(q)); }
     const Value& At(Quantity q) const { return values_.at(static_cast<std::size_t>(q)); }
 
