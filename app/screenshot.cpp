@@ -1,8 +1,10 @@
 // Saves the program's windows as PNG images for the README, on any Qt platform (make screenshot
 // runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated, the about box, and
-// the diagram of that sample.
+// the diagram of that sample; and report.pdf, the report of a scattered sample, which make
+// screenshot turns into a PNG.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <cstdio>
 #include <string>
@@ -10,6 +12,7 @@
 #include "app/application.h"
 #include "app/program_start.h"
 #include "app/program_windows.h"
+#include "app/report_page.h"
 #include "app/sample_grid.h"
 #include "stats/number_text.h"
 
@@ -46,6 +49,19 @@ bool SaveDiagram(ProgramWindows& windows, const QDir& folder) {
     return SaveImage(windows.Form3, folder, "diagram.png");
 }
 
+bool SaveReport(const QDir& folder) {
+    SampleTable table;
+    for (int row = 1; row <= SampleSize; ++row) {
+        table.SetCell(SampleTable::ColumnX, row, std::to_string(row));
+        table.SetCell(SampleTable::ColumnY, row,
+                      std::to_string(2 * row + row * 37 % 23) + "," + std::to_string(row % 10));
+    }
+    const QByteArray pdf =
+        ReportPage(table, DefaultReportDigits, "Иванов И. И., гр. 101").PdfBytes();
+    QFile file(folder.filePath("report.pdf"));
+    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -58,7 +74,7 @@ int main(int argc, char* argv[]) {
         const QDir folder(QString::fromLocal8Bit(argv[1]));
         ProgramWindows windows;
         const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder) &&
-                           SaveDiagram(windows, folder);
+                           SaveDiagram(windows, folder) && SaveReport(folder);
         return saved ? 0 : 1;
     });
 }
