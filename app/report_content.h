@@ -11,7 +11,7 @@
 
 // The report's digits when nobody chose others, and the range a user may choose from.
 inline constexpr int DefaultReportDigits = 4;
-inline constexpr int MinReportDigits = 1;
+inline constexpr int MinReportDigits = 2;
 inline constexpr int MaxReportDigits = 15;
 
 // The sample cannot be calculated: the report is not made, with Calculate's own message

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/cp1251.h"
+#include "app/steps_command.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
 #include "stats/calculation.h"
@@ -13,6 +14,7 @@ namespace {
 const char* const HelpText =
     "Использование: sample2d [ФАЙЛ]\n"
     "         или:  sample2d --print ФАЙЛ...\n"
+    "         или:  sample2d --steps [--tsv] [--digits N] ФАЙЛ...\n"
     "         или:  sample2d --report ФАЙЛ -o ОТЧЕТ.pdf [--name ТЕКСТ] [--digits N]\n"
     "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
     "\n"
@@ -23,11 +25,17 @@ const char* const HelpText =
     "                   и вывести строку: имя файла, затем x̄, ȳ, R(x,y), r(x,y), a1 и a0\n"
     "                   через табуляцию; при ошибке после показанных до нее значений\n"
     "                   следует текст ошибки\n"
+    "  --steps ФАЙЛ...  без окна: вывести ход решения для каждого файла (таблицу, суммы,\n"
+    "                   средние, дисперсии, r, уравнения регрессии, проверку значимости\n"
+    "                   и доверительный интервал для ρ)\n"
+    "  --tsv            с --steps: вместо хода решения по строке на величину: имя файла,\n"
+    "                   имя величины, значение, точное значение (30 цифр), текст\n"
+    "                   главного окна, примечание — через табуляцию\n"
     "  --report ФАЙЛ -o ОТЧЕТ.pdf\n"
     "                   без окна: записать отчет о выборке из ФАЙЛА в ОТЧЕТ.pdf (формат A4):\n"
-    "                   выборку, результаты, решение и диаграмму рассеивания\n"
-    "  --name ТЕКСТ     строка «Выполнил: ТЕКСТ» в отчете\n"
-    "  --digits N       значащих цифр в решении, от 1 до 15 (по умолчанию 4)\n"
+    "                   выборку, результаты, ход решения и диаграмму рассеивания\n"
+    "  --name ТЕКСТ     с --report: строка «Выполнил: ТЕКСТ» в отчете\n"
+    "  --digits N       с --steps или --report: значащих цифр (от 2 до 15, по умолчанию 4)\n"
     "  --help           показать эту справку и выйти\n"
     "  --version        показать версию и выйти\n"
     "\n"
@@ -77,15 +85,6 @@ private:
     std::string failure_;
 };
 
-// The name as given, but a TAB or a line end in it would break the one-line-a-file table:
-// control characters show as "?", as ls shows them on a terminal.
-std::string ShownFileName(std::string name) {
-    for (char& byte : name) {
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
-    }
-    return name;
-}
-
 ShownResults Results(const std::string& fileName) {
     ShownResults results;
     SampleTable table;
@@ -106,6 +105,13 @@ ShownResults Results(const std::string& fileName) {
 }
 
 }  // namespace
+
+std::string ShownFileName(std::string name) {
+    for (char& byte : name) {
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
+    }
+    return name;
+}
 
 bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
     bool allCalculated = true;
@@ -134,6 +140,8 @@ int RunTerminalCommand(const CommandLine& commandLine) {
             }
             return allCalculated ? ExitAllCalculated : ExitSomeFailed;
         }
+        case CommandLine::Command::Steps:
+            return PrintSteps(commandLine, stdout);
         case CommandLine::Command::BadUsage:
             return ReportBadUsage(commandLine.problem);
         case CommandLine::Command::Window:

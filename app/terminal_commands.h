@@ -17,7 +17,11 @@ inline constexpr int ExitBadUsage = 2;
 // separated; a failure adds its message as the last field. True when every file calculated.
 bool PrintResults(const std::vector<std::string>& files, std::FILE* out);
 
-// Answers a command that needs no window (Print, Help, Version, BadUsage) and gives the exit
+// The name as given, but a TAB or a line end in it would break the one-line-a-file table:
+// control characters show as "?", as ls shows them on a terminal.
+std::string ShownFileName(std::string name);
+
+// Answers a command that needs no window (Print, Steps, Help, Version, BadUsage) and gives the exit
 // status. The floating-point environment and the decimal mark must be set.
 int RunTerminalCommand(const CommandLine& commandLine);
 

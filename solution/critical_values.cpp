@@ -165,3 +165,12 @@ void EncloseStudentCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits) {
 void EncloseNormalCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits) {
     normalCritical.Get(out, atOnePercent, bits);
 }
+
+RoundedDecimal RoundedNormalCritical(bool atOnePercent, int digits) {
+    for (mpfr_prec_t bits = digits * 10 / 3 + 24;; bits *= 2) {
+        Interval value(bits);
+        EncloseNormalCritical(value.get(), atOnePercent, bits);
+        RoundedDecimal low = RoundRational(LeftEnd(value.get()), digits);
+        if (low == RoundRational(RightEnd(value.get()), digits)) return low;
+    }
+}

@@ -4,6 +4,8 @@
 #include <gmpxx.h>
 #include <mpfi.h>
 
+#include "solution/decimal.h"
+
 // Student's t with 48 degrees of freedom (the sample's 50 − 2) and the standard normal law,
 // as proved enclosures.
 
@@ -22,3 +24,6 @@ mpq_class StudentPolynomial(const mpq_class& cosineSquared);
 // α = 0,05 (atOnePercent false) or 0,01, enclosed at `bits` of precision or better.
 void EncloseStudentCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits);
 void EncloseNormalCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits);
+
+// u(1 − α/2) correctly rounded to `digits`, as the interval for ρ uses it.
+RoundedDecimal RoundedNormalCritical(bool atOnePercent, int digits);

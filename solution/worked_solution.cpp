@@ -319,6 +319,19 @@ RoundedDecimal WorkedSolution::Rounded(Quantity q, int digits) const {
     throw std::logic_error("rounding did not converge");
 }
 
+int WorkedSolution::Compare(Quantity q, const mpq_class& bound) const {
+    if (!Defined(q)) throw std::logic_error("comparing an undefined quantity");
+    if (const mpq_class* exact = Rational(q)) return sgn(*exact - bound);
+    // An irrational value differs from every rational bound.
+    for (mpfr_prec_t bits = 64; bits <= MostBits; bits *= 2) {
+        Interval value(bits);
+        Enclose(q, value.get(), bits);
+        if (LeftEnd(value.get()) > bound) return 1;
+        if (RightEnd(value.get()) < bound) return -1;
+    }
+    throw std::logic_error("comparison did not converge");
+}
+
 std::string WorkedSolution::Text(Quantity q, int digits) const {
     if (!Defined(q)) return {};
     return ShowNumber(Rounded(q, digits), DecimalMark());

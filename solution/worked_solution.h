@@ -50,6 +50,8 @@ public:
     // few units of their last place (more for values whose formula loses accuracy, such as z
     // near |r| = 1). `out` must be initialised; the quantity must be defined.
     void Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const;
+    // The sign of (value − bound), decided exactly; the quantity must be defined.
+    int Compare(Quantity q, const mpq_class& bound) const;
     // The exact value when it is rational, else nullptr.
     const mpq_class* Rational(Quantity q) const;
     // The exact form when it is a quadratic irrational, else nullptr.

@@ -516,8 +516,8 @@ void ReportTest::badUsage_data() {
     QTest::newRow("no report file") << QStringList{"--report", "good.txt"};
     QTest::newRow("no sample file") << QStringList{"-o", "out.pdf", "--report"};
     QTest::newRow("-o without its file") << QStringList{"--report", "good.txt", "-o"};
-    QTest::newRow("no digits") << QStringList{"--report", "good.txt", "-o",
-                                              "a.pdf",    "--digits", "0"};
+    QTest::newRow("one digit, fewer than the window offers")
+        << QStringList{"--report", "good.txt", "-o", "a.pdf", "--digits", "1"};
     QTest::newRow("too many digits")
         << QStringList{"--report", "good.txt", "-o", "a.pdf", "--digits", "16"};
     QTest::newRow("digits that are no number")
