@@ -1,14 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "form1.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QUrl>
 #include <utility>
@@ -18,6 +22,7 @@
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
+#include "app/last_calculation.h"
 #include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
 #include "app/report_content.h"
@@ -26,8 +31,10 @@
 #include "app/sample_commands.h"
 #include "app/sample_grid.h"
 #include "app/sample_import.h"
+#include "app/solution_window.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
+#include "solution/solution_document.h"
 #include "stats/diagram_data.h"
 #include "ui_form1.h"
 
@@ -44,6 +51,9 @@ const char* const FirstExportName = "Двумерная выборка";
 const char* const PastedRowsText = "Вставлено строк: %1";
 const char* const PastedRowsOfText = "Вставлено строк: %1 из %2";
 constexpr int PastedRowsShownMs = 10000;
+const char* const ShowSolutionText = "Ход решения…";
+const char* const PrintReportText = "Печать отчёта…";
+constexpr int TooltipDigits = 10;
 
 std::string LocalPath(const QString& fileName) {
     return QFile::encodeName(fileName).toStdString();
@@ -54,6 +64,35 @@ std::optional<QString> DraggedFile(const QMimeData& data) {
     const QList<QUrl> urls = data.urls();
     if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
     return urls.front().toLocalFile();
+}
+
+Quantity QuantityOf(ResultLabel label) {
+    switch (label) {
+        case ResultLabel::MeanX:
+            return Quantity::mean_x;
+        case ResultLabel::MeanY:
+            return Quantity::mean_y;
+        case ResultLabel::CovXY:
+            return Quantity::R;
+        case ResultLabel::CorrXY:
+            return Quantity::r;
+        case ResultLabel::A1:
+            return Quantity::a1;
+        case ResultLabel::A0:
+            return Quantity::a0;
+    }
+    Q_UNREACHABLE();
+}
+
+// The value's step at ten digits; r adds the test of its significance.
+QString Tooltip(const WorkedSolution& solution, ResultLabel label) {
+    QStringList lines{QString::fromStdString(StepLine(solution, QuantityOf(label), TooltipDigits))};
+    if (label == ResultLabel::CorrXY) {
+        lines << QString::fromStdString(StepLine(solution, Quantity::t, TooltipDigits))
+              << QString::fromStdString(solution.Conclusion());
+    }
+    return "<p style='white-space:pre'>" + lines.join('\n').toHtmlEscaped().replace('\n', "<br>") +
+           "</p>";
 }
 
 // The save dialog's default extension: a name given without one gets ".txt".
@@ -76,6 +115,7 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3)
     SetUpStatusBar();
     FitResultLabels();
     NameResultLabels();
+    CreateResultCommands();
     setAcceptDrops(true);
     setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
     ConnectHandlers();
@@ -104,10 +144,52 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N2Click(); }));
     connect(ui->N3, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { N3Click(); }));
-    // No menu has Ctrl+P, so the report takes it without a menu item; the diagram window asks
-    // for it too (ProgramWindows connects it, since that window is made after this one).
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
-            &TForm1::PrintReport);
+    connect(showSolution_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { ShowSolution(); }));
+    connect(printReport_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { PrintReport(); }));
+    connect(ui->StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
+            &TForm1::SampleEdited);
+}
+
+void TForm1::CreateResultCommands() {
+    showSolution_ = new QAction(ShowSolutionText, this);
+    showSolution_->setShortcut(Qt::Key_F3);
+    showSolution_->setShortcutVisibleInContextMenu(true);
+    addAction(showSolution_);
+    // No menu of the windows has Ctrl+P.
+    printReport_ = new QAction(PrintReportText, this);
+    printReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printReport_->setShortcutVisibleInContextMenu(true);
+    addAction(printReport_);
+}
+
+void TForm1::AddResultCommandKeys(QWidget& window) const {
+    window.addAction(showSolution_);
+    window.addAction(printReport_);
+}
+
+void TForm1::FillResultBlockMenu(QMenu& menu) const {
+    menu.addAction(showSolution_);
+    menu.addAction(printReport_);
+}
+
+// The frame with its title, in this window's coordinates.
+QRect TForm1::ResultBlock() const {
+    const QRect frame(ui->Bevel1->mapTo(this, QPoint()), ui->Bevel1->size());
+    const QRect title(ui->StaticText1->mapTo(this, QPoint()), ui->StaticText1->size());
+    return frame.united(title);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    if (!ResultBlock().contains(event->pos())) {
+        QMainWindow::contextMenuEvent(event);
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    FillResultBlockMenu(*menu);
+    menu->popup(event->globalPos());
 }
 
 void TForm1::SetUpStatusBar() {
@@ -160,6 +242,8 @@ void TForm1::ShowResult(ResultLabel label, const std::string& text) {
     const QString oldText = valueLabel.text();
     valueLabel.setText(FromCp1251(text));
     valueLabel.adjustSize();
+    // Calculate has worked the sample out before it shows a value.
+    valueLabel.setToolTip(Tooltip(lastCalculation_->solution.value(), label));
     // A named label does not tell a screen reader that its text changed.
     QAccessibleTextUpdateEvent changed(&valueLabel, 0, oldText, valueLabel.text());
     QAccessible::updateAccessibility(&changed);
@@ -186,7 +270,12 @@ void TForm1::StringGrid1KeyPress(char& key) {
 }
 
 void TForm1::ElPopupButton1Click() {
+    lastCalculation_ = std::make_shared<const LastCalculation>(ui->StringGrid1->Table());
     sampleCommands.calculate(ui->StringGrid1->Table(), calcState_, *this);
+    if (solutionWindow_) {
+        solutionWindow_->ShowCalculation(lastCalculation_);
+        solutionWindow_->ShowSampleChanged(false);
+    }
 }
 
 void TForm1::ElPopupButton2Click() {
@@ -258,10 +347,25 @@ void TForm1::N3Click() {
     aboutBox_().exec();
 }
 
-// The Diagram button is enabled exactly after a successful Calculate.
+void TForm1::ShowSolution() {
+    if (!solutionWindow_) {
+        solutionWindow_ = std::make_unique<SolutionWindow>();
+        solutionWindow_->ShowCalculation(lastCalculation_);
+        SampleEdited();
+    }
+    solutionWindow_->Show();
+}
+
+// The Diagram button is enabled exactly after a successful Calculate; the report shows its
+// sample, as the result labels do.
 void TForm1::PrintReport() {
-    Application::WithDefaultErrorBox([this] {
-        OpenReportPreview(QApplication::activeWindow(), ui->ElPopupButton2->isEnabled(),
-                          ui->StringGrid1->Table(), DefaultReportDigits);
-    })();
+    const bool calculated = ui->ElPopupButton2->isEnabled() && lastCalculation_;
+    OpenReportPreview(QApplication::activeWindow(), calculated ? &lastCalculation_->table : nullptr,
+                      DefaultReportDigits);
+}
+
+void TForm1::SampleEdited() {
+    if (!solutionWindow_ || !lastCalculation_) return;
+    solutionWindow_->ShowSampleChanged(
+        !SameSample(lastCalculation_->table, ui->StringGrid1->Table()));
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QMainWindow>
@@ -12,12 +14,17 @@ namespace Ui {
 class TForm1;
 }
 
+class QAction;
+class QContextMenuEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
+class QMenu;
 class SampleGrid;
+class SolutionWindow;
 class TAboutBox;
 class TForm3;
+struct LastCalculation;
 
 // The main window: the sample grid, the result block, Calculate and Diagram, the menu with
 // import, export, close and about. Every command of the program is one of its handlers.
@@ -38,7 +45,11 @@ class TForm3;
 //   Save1Click            Файл > Экспорт выборки (Save1)               Ctrl+E
 //   N2Click               Файл > Закрыть (N2)                          Alt+F4
 //   N3Click               Справка (About1) > О программе... (N3)       -
-//   PrintReport           the report's print preview (no menu item)     Ctrl+P, also in Form3
+//
+// Beyond those: F3 here and in the diagram window, and the result block's context menu, show
+// «Ход решения», the worked solution of the last Calculate; each value label's tooltip gives
+// its step of it. Ctrl+P there and «Печать отчёта…» in that menu open the report's print
+// preview (PrintReport).
 //
 //   ResultLabel   MeanX   MeanY   A1      A0      CovXY    CorrXY
 //   label         Label5  Label6  Label1  Label2  Label13  Label14
@@ -66,11 +77,13 @@ public:
     void ShowInputError() override;
     void SetDiagramEnabled(bool enabled) override;
 
-public slots:
-    // Ctrl+P here and in the diagram window: the report's print preview.
-    void PrintReport();
+    // The keys of the result block's commands (F3) act in `window` too, as in this one.
+    void AddResultCommandKeys(QWidget& window) const;
+    // The «Ход решения» window once F3 has first shown it, else null.
+    SolutionWindow* Solution() const { return solutionWindow_.get(); }
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -83,9 +96,16 @@ private slots:
     void Save1Click();
     void N2Click();
     void N3Click();
+    void ShowSolution();
+    void PrintReport();
+    void SampleEdited();
 
 private:
     void FormCreate();
+    void CreateResultCommands();
+    // The commands of the result block's context menu, the one place that lists them.
+    void FillResultBlockMenu(QMenu& menu) const;
+    QRect ResultBlock() const;
     void ConnectHandlers();
     void SetUpStatusBar();
     void FitResultLabels();
@@ -95,6 +115,12 @@ private:
     std::function<TAboutBox&()> aboutBox_;
     TForm3& form3_;
     CalcState calcState_;
+    // Null until the first Calculate; shared with the solution window, which may show it later.
+    std::shared_ptr<const LastCalculation> lastCalculation_;
+    QAction* showSolution_ = nullptr;
+    QAction* printReport_ = nullptr;
+    // Created when first shown, since building it costs start-up time.
+    std::unique_ptr<SolutionWindow> solutionWindow_;
     // The names proposed by the save and open dialogs: the last confirmed ones.
     QString saveDialog1FileName_;
     QString openDialog1FileName_;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "form3.h"
 
 #include <QClipboard>
@@ -51,8 +53,6 @@ void TForm3::ConnectHandlers() {
             &TForm3::SaveChart);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), this), &QShortcut::activated, this,
             &TForm3::CopyChart);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
-            &TForm3::reportRequested);
 }
 
 PointList& TForm3::ScatterList() {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QString>
@@ -11,8 +13,7 @@ class TForm3;
 }
 
 // The diagram window: the Diagram command's target. Closing it only hides it, points kept.
-// Ctrl+S saves the chart as a picture file, Ctrl+C copies it as an image, Ctrl+P asks for the
-// report (reportRequested).
+// Ctrl+S saves the chart as a picture file, Ctrl+C copies it as an image.
 class TForm3 : public QWidget, public DiagramTarget {
     Q_OBJECT
 
@@ -24,9 +25,6 @@ public:
     PointList& LineList() override;
     // Visible if hidden, then to the front and active; a minimised window stays minimised.
     void Show() override;
-
-signals:
-    void reportRequested();
 
 private slots:
     void SaveChart();

@@ -47,12 +47,12 @@ void AddNameField(QPrintPreviewDialog& dialog, ReportPage& page) {
 
 }  // namespace
 
-void OpenReportPreview(QWidget* parent, bool calculated, const SampleTable& table, int digits) {
+void OpenReportPreview(QWidget* parent, const SampleTable* calculated, int digits) {
     if (!calculated) {
         TheMessageBoxes().ShowErrorMessage(FirstCalculateText);
         return;
     }
-    std::optional<ReportPage> page = Report(table, digits);
+    std::optional<ReportPage> page = Report(*calculated, digits);
     if (!page) return;
     QPrinter printer;
     ReportPage::SetUp(printer);

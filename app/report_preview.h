@@ -9,6 +9,5 @@ class QWidget;
 // there are any, and printing to a PDF file always. Its tool bar has a «Выполнил:» field for
 // the report's name line, empty at each opening.
 //
-// Before a successful Calculate (`calculated` false) it says «Сначала нажмите Calculate»
-// instead, and for a table that no longer calculates it gives Calculate's message.
-void OpenReportPreview(QWidget* parent, bool calculated, const SampleTable& table, int digits);
+// Without a successfully calculated sample (null) it says «Сначала нажмите Calculate» instead.
+void OpenReportPreview(QWidget* parent, const SampleTable* calculated, int digits);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a pasted block: no crash, and exactly the cells that the block rules give. The
 // first byte picks how many lines and cells fit, as the current cell of the grid does.
 #include <cstddef>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a user can feed in stays bounded: the cell editor's limit, the box that repeats a long
 // cell, and running out of memory in a command, which is a box and no abort.
 #include <QApplication>

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+P: the report's print preview from the main window and the diagram window.
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <string>
 
+#include "app/solution_window.h"
 #include "app/tests/window_test_support.h"
-#include "app/user_texts.h"
+#include "solution/worked_solution.h"
 
 namespace {
 
@@ -40,13 +44,19 @@ private slots:
     void beforeCalculateSaysSo();
     void opensAndCloses_data();
     void opensAndCloses();
-    void aCellChangedSinceCalculateGivesItsMessage();
+    void aCellChangedSinceCalculateIsNotReported();
+    void aFailedCalculateSaysSo();
+    void resultBlockMenuPrintsTheReport();
+    void solutionWindowPrintsAtItsDigits();
     void printingToAPdfFileGivesWhatTheCommandWrites();
 
 private:
     void FillAndCalculate();
     // Presses Ctrl+P and runs `whileOpen` in the preview, which must come up.
     void InPreview(const std::function<void(QPrintPreviewDialog&)>& whileOpen);
+    // Opens the preview with `open`, prints it to a PDF file with the name typed into the
+    // preview's field, and gives the file's text.
+    QString PrintThroughThePreview(const std::function<void()>& open, const QString& name);
 
     std::unique_ptr<WindowFixture> fixture;
     QTemporaryDir folder;
@@ -80,6 +90,22 @@ void ReportPreviewTest::InPreview(const std::function<void(QPrintPreviewDialog&)
                    whileOpen(*preview);
                });
     QVERIFY(opened);
+}
+
+QString ReportPreviewTest::PrintThroughThePreview(const std::function<void()>& open,
+                                                  const QString& name) {
+    const QString printed = folder.filePath("printed.pdf");
+    QFile::remove(printed);
+    WhileModal(open, [&](QDialog& box) {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(&box);
+        QVERIFY(dialog);
+        TypeInto(dialog->findChild<QLineEdit*>("ReportName"), name);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(printed);
+        dialog->findChild<QPrintPreviewWidget*>()->print();
+        dialog->accept();
+    });
+    return PdfText(printed);
 }
 
 void ReportPreviewTest::beforeCalculateSaysSo() {
@@ -124,25 +150,81 @@ void ReportPreviewTest::opensAndCloses() {
     if (QGuiApplication::platformName() == "xcb") QTRY_VERIFY(window->isActiveWindow());
 }
 
-void ReportPreviewTest::aCellChangedSinceCalculateGivesItsMessage() {
+// The report shows what the result labels show: the sample of the last Calculate.
+void ReportPreviewTest::aCellChangedSinceCalculateIsNotReported() {
     FillAndCalculate();
     fixture->Grid().SetCell(SampleTable::ColumnY, 7, "семь");
+    const QString text =
+        PrintThroughThePreview([] { WindowFixture::Key(Qt::Key_P, Qt::ControlModifier); }, {});
+    QVERIFY(fixture->boxes.errorMessages.empty());
+    QVERIFY(!text.contains("семь"));
+    QVERIFY(text.contains("25,5"));
+}
+
+void ReportPreviewTest::aFailedCalculateSaysSo() {
+    FillAndCalculate();
+    fixture->Grid().SetCell(SampleTable::ColumnY, 7, "семь");
+    fixture->Button("ElPopupButton1").click();
+    fixture->boxes.errorMessages.clear();
     WindowFixture::Key(Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(fixture->boxes.errorMessages, std::vector<QString>{InputErrorText});
+    QCOMPARE(fixture->boxes.errorMessages, std::vector<QString>{"Сначала нажмите Calculate"});
+}
+
+void ReportPreviewTest::resultBlockMenuPrintsTheReport() {
+    FillAndCalculate();
+    TForm1& form1 = fixture->Form1();
+    QLabel& meanX = form1.ResultLabelOf(ResultLabel::MeanX);
+    const QPoint inBlock = meanX.mapTo(&form1, QPoint(0, 0)) + QPoint(-20, 5);
+    QTest::mouseClick(form1.windowHandle(), Qt::RightButton, Qt::NoModifier, inBlock);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* print = menu->actions().back();
+    QCOMPARE(print->text(), "Печать отчёта…");
+    const QString text = PrintThroughThePreview(
+        [&] {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                              menu->actionGeometry(print).center());
+        },
+        {});
+    QVERIFY(text.contains("Расчет параметров двумерной выборки"));
+}
+
+// From «Ход решения», at the digits of its box, by Ctrl+P and by the text's menu.
+void ReportPreviewTest::solutionWindowPrintsAtItsDigits() {
+    FillAndCalculate();
+    WindowFixture::Key(Qt::Key_F3);
+    SolutionWindow* window = fixture->Form1().Solution();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->findChild<QSpinBox*>("Digits")->setValue(12);
+    const WorkedSolution solution = WorkedSolution::Solve(fixture->Grid().Table());
+    const QString twelve = QString::fromStdString(solution.Text(Quantity::r, 12));
+    const QString byKey = PrintThroughThePreview(
+        [&] { QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier); }, {});
+    QVERIFY2(byKey.contains(twelve), qPrintable(twelve));
+    auto* view = window->findChild<QTextBrowser*>("SolutionView");
+    // Through the window, which makes a context menu event of a right click.
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      view->viewport()->mapTo(window, QPoint(20, 20)));
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* print = menu->actions().back();
+    QCOMPARE(print->text(), "Печать отчёта…");
+    const QString byMenu = PrintThroughThePreview(
+        [&] {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                              menu->actionGeometry(print).center());
+        },
+        {});
+    QCOMPARE(byMenu, byKey);
 }
 
 // The preview's own printing, to a PDF file, with a name typed into its field.
 void ReportPreviewTest::printingToAPdfFileGivesWhatTheCommandWrites() {
     QVERIFY(folder.isValid());
     FillAndCalculate();
-    const QString printed = folder.filePath("printed.pdf");
-    InPreview([&](QPrintPreviewDialog& dialog) {
-        TypeInto(dialog.findChild<QLineEdit*>("ReportName"), "Петров П. П.");
-        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog.printer()->setOutputFileName(printed);
-        dialog.findChild<QPrintPreviewWidget*>()->print();
-        dialog.accept();
-    });
+    const QString text = PrintThroughThePreview(
+        [] { WindowFixture::Key(Qt::Key_P, Qt::ControlModifier); }, "Петров П. П.");
     QFile sample(folder.filePath("sample.txt"));
     QVERIFY(sample.open(QIODevice::WriteOnly));
     for (int row = 1; row <= SampleSize; ++row) {
@@ -160,7 +242,6 @@ void ReportPreviewTest::printingToAPdfFileGivesWhatTheCommandWrites() {
                   {"--report", sample.fileName(), "-o", written, "--name", "Петров П. П."});
     QVERIFY(command.waitForFinished(60000));
     QCOMPARE(command.exitCode(), 0);
-    const QString text = PdfText(printed);
     QVERIFY(text.contains("Выполнил: Петров П. П."));
     QCOMPARE(text, PdfText(written));
 }

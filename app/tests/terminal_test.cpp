@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sample2d --print, --help and --version, run as the real program without any display.
 #include <QFile>
 #include <QProcess>
