@@ -35,6 +35,8 @@ void AddNameField(QPrintPreviewDialog& dialog, ReportPage& page) {
     field->setObjectName("ReportName");
     field->setPlaceholderText("фамилия, группа");
     field->setClearButtonEnabled(true);
+    // Room for a full name and a group.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance("Иванов Иван Иванович, гр. 000"));
     toolBar->addSeparator();
     toolBar->addWidget(new QLabel(" Выполнил: ", toolBar));
     toolBar->addWidget(field);
