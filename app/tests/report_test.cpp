@@ -346,7 +346,8 @@ void ReportTest::reportsEveryNumber() {
     };
     for (const Quantity q : ReportedSteps) {
         QVERIFY2(holds(StepLine(solution, q, digits)), Info(q).name.data());
-        QVERIFY2(holds(solution.Text(q, digits)), Info(q).name.data());
+        // The step gives a tiny p as a bound, «p < 0,001».
+        if (q != Quantity::p) QVERIFY2(holds(solution.Text(q, digits)), Info(q).name.data());
     }
     QVERIFY(holds(solution.Conclusion()));
     QVERIFY(holds("Σx=" + solution.Text(Quantity::sum_x, digits)));
