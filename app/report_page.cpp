@@ -26,8 +26,10 @@ constexpr int PageDpi = 96;
 const QMarginsF PageMarginsMm(15, 12, 15, 12);
 
 const QString Heading = QStringLiteral("Расчет параметров двумерной выборки");
-// A Windows-1251 text, as every failure's message.
-const std::string PaintFailedText = ToCp1251(u"Не удалось напечатать отчет");
+// In Windows-1251, as every failure's message.
+Error PaintFailed() {
+    return Error(ToCp1251(u"Не удалось напечатать отчет"));
+}
 
 // The line of x on y; the window's line of y on x stays clGreen.
 const QColor XOnYColour(128, 0, 128);
@@ -64,7 +66,7 @@ public:
         if (top_ > 0 && height > Room()) NewPage();
     }
     void NewPage() {
-        if (!device_.newPage()) throw Error(PaintFailedText);
+        if (!device_.newPage()) throw PaintFailed();
         top_ = 0;
     }
     void Advance(double height) { top_ += height; }
@@ -352,7 +354,7 @@ void ReportPage::Paint(QPrinter& printer) const {
 QByteArray ReportPage::PdfBytes() const {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly)) throw Error(PaintFailedText);
+    if (!buffer.open(QIODevice::WriteOnly)) throw PaintFailed();
     QPdfWriter writer(&buffer);
     SetUp(writer);
     Paint(writer);
@@ -361,8 +363,8 @@ QByteArray ReportPage::PdfBytes() const {
 
 void ReportPage::PaintPages(QPagedPaintDevice& device) const {
     QPainter painter;
-    if (!painter.begin(&device)) throw Error(PaintFailedText);
-    if (device.logicalDpiX() != PageDpi) throw Error(PaintFailedText);
+    if (!painter.begin(&device)) throw PaintFailed();
+    if (device.logicalDpiX() != PageDpi) throw PaintFailed();
     PageFlow flow(device, painter);
     PaintHeading(flow, content_);
     PaintPairs(flow, content_);
@@ -373,5 +375,5 @@ void ReportPage::PaintPages(QPagedPaintDevice& device) const {
     } else {
         flow.Line(ReportFont(9), "Диаграмма рассеивания не построена: " + diagramFailure_);
     }
-    if (!painter.end()) throw Error(PaintFailedText);
+    if (!painter.end()) throw PaintFailed();
 }
