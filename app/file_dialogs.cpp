@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "file_dialogs.h"
 
 #include <QFileDialog>
@@ -38,6 +40,18 @@ public:
         if (!fileName) return {};
         const bool svg = dialog.selectedNameFilter() == PictureFilters.at(1);
         return PictureFileChoice{*fileName, svg ? PictureFormat::Svg : PictureFormat::Png};
+    }
+
+    std::optional<TypedFileChoice> SaveTypedFileName(QWidget* parent, const QString& proposed,
+                                                     const QStringList& fileTypes) override {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters(fileTypes);
+        const std::optional<QString> fileName = RunDialog(dialog, proposed);
+        if (!fileName) return {};
+        // A name typed without choosing keeps the first type, which the dialog starts on.
+        const qsizetype chosen = fileTypes.indexOf(dialog.selectedNameFilter());
+        return TypedFileChoice{*fileName, chosen < 0 ? 0 : chosen};
     }
 };
 

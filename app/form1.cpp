@@ -1,12 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "form1.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
@@ -17,15 +21,20 @@
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
+#include "app/last_calculation.h"
+#include "app/local_file_name.h"
 #include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
 #include "app/result_label_accessible.h"
 #include "app/sample_commands.h"
 #include "app/sample_grid.h"
 #include "app/sample_import.h"
+#include "app/solution_window.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
+#include "solution/solution_document.h"
 #include "stats/diagram_data.h"
+#include "stats/number_text.h"
 #include "ui_form1.h"
 
 namespace {
@@ -40,17 +49,45 @@ const char* const StatusText =
 const char* const FirstExportName = "Двумерная выборка";
 const char* const PastedRowsText = "Вставлено строк: %1";
 const char* const PastedRowsOfText = "Вставлено строк: %1 из %2";
+const char* const GroupsJoinedText = "; убраны разделители разрядов";
 constexpr int PastedRowsShownMs = 10000;
-
-std::string LocalPath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
-}
+const char* const ShowSolutionText = "Ход решения…";
+constexpr int TooltipDigits = 10;
 
 // The one local file that a drag carries, if it carries exactly one.
-std::optional<QString> DraggedFile(const QMimeData& data) {
+std::optional<std::string> DraggedFile(const QMimeData& data) {
     const QList<QUrl> urls = data.urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
-    return urls.front().toLocalFile();
+    if (urls.size() != 1) return std::nullopt;
+    return LocalFileOf(urls.front());
+}
+
+Quantity QuantityOf(ResultLabel label) {
+    switch (label) {
+        case ResultLabel::MeanX:
+            return Quantity::mean_x;
+        case ResultLabel::MeanY:
+            return Quantity::mean_y;
+        case ResultLabel::CovXY:
+            return Quantity::R;
+        case ResultLabel::CorrXY:
+            return Quantity::r;
+        case ResultLabel::A1:
+            return Quantity::a1;
+        case ResultLabel::A0:
+            return Quantity::a0;
+    }
+    Q_UNREACHABLE();
+}
+
+// The value's step at ten digits; r adds the test of its significance.
+QString Tooltip(const WorkedSolution& solution, ResultLabel label) {
+    QStringList lines{QString::fromStdString(StepLine(solution, QuantityOf(label), TooltipDigits))};
+    if (label == ResultLabel::CorrXY) {
+        lines << QString::fromStdString(StepLine(solution, Quantity::t, TooltipDigits))
+              << QString::fromStdString(solution.Conclusion());
+    }
+    return "<p style='white-space:pre'>" + lines.join('\n').toHtmlEscaped().replace('\n', "<br>") +
+           "</p>";
 }
 
 // The save dialog's default extension: a name given without one gets ".txt".
@@ -73,6 +110,7 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3)
     SetUpStatusBar();
     FitResultLabels();
     NameResultLabels();
+    CreateResultCommands();
     setAcceptDrops(true);
     setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
     ConnectHandlers();
@@ -101,6 +139,44 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N2Click(); }));
     connect(ui->N3, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { N3Click(); }));
+    connect(showSolution_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { ShowSolution(); }));
+    connect(ui->StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
+            &TForm1::SampleEdited);
+}
+
+void TForm1::CreateResultCommands() {
+    showSolution_ = new QAction(ShowSolutionText, this);
+    showSolution_->setObjectName("ShowSolution");
+    showSolution_->setShortcut(Qt::Key_F3);
+    showSolution_->setShortcutVisibleInContextMenu(true);
+    addAction(showSolution_);
+}
+
+void TForm1::AddResultCommandKeys(QWidget& window) const {
+    window.addAction(showSolution_);
+}
+
+void TForm1::FillResultBlockMenu(QMenu& menu) const {
+    menu.addAction(showSolution_);
+}
+
+// The frame with its title, in this window's coordinates.
+QRect TForm1::ResultBlock() const {
+    const QRect frame(ui->Bevel1->mapTo(this, QPoint()), ui->Bevel1->size());
+    const QRect title(ui->StaticText1->mapTo(this, QPoint()), ui->StaticText1->size());
+    return frame.united(title);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    if (!ResultBlock().contains(event->pos())) {
+        QMainWindow::contextMenuEvent(event);
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    FillResultBlockMenu(*menu);
+    menu->popup(event->globalPos());
 }
 
 void TForm1::SetUpStatusBar() {
@@ -153,13 +229,17 @@ void TForm1::ShowResult(ResultLabel label, const std::string& text) {
     const QString oldText = valueLabel.text();
     valueLabel.setText(FromCp1251(text));
     valueLabel.adjustSize();
+    // Calculate has worked the sample out before it shows a value.
+    valueLabel.setToolTip(Tooltip(lastCalculation_->solution.value(), label));
     // A named label does not tell a screen reader that its text changed.
     QAccessibleTextUpdateEvent changed(&valueLabel, 0, oldText, valueLabel.text());
     QAccessible::updateAccessibility(&changed);
 }
 
-void TForm1::ShowInputError() {
+// Once the box is closed, the cell that did not convert is where the user goes on.
+void TForm1::ShowInputError(std::optional<SampleCell> cell) {
     TheMessageBoxes().ShowErrorMessage(InputErrorText);
+    if (cell) ui->StringGrid1->SetCurrentCell(cell->column, cell->row);
 }
 
 void TForm1::SetDiagramEnabled(bool enabled) {
@@ -175,11 +255,16 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::StringGrid1KeyPress(char& key) {
-    if (key == '.') key = ',';
+    if (key == '.') key = DecimalMark();
 }
 
 void TForm1::ElPopupButton1Click() {
+    lastCalculation_ = std::make_shared<const LastCalculation>(ui->StringGrid1->Table());
     sampleCommands.calculate(ui->StringGrid1->Table(), calcState_, *this);
+    if (solutionWindow_) {
+        solutionWindow_->ShowCalculation(lastCalculation_);
+        solutionWindow_->ShowSampleChanged(false);
+    }
 }
 
 void TForm1::ElPopupButton2Click() {
@@ -187,23 +272,26 @@ void TForm1::ElPopupButton2Click() {
 }
 
 void TForm1::N5Click() {
-    const std::optional<QString> fileName =
-        TheFileDialogs().OpenFileName(this, openDialog1FileName_);
-    if (fileName) ImportFile(*fileName);
+    const QString proposed = ShownFileName(openDialog1FileName_);
+    const std::optional<QString> fileName = TheFileDialogs().OpenFileName(this, proposed);
+    if (!fileName) return;
+    // The proposal confirmed as it stands is the file proposed, also when its name is no UTF-8
+    // and shows with replacement characters.
+    ImportFile(*fileName == proposed ? openDialog1FileName_ : LocalFileName(*fileName));
 }
 
-void TForm1::ImportFile(const QString& fileName) {
+void TForm1::ImportFile(const std::string& fileName) {
     openDialog1FileName_ = fileName;
     SampleGrid& grid = *ui->StringGrid1;
     const SampleGrid::UndoStep step(grid);
     SampleImport(*this, [&grid](int column, int row, std::string_view text) {
         grid.SetCell(column, row, std::string(text));
-    }).Read(LocalPath(fileName));
+    }).Read(fileName);
 }
 
-void TForm1::ImportFileLater(const QString& fileName) {
+void TForm1::ImportFileLater(const std::string& fileName) {
     // The open dialog would have given the full name.
-    const QString fullName = QFileInfo(fileName).absoluteFilePath();
+    const std::string fullName = FullFileName(fileName);
     QMetaObject::invokeMethod(
         this, Application::WithDefaultErrorBox([this, fullName] { ImportFile(fullName); }),
         Qt::QueuedConnection);
@@ -216,15 +304,16 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 // The import runs after the drop has been answered, so that a failure's box does not keep the
 // program the file came from waiting.
 void TForm1::dropEvent(QDropEvent* event) {
-    const std::optional<QString> fileName = DraggedFile(*event->mimeData());
+    const std::optional<std::string> fileName = DraggedFile(*event->mimeData());
     if (!fileName) return;
     event->acceptProposedAction();
     ImportFileLater(*fileName);
 }
 
-void TForm1::ShowPastedRows(int rows, qsizetype dataLines) {
-    const QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
-                                          : QString(PastedRowsText).arg(rows);
+void TForm1::ShowPastedRows(int rows, qsizetype dataLines, bool groupsJoined) {
+    QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
+                                    : QString(PastedRowsText).arg(rows);
+    if (groupsJoined) text += GroupsJoinedText;
     ui->StatusBar1->showMessage(text, PastedRowsShownMs);
 }
 
@@ -237,7 +326,7 @@ void TForm1::Save1Click() {
     }
     saveDialog1FileName_ = WithTextExtension(*fileName);
     try {
-        WriteSampleFile(LocalPath(saveDialog1FileName_), ui->StringGrid1->Table());
+        WriteSampleFile(LocalFileName(saveDialog1FileName_), ui->StringGrid1->Table());
     } catch (const Error&) {
         TheMessageBoxes().ShowErrorMessage(ExportFailedText);
     }
@@ -249,4 +338,19 @@ void TForm1::N2Click() {
 
 void TForm1::N3Click() {
     aboutBox_().exec();
+}
+
+void TForm1::ShowSolution() {
+    if (!solutionWindow_) {
+        solutionWindow_ = std::make_unique<SolutionWindow>();
+        solutionWindow_->ShowCalculation(lastCalculation_);
+        SampleEdited();
+    }
+    solutionWindow_->Show();
+}
+
+void TForm1::SampleEdited() {
+    if (!solutionWindow_ || !lastCalculation_) return;
+    solutionWindow_->ShowSampleChanged(
+        !SameSample(lastCalculation_->table, ui->StringGrid1->Table()));
 }

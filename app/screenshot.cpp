@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves the program's windows as PNG images for the README, on any Qt platform (make screenshot
 // runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated, the about box, and
-// the diagram of that sample.
+// the diagram of that sample, and «Ход решения» of a sample with a spread.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 #include "app/program_start.h"
 #include "app/program_windows.h"
 #include "app/sample_grid.h"
+#include "app/solution_window.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -46,6 +50,19 @@ bool SaveDiagram(ProgramWindows& windows, const QDir& folder) {
     return SaveImage(windows.Form3, folder, "diagram.png");
 }
 
+// A sample with a spread, so that every step of the solution has a value.
+bool SaveSolution(ProgramWindows& windows, const QDir& folder) {
+    SampleGrid& grid = windows.Form1.Grid();
+    for (int row = 1; row <= SampleSize; ++row) {
+        grid.SetCell(SampleTable::ColumnY, row, std::to_string(row + 7 * row % 13));
+    }
+    windows.Form1.findChild<QPushButton*>("ElPopupButton1")->click();
+    windows.Form1.findChild<QAction*>("ShowSolution")->trigger();
+    SolutionWindow& window = *windows.Form1.Solution();
+    window.resize(780, 620);
+    return SaveImage(window, folder, "solution-window.png");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -58,7 +75,7 @@ int main(int argc, char* argv[]) {
         const QDir folder(QString::fromLocal8Bit(argv[1]));
         ProgramWindows windows;
         const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder) &&
-                           SaveDiagram(windows, folder);
+                           SaveDiagram(windows, folder) && SaveSolution(windows, folder);
         return saved ? 0 : 1;
     });
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <string>
@@ -8,6 +10,6 @@
 class SilentReceiver : public CalcReceiver {
 public:
     void ShowResult(ResultLabel, const std::string&) override {}
-    void ShowInputError() override {}
+    void ShowInputError(std::optional<SampleCell>) override {}
     void SetDiagramEnabled(bool) override {}
 };
