@@ -8,7 +8,6 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +22,7 @@
 #include "app/file_dialogs.h"
 #include "app/form3.h"
 #include "app/last_calculation.h"
+#include "app/local_file_name.h"
 #include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
 #include "app/report_content.h"
@@ -36,6 +36,7 @@
 #include "sample_file/sample_file.h"
 #include "solution/solution_document.h"
 #include "stats/diagram_data.h"
+#include "stats/number_text.h"
 #include "ui_form1.h"
 
 namespace {
@@ -50,20 +51,17 @@ const char* const StatusText =
 const char* const FirstExportName = "Двумерная выборка";
 const char* const PastedRowsText = "Вставлено строк: %1";
 const char* const PastedRowsOfText = "Вставлено строк: %1 из %2";
+const char* const GroupsJoinedText = "; убраны разделители разрядов";
 constexpr int PastedRowsShownMs = 10000;
 const char* const ShowSolutionText = "Ход решения…";
 const char* const PrintReportText = "Печать отчёта…";
 constexpr int TooltipDigits = 10;
 
-std::string LocalPath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
-}
-
 // The one local file that a drag carries, if it carries exactly one.
-std::optional<QString> DraggedFile(const QMimeData& data) {
+std::optional<std::string> DraggedFile(const QMimeData& data) {
     const QList<QUrl> urls = data.urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
-    return urls.front().toLocalFile();
+    if (urls.size() != 1) return std::nullopt;
+    return LocalFileOf(urls.front());
 }
 
 Quantity QuantityOf(ResultLabel label) {
@@ -154,6 +152,7 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::CreateResultCommands() {
     showSolution_ = new QAction(ShowSolutionText, this);
+    showSolution_->setObjectName("ShowSolution");
     showSolution_->setShortcut(Qt::Key_F3);
     showSolution_->setShortcutVisibleInContextMenu(true);
     addAction(showSolution_);
@@ -249,8 +248,10 @@ void TForm1::ShowResult(ResultLabel label, const std::string& text) {
     QAccessible::updateAccessibility(&changed);
 }
 
-void TForm1::ShowInputError() {
+// Once the box is closed, the cell that did not convert is where the user goes on.
+void TForm1::ShowInputError(std::optional<SampleCell> cell) {
     TheMessageBoxes().ShowErrorMessage(InputErrorText);
+    if (cell) ui->StringGrid1->SetCurrentCell(cell->column, cell->row);
 }
 
 void TForm1::SetDiagramEnabled(bool enabled) {
@@ -266,7 +267,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::StringGrid1KeyPress(char& key) {
-    if (key == '.') key = ',';
+    if (key == '.') key = DecimalMark();
 }
 
 void TForm1::ElPopupButton1Click() {
@@ -283,23 +284,26 @@ void TForm1::ElPopupButton2Click() {
 }
 
 void TForm1::N5Click() {
-    const std::optional<QString> fileName =
-        TheFileDialogs().OpenFileName(this, openDialog1FileName_);
-    if (fileName) ImportFile(*fileName);
+    const QString proposed = ShownFileName(openDialog1FileName_);
+    const std::optional<QString> fileName = TheFileDialogs().OpenFileName(this, proposed);
+    if (!fileName) return;
+    // The proposal confirmed as it stands is the file proposed, also when its name is no UTF-8
+    // and shows with replacement characters.
+    ImportFile(*fileName == proposed ? openDialog1FileName_ : LocalFileName(*fileName));
 }
 
-void TForm1::ImportFile(const QString& fileName) {
+void TForm1::ImportFile(const std::string& fileName) {
     openDialog1FileName_ = fileName;
     SampleGrid& grid = *ui->StringGrid1;
     const SampleGrid::UndoStep step(grid);
     SampleImport(*this, [&grid](int column, int row, std::string_view text) {
         grid.SetCell(column, row, std::string(text));
-    }).Read(LocalPath(fileName));
+    }).Read(fileName);
 }
 
-void TForm1::ImportFileLater(const QString& fileName) {
+void TForm1::ImportFileLater(const std::string& fileName) {
     // The open dialog would have given the full name.
-    const QString fullName = QFileInfo(fileName).absoluteFilePath();
+    const std::string fullName = FullFileName(fileName);
     QMetaObject::invokeMethod(
         this, Application::WithDefaultErrorBox([this, fullName] { ImportFile(fullName); }),
         Qt::QueuedConnection);
@@ -312,15 +316,16 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 // The import runs after the drop has been answered, so that a failure's box does not keep the
 // program the file came from waiting.
 void TForm1::dropEvent(QDropEvent* event) {
-    const std::optional<QString> fileName = DraggedFile(*event->mimeData());
+    const std::optional<std::string> fileName = DraggedFile(*event->mimeData());
     if (!fileName) return;
     event->acceptProposedAction();
     ImportFileLater(*fileName);
 }
 
-void TForm1::ShowPastedRows(int rows, qsizetype dataLines) {
-    const QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
-                                          : QString(PastedRowsText).arg(rows);
+void TForm1::ShowPastedRows(int rows, qsizetype dataLines, bool groupsJoined) {
+    QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
+                                    : QString(PastedRowsText).arg(rows);
+    if (groupsJoined) text += GroupsJoinedText;
     ui->StatusBar1->showMessage(text, PastedRowsShownMs);
 }
 
@@ -333,7 +338,7 @@ void TForm1::Save1Click() {
     }
     saveDialog1FileName_ = WithTextExtension(*fileName);
     try {
-        WriteSampleFile(LocalPath(saveDialog1FileName_), ui->StringGrid1->Table());
+        WriteSampleFile(LocalFileName(saveDialog1FileName_), ui->StringGrid1->Table());
     } catch (const Error&) {
         TheMessageBoxes().ShowErrorMessage(ExportFailedText);
     }

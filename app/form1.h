@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "stats/calc_state.h"
 #include "stats/calculation.h"
@@ -38,7 +39,7 @@ struct LastCalculation;
 //
 //   Handler               Command                                      Key
 //   FormCreate            the grid's headings, once at creation        -
-//   StringGrid1KeyPress   a key typed into the grid: '.' becomes ','   -
+//   StringGrid1KeyPress   a typed key: '.' becomes the decimal mark    -
 //   ElPopupButton1Click   "Calc&ulate" (ElPopupButton1)                Alt+U
 //   ElPopupButton2Click   "Diagra&m" (ElPopupButton2)                  Alt+M
 //   N5Click               Файл (N1) > Импорт выборки (N5)              Ctrl+I
@@ -67,14 +68,15 @@ public:
     QLabel& ResultLabelOf(ResultLabel label) const;
 
     // Imports the file as the import command does once the open dialog has given its name;
-    // throws FileIoError. The name becomes the open dialog's proposal.
-    void ImportFile(const QString& fileName);
+    // throws FileIoError. The name, the system's bytes (local_file_name.h), becomes the open
+    // dialog's proposal.
+    void ImportFile(const std::string& fileName);
     // The same behind the events that wait already, with failures in the default error box:
     // for a file named on the command line or dropped on the window.
-    void ImportFileLater(const QString& fileName);
+    void ImportFileLater(const std::string& fileName);
 
     void ShowResult(ResultLabel label, const std::string& text) override;
-    void ShowInputError() override;
+    void ShowInputError(std::optional<SampleCell> cell) override;
     void SetDiagramEnabled(bool enabled) override;
 
     // The keys of the result block's commands (F3) act in `window` too, as in this one.
@@ -89,7 +91,7 @@ protected:
 
 private slots:
     void StringGrid1KeyPress(char& key);
-    void ShowPastedRows(int rows, qsizetype dataLines);
+    void ShowPastedRows(int rows, qsizetype dataLines, bool groupsJoined);
     void ElPopupButton1Click();
     void ElPopupButton2Click();
     void N5Click();
@@ -123,5 +125,5 @@ private:
     std::unique_ptr<SolutionWindow> solutionWindow_;
     // The names proposed by the save and open dialogs: the last confirmed ones.
     QString saveDialog1FileName_;
-    QString openDialog1FileName_;
+    std::string openDialog1FileName_;
 };

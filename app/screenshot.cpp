@@ -2,8 +2,9 @@
 
 // Saves the program's windows as PNG images for the README, on any Qt platform (make screenshot
 // runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated, the about box, and
-// the diagram of that sample; and report.pdf, the report of a scattered sample, which make
-// screenshot turns into a PNG.
+// the diagram of that sample, «Ход решения» of a sample with a spread, and report.pdf, the
+// report of another one, which make screenshot turns into a PNG.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "app/program_windows.h"
 #include "app/report_page.h"
 #include "app/sample_grid.h"
+#include "app/solution_window.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -51,6 +53,19 @@ bool SaveDiagram(ProgramWindows& windows, const QDir& folder) {
     return SaveImage(windows.Form3, folder, "diagram.png");
 }
 
+// A sample with a spread, so that every step of the solution has a value.
+bool SaveSolution(ProgramWindows& windows, const QDir& folder) {
+    SampleGrid& grid = windows.Form1.Grid();
+    for (int row = 1; row <= SampleSize; ++row) {
+        grid.SetCell(SampleTable::ColumnY, row, std::to_string(row + 7 * row % 13));
+    }
+    windows.Form1.findChild<QPushButton*>("ElPopupButton1")->click();
+    windows.Form1.findChild<QAction*>("ShowSolution")->trigger();
+    SolutionWindow& window = *windows.Form1.Solution();
+    window.resize(780, 620);
+    return SaveImage(window, folder, "solution-window.png");
+}
+
 bool SaveReport(const QDir& folder) {
     SampleTable table;
     for (int row = 1; row <= SampleSize; ++row) {
@@ -76,7 +91,8 @@ int main(int argc, char* argv[]) {
         const QDir folder(QString::fromLocal8Bit(argv[1]));
         ProgramWindows windows;
         const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder) &&
-                           SaveDiagram(windows, folder) && SaveReport(folder);
+                           SaveDiagram(windows, folder) && SaveSolution(windows, folder) &&
+                           SaveReport(folder);
         return saved ? 0 : 1;
     });
 }

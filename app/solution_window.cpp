@@ -86,6 +86,8 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     digits_->setValue(DefaultDigits);
     view_->setObjectName("SolutionView");
     view_->setOpenLinks(false);
+    // A part of the text can be selected and copied with the keyboard too.
+    view_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     printReport_->setObjectName("PrintReport");
     printReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -102,8 +104,9 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     layout->addWidget(changedLine_);
     layout->addLayout(bar);
     layout->addWidget(view_, 1);
-    view_->installEventFilter(this);
     digits_->installEventFilter(this);
+    // The keys scroll the text from the start.
+    view_->setFocus();
     ConnectHandlers();
 }
 
@@ -156,11 +159,10 @@ void SolutionWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-// Ctrl+C copies the whole solution, unless the text has a selection to copy.
+// The digit box's editor would take Ctrl+C for its own digits.
 bool SolutionWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
-        !(watched == view_ && view_->textCursor().hasSelection())) {
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         // An ignored override leaves the key to the window's shortcut.
         event->ignore();
         return true;
@@ -197,6 +199,10 @@ void SolutionWindow::Render() {
 }
 
 void SolutionWindow::CopySolution() {
+    if (view_->textCursor().hasSelection()) {
+        view_->copy();
+        return;
+    }
     const std::optional<SolutionTexts> texts = Texts();
     if (!texts) return;
     auto* data = new QMimeData;

@@ -3,7 +3,9 @@
 #include "terminal_commands.h"
 
 #include <array>
+#include <boost/locale/utf.hpp>
 #include <new>
+#include <string_view>
 
 #include "app/cp1251.h"
 #include "app/steps_command.h"
@@ -46,8 +48,6 @@ const char* const HelpText =
     "2 при неверном вызове.\n";
 
 const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
-// A file whose cells do not fit into memory fails alone; the next file is read all the same.
-const char* const OutOfMemoryText = "Out of memory";
 
 // The value labels from top to bottom, as the window shows them.
 constexpr std::array<ResultLabel, 6> LabelOrder = {ResultLabel::MeanX, ResultLabel::MeanY,
@@ -62,7 +62,7 @@ public:
             if (LabelOrder[i] == label) texts_[i] = text;
         }
     }
-    void ShowInputError() override { failure_ = InputErrorText; }
+    void ShowInputError(std::optional<SampleCell>) override { failure_ = InputErrorText; }
     void SetDiagramEnabled(bool) override {}
     // A failure before the calculation: the file's error, a Windows-1251 text like the cells.
     void ShowFileError(const std::string& message) { failure_ = Utf8(message); }
@@ -87,6 +87,10 @@ private:
     std::string failure_;
 };
 
+bool IsControl(boost::locale::utf::code_point character) {
+    return character < 0x20 || (character >= 0x7F && character < 0xA0);
+}
+
 ShownResults Results(const std::string& fileName) {
     ShownResults results;
     SampleTable table;
@@ -98,6 +102,7 @@ ShownResults Results(const std::string& fileName) {
         results.ShowFileError(error.Message());
         return results;
     } catch (const std::bad_alloc&) {
+        // A file whose cells do not fit into memory fails alone; the next one is read all the same.
         results.ShowFileError(OutOfMemoryText);
         return results;
     }
@@ -108,11 +113,23 @@ ShownResults Results(const std::string& fileName) {
 
 }  // namespace
 
-std::string ShownFileName(std::string name) {
-    for (char& byte : name) {
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
+std::string TerminalFileName(std::string_view name) {
+    using Utf8 = boost::locale::utf::utf_traits<char>;
+    std::string shown;
+    for (auto at = name.begin(); at != name.end();) {
+        const auto start = at;
+        const boost::locale::utf::code_point character = Utf8::decode(at, name.end());
+        if (character == boost::locale::utf::illegal ||
+            character == boost::locale::utf::incomplete) {
+            shown += '?';
+            at = start + 1;
+        } else if (IsControl(character)) {
+            shown += '?';
+        } else {
+            shown.append(start, at);
+        }
     }
-    return name;
+    return shown;
 }
 
 bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
@@ -120,7 +137,7 @@ bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
     for (const std::string& file : files) {
         const ShownResults results = Results(file);
         allCalculated = allCalculated && !results.Failed();
-        const std::string line = ShownFileName(file) + results.Fields() + "\n";
+        const std::string line = TerminalFileName(file) + results.Fields() + "\n";
         std::fwrite(line.data(), 1, line.size(), out);
     }
     return allCalculated;
@@ -147,7 +164,7 @@ int RunTerminalCommand(const CommandLine& commandLine) {
         case CommandLine::Command::BadUsage:
             return ReportBadUsage(commandLine.problem);
         case CommandLine::Command::Window:
-            // Not a terminal command: AnswersInTerminal sends no such line here.
+            // Not a terminal command: RunProgram sends no such line here.
             return ReportBadUsage("нужно окно");
     }
     return std::fflush(stdout) == 0 ? ExitAllCalculated : ExitSomeFailed;
