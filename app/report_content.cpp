@@ -50,7 +50,7 @@ public:
             if (WindowResults[i].label == label) texts_[i] = FromCp1251(text);
         }
     }
-    void ShowInputError() override { failed_ = true; }
+    void ShowInputError(std::optional<SampleCell>) override { failed_ = true; }
     void SetDiagramEnabled(bool) override {}
 
     std::vector<ShownResult> Shown() const {

@@ -287,7 +287,7 @@ private:
 class NoResults : public CalcReceiver {
 public:
     void ShowResult(ResultLabel, const std::string&) override {}
-    void ShowInputError() override {}
+    void ShowInputError(std::optional<SampleCell>) override {}
     void SetDiagramEnabled(bool) override {}
 };
 

@@ -112,7 +112,7 @@ public:
     void ShowResult(ResultLabel label, const std::string& text) override {
         texts.push_back({label, FromCp1251(text)});
     }
-    void ShowInputError() override { failed = true; }
+    void ShowInputError(std::optional<SampleCell>) override { failed = true; }
     void SetDiagramEnabled(bool) override {}
 
     std::vector<std::pair<ResultLabel, QString>> texts;
