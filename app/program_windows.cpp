@@ -7,6 +7,7 @@
 ProgramWindows::ProgramWindows() : Form1([this]() -> TAboutBox& { return AboutBox(); }, Form3) {
     // Closing the main window ends the program even while the diagram window is open.
     Form3.setAttribute(Qt::WA_QuitOnClose, false);
+    Form1.AddResultCommandKeys(Form3);
 }
 
 void ProgramWindows::ShowMainWindow() {

@@ -77,6 +77,12 @@ void SampleGrid::SetCell(int column, int row, std::string text) {
     model_.SetCell(column, row, std::move(text));
 }
 
+void SampleGrid::SetCurrentCell(int column, int row) {
+    const QModelIndex cell = model_.index(row - 1, column - 1);
+    setCurrentIndex(cell);
+    scrollTo(cell);
+}
+
 SampleGrid::UndoStep::UndoStep(SampleGrid& grid) : grid_(grid) {
     grid_.BeginStep();
 }
@@ -192,7 +198,7 @@ void SampleGrid::PasteBlockFromEditor(QWidget* editor, const QString& text) {
 }
 
 // Rows end with CR LF and cells are parted by TABs, as spreadsheets take them; the texts go as
-// they stand, with the comma that a Russian spreadsheet reads as the decimal separator.
+// they stand, with the locale's decimal separator that a spreadsheet under the same locale reads.
 void SampleGrid::CopySelection() const {
     const QRect cells = SelectedCells();
     std::string text;

@@ -33,6 +33,8 @@ public:
     const std::string& Cell(int column, int row) const { return model_.Cell(column, row); }
     void SetCell(int column, int row, std::string text);
     const SampleTable& Table() const { return model_.Table(); }
+    // Makes the sample cell the current one, selected alone and scrolled into view.
+    void SetCurrentCell(int column, int row);
 
     // The sample cells that SetCell changes while one of these lives become one step that
     // Ctrl+Z undoes, also when the change ends on a failure.
