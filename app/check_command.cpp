@@ -87,7 +87,7 @@ int RunCheckCommand(const std::string& sampleFile, const std::string& answersFil
         std::fprintf(err, "sample2d: %s%s%s\n", failure.file.c_str(),
                      failure.file.empty() ? "" : ": ", failure.message.c_str());
     } catch (const std::bad_alloc&) {
-        std::fputs("sample2d: Out of memory\n", err);
+        std::fprintf(err, "sample2d: %s\n", OutOfMemoryText);
     }
     return ExitBadUsage;
 }
