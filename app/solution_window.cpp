@@ -89,7 +89,11 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     bar->addWidget(digitsLabel);
     bar->addWidget(digits_);
     bar->addStretch();
-    bar->addWidget(new QLabel(KeysText, this));
+    // On a small or scaled screen the hint wraps rather than widen the window.
+    auto* keysLabel = new QLabel(KeysText, this);
+    keysLabel->setWordWrap(true);
+    keysLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar->addWidget(keysLabel, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(changedLine_);
     layout->addLayout(bar);
