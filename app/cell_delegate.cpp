@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QValidator>
 #include <algorithm>
@@ -46,6 +47,28 @@ public:
     }
 };
 
+// The focus frame of the grid this stands for: a dotted line along the cell's edges, every other
+// pixel in the text colour, on the cell's white. Not the style's frame, which may fill the cell
+// (Fusion tints it light blue) or show only after Tab, when without it the current cell of a
+// selected range would look as if it were left out.
+void DrawFocusFrame(QPainter& painter, const QRect& cell, const QColor& colour) {
+    const QBrush dots(colour, Qt::Dense4Pattern);
+    painter.setBrushOrigin(cell.topLeft());
+    painter.fillRect(QRect(cell.topLeft(), QSize(cell.width(), 1)), dots);
+    painter.fillRect(QRect(cell.bottomLeft(), QSize(cell.width(), 1)), dots);
+    painter.fillRect(QRect(cell.topLeft(), QSize(1, cell.height())), dots);
+    painter.fillRect(QRect(cell.topRight(), QSize(1, cell.height())), dots);
+}
+
+bool HoldsABlock(const QString& text) {
+    return text.contains('\t') || text.contains('\n') || text.contains('\r');
+}
+
+bool IsMiddleButtonRelease(const QEvent& event) {
+    return event.type() == QEvent::MouseButtonRelease &&
+           static_cast<const QMouseEvent&>(event).button() == Qt::MiddleButton;
+}
+
 }  // namespace
 
 bool TypesCharacter(const QKeyEvent& key) {
@@ -73,18 +96,8 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QRect textArea = cell.adjusted(TextInset, TextInset, 0, 0);
     painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       ShownPart(index.data().toString(), textArea.width()));
+    if (focused) DrawFocusFrame(*painter, cell, option.palette.color(QPalette::Text));
     painter->restore();
-    if (focused) {
-        QStyleOptionFocusRect frame;
-        frame.initFrom(option.widget);
-        frame.rect = cell;
-        frame.backgroundColor = Qt::white;
-        // Shown however the grid got the focus: some styles draw it only after Tab, and without
-        // it the current cell of a selected range looks as if it were left out.
-        frame.state |= QStyle::State_KeyboardFocusChange;
-        option.widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter,
-                                              option.widget);
-    }
 }
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -116,8 +129,13 @@ bool CellDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (editor && event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         if (TypesCharacter(key)) return TypeCharacter(editor, key.text());
+        if (key.matches(QKeySequence::Paste)) return PastesBlock(editor, QClipboard::Clipboard);
         // Tab leaves the grid for the next control instead of moving to the next cell.
         if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return false;
+    }
+    // The editor pastes the selection when the middle button is released, where there is one.
+    if (editor && IsMiddleButtonRelease(*event) && QApplication::clipboard()->supportsSelection()) {
+        return PastesBlock(editor, QClipboard::Selection);
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }
@@ -130,5 +148,11 @@ bool CellDelegate::TypeCharacter(QWidget* editor, const QString& typed) {
     char key = ToCp1251(typed).front();
     emit keyPress(key);
     static_cast<QLineEdit*>(editor)->insert(FromCp1251(std::string_view(&key, 1)));
+    return true;
+}
+
+bool CellDelegate::PastesBlock(QWidget* editor, QClipboard::Mode mode) {
+    if (!HoldsABlock(QApplication::clipboard()->text(mode))) return false;
+    emit blockPasteAsked(editor, mode);
     return true;
 }

@@ -11,22 +11,23 @@ inline constexpr int MostStepDigits = 15;
 
 // What the program is asked to do by its arguments (without the program's own name).
 struct CommandLine {
-    enum class Command { Window, Print, Steps, Help, Version, BadUsage };
+    enum class Command { Window, Print, Steps, Check, Help, Version, BadUsage };
 
     Command command = Command::Window;
-    // Window: the file to import, if any; Print and Steps: every file to print, at least one.
+    // Window: the file to import, if any; Print and Steps: every file to print, at least one;
+    // Check: the sample file and the answers file.
     std::vector<std::string> files;
     // BadUsage: what is wrong, in Russian.
     std::string problem;
     // Steps: the table of quantities instead of the worked solution, and the digits shown.
     bool tsv = false;
     int digits = DefaultStepDigits;
+    // Check: --show, the exact values beside the student's.
+    bool show = false;
 };
 
-// --print, --steps, --help or --version before any "--", or a bad usage that no option of Qt's can
-// explain: the program answers in the terminal and starts no window, so it needs no display.
-bool AnswersInTerminal(const std::vector<std::string>& arguments);
-
-// --help and --version win over everything else; after "--" every argument is a file name.
-// Qt's own options (-platform, -style, ...) must have been taken out already.
+// --help and --version win over everything else; after "--" every argument is a file name. An
+// option the program does not know may be one of Qt's (-platform NAME, -style NAME, -reverse,
+// ...): such an option is passed over, with its value, and left to the application object,
+// so that the command line is understood before Qt needs a display.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -8,7 +8,6 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -19,12 +18,16 @@
 
 #include "app/about_box.h"
 #include "app/application.h"
+#include "app/check_window.h"
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
 #include "app/last_calculation.h"
+#include "app/local_file_name.h"
 #include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
+#include "app/report_content.h"
+#include "app/report_preview.h"
 #include "app/result_label_accessible.h"
 #include "app/sample_commands.h"
 #include "app/sample_grid.h"
@@ -34,6 +37,7 @@
 #include "sample_file/sample_file.h"
 #include "solution/solution_document.h"
 #include "stats/diagram_data.h"
+#include "stats/number_text.h"
 #include "ui_form1.h"
 
 namespace {
@@ -48,19 +52,18 @@ const char* const StatusText =
 const char* const FirstExportName = "Двумерная выборка";
 const char* const PastedRowsText = "Вставлено строк: %1";
 const char* const PastedRowsOfText = "Вставлено строк: %1 из %2";
+const char* const GroupsJoinedText = "; убраны разделители разрядов";
 constexpr int PastedRowsShownMs = 10000;
 const char* const ShowSolutionText = "Ход решения…";
+const char* const CheckSolutionText = "Проверить решение…";
+const char* const PrintReportText = "Печать отчёта…";
 constexpr int TooltipDigits = 10;
 
-std::string LocalPath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
-}
-
 // The one local file that a drag carries, if it carries exactly one.
-std::optional<QString> DraggedFile(const QMimeData& data) {
+std::optional<std::string> DraggedFile(const QMimeData& data) {
     const QList<QUrl> urls = data.urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
-    return urls.front().toLocalFile();
+    if (urls.size() != 1) return std::nullopt;
+    return LocalFileOf(urls.front());
 }
 
 Quantity QuantityOf(ResultLabel label) {
@@ -143,6 +146,10 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N3Click(); }));
     connect(showSolution_, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { ShowSolution(); }));
+    connect(checkSolution_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { ShowCheck(); }));
+    connect(printReport_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { PrintReport(); }));
     connect(ui->StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
             &TForm1::SampleEdited);
 }
@@ -153,14 +160,28 @@ void TForm1::CreateResultCommands() {
     showSolution_->setShortcut(Qt::Key_F3);
     showSolution_->setShortcutVisibleInContextMenu(true);
     addAction(showSolution_);
+    checkSolution_ = new QAction(CheckSolutionText, this);
+    checkSolution_->setObjectName("CheckSolution");
+    checkSolution_->setShortcut(Qt::Key_F4);
+    checkSolution_->setShortcutVisibleInContextMenu(true);
+    addAction(checkSolution_);
+    // No menu of the windows has Ctrl+P.
+    printReport_ = new QAction(PrintReportText, this);
+    printReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printReport_->setShortcutVisibleInContextMenu(true);
+    addAction(printReport_);
 }
 
 void TForm1::AddResultCommandKeys(QWidget& window) const {
     window.addAction(showSolution_);
+    window.addAction(checkSolution_);
+    window.addAction(printReport_);
 }
 
 void TForm1::FillResultBlockMenu(QMenu& menu) const {
     menu.addAction(showSolution_);
+    menu.addAction(checkSolution_);
+    menu.addAction(printReport_);
 }
 
 // The frame with its title, in this window's coordinates.
@@ -238,8 +259,10 @@ void TForm1::ShowResult(ResultLabel label, const std::string& text) {
     QAccessible::updateAccessibility(&changed);
 }
 
-void TForm1::ShowInputError() {
+// Once the box is closed, the cell that did not convert is where the user goes on.
+void TForm1::ShowInputError(std::optional<SampleCell> cell) {
     TheMessageBoxes().ShowErrorMessage(InputErrorText);
+    if (cell) ui->StringGrid1->SetCurrentCell(cell->column, cell->row);
 }
 
 void TForm1::SetDiagramEnabled(bool enabled) {
@@ -255,7 +278,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::StringGrid1KeyPress(char& key) {
-    if (key == '.') key = ',';
+    if (key == '.') key = DecimalMark();
 }
 
 void TForm1::ElPopupButton1Click() {
@@ -265,6 +288,7 @@ void TForm1::ElPopupButton1Click() {
         solutionWindow_->ShowCalculation(lastCalculation_);
         solutionWindow_->ShowSampleChanged(false);
     }
+    if (checkWindow_) checkWindow_->ShowSolution(CalculatedSolution());
 }
 
 void TForm1::ElPopupButton2Click() {
@@ -272,23 +296,26 @@ void TForm1::ElPopupButton2Click() {
 }
 
 void TForm1::N5Click() {
-    const std::optional<QString> fileName =
-        TheFileDialogs().OpenFileName(this, openDialog1FileName_);
-    if (fileName) ImportFile(*fileName);
+    const QString proposed = ShownFileName(openDialog1FileName_);
+    const std::optional<QString> fileName = TheFileDialogs().OpenFileName(this, proposed);
+    if (!fileName) return;
+    // The proposal confirmed as it stands is the file proposed, also when its name is no UTF-8
+    // and shows with replacement characters.
+    ImportFile(*fileName == proposed ? openDialog1FileName_ : LocalFileName(*fileName));
 }
 
-void TForm1::ImportFile(const QString& fileName) {
+void TForm1::ImportFile(const std::string& fileName) {
     openDialog1FileName_ = fileName;
     SampleGrid& grid = *ui->StringGrid1;
     const SampleGrid::UndoStep step(grid);
     SampleImport(*this, [&grid](int column, int row, std::string_view text) {
         grid.SetCell(column, row, std::string(text));
-    }).Read(LocalPath(fileName));
+    }).Read(fileName);
 }
 
-void TForm1::ImportFileLater(const QString& fileName) {
+void TForm1::ImportFileLater(const std::string& fileName) {
     // The open dialog would have given the full name.
-    const QString fullName = QFileInfo(fileName).absoluteFilePath();
+    const std::string fullName = FullFileName(fileName);
     QMetaObject::invokeMethod(
         this, Application::WithDefaultErrorBox([this, fullName] { ImportFile(fullName); }),
         Qt::QueuedConnection);
@@ -301,15 +328,16 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 // The import runs after the drop has been answered, so that a failure's box does not keep the
 // program the file came from waiting.
 void TForm1::dropEvent(QDropEvent* event) {
-    const std::optional<QString> fileName = DraggedFile(*event->mimeData());
+    const std::optional<std::string> fileName = DraggedFile(*event->mimeData());
     if (!fileName) return;
     event->acceptProposedAction();
     ImportFileLater(*fileName);
 }
 
-void TForm1::ShowPastedRows(int rows, qsizetype dataLines) {
-    const QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
-                                          : QString(PastedRowsText).arg(rows);
+void TForm1::ShowPastedRows(int rows, qsizetype dataLines, bool groupsJoined) {
+    QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
+                                    : QString(PastedRowsText).arg(rows);
+    if (groupsJoined) text += GroupsJoinedText;
     ui->StatusBar1->showMessage(text, PastedRowsShownMs);
 }
 
@@ -322,7 +350,7 @@ void TForm1::Save1Click() {
     }
     saveDialog1FileName_ = WithTextExtension(*fileName);
     try {
-        WriteSampleFile(LocalPath(saveDialog1FileName_), ui->StringGrid1->Table());
+        WriteSampleFile(LocalFileName(saveDialog1FileName_), ui->StringGrid1->Table());
     } catch (const Error&) {
         TheMessageBoxes().ShowErrorMessage(ExportFailedText);
     }
@@ -336,13 +364,38 @@ void TForm1::N3Click() {
     aboutBox_().exec();
 }
 
+std::shared_ptr<const WorkedSolution> TForm1::CalculatedSolution() const {
+    if (!lastCalculation_ || !lastCalculation_->solution ||
+        !lastCalculation_->solution->WindowFailure().empty()) {
+        return nullptr;
+    }
+    return {lastCalculation_, &*lastCalculation_->solution};
+}
+
+void TForm1::ShowCheck() {
+    if (!checkWindow_) {
+        checkWindow_ = std::make_unique<CheckWindow>();
+        checkWindow_->ShowSolution(CalculatedSolution());
+    }
+    checkWindow_->Show();
+}
+
 void TForm1::ShowSolution() {
     if (!solutionWindow_) {
         solutionWindow_ = std::make_unique<SolutionWindow>();
+        solutionWindow_->AddCommandButton(*checkSolution_);
         solutionWindow_->ShowCalculation(lastCalculation_);
         SampleEdited();
     }
     solutionWindow_->Show();
+}
+
+// The Diagram button is enabled exactly after a successful Calculate; the report shows its
+// sample, as the result labels do.
+void TForm1::PrintReport() {
+    const bool calculated = ui->ElPopupButton2->isEnabled() && lastCalculation_;
+    OpenReportPreview(QApplication::activeWindow(), calculated ? &lastCalculation_->table : nullptr,
+                      DefaultReportDigits);
 }
 
 void TForm1::SampleEdited() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "stats/calc_state.h"
 #include "stats/calculation.h"
@@ -20,11 +21,13 @@ class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QMenu;
+class CheckWindow;
 class SampleGrid;
 class SolutionWindow;
 class TAboutBox;
 class TForm3;
 struct LastCalculation;
+class WorkedSolution;
 
 // The main window: the sample grid, the result block, Calculate and Diagram, the menu with
 // import, export, close and about. Every command of the program is one of its handlers.
@@ -38,7 +41,7 @@ struct LastCalculation;
 //
 //   Handler               Command                                      Key
 //   FormCreate            the grid's headings, once at creation        -
-//   StringGrid1KeyPress   a key typed into the grid: '.' becomes ','   -
+//   StringGrid1KeyPress   a typed key: '.' becomes the decimal mark    -
 //   ElPopupButton1Click   "Calc&ulate" (ElPopupButton1)                Alt+U
 //   ElPopupButton2Click   "Diagra&m" (ElPopupButton2)                  Alt+M
 //   N5Click               Файл (N1) > Импорт выборки (N5)              Ctrl+I
@@ -48,7 +51,8 @@ struct LastCalculation;
 //
 // Beyond those: F3 here and in the diagram window, and the result block's context menu, show
 // «Ход решения», the worked solution of the last Calculate; each value label's tooltip gives
-// its step of it.
+// its step of it. Ctrl+P there and «Печать отчёта…» in that menu open the report's print
+// preview (PrintReport).
 //
 //   ResultLabel   MeanX   MeanY   A1      A0      CovXY    CorrXY
 //   label         Label5  Label6  Label1  Label2  Label13  Label14
@@ -66,20 +70,23 @@ public:
     QLabel& ResultLabelOf(ResultLabel label) const;
 
     // Imports the file as the import command does once the open dialog has given its name;
-    // throws FileIoError. The name becomes the open dialog's proposal.
-    void ImportFile(const QString& fileName);
+    // throws FileIoError. The name, the system's bytes (local_file_name.h), becomes the open
+    // dialog's proposal.
+    void ImportFile(const std::string& fileName);
     // The same behind the events that wait already, with failures in the default error box:
     // for a file named on the command line or dropped on the window.
-    void ImportFileLater(const QString& fileName);
+    void ImportFileLater(const std::string& fileName);
 
     void ShowResult(ResultLabel label, const std::string& text) override;
-    void ShowInputError() override;
+    void ShowInputError(std::optional<SampleCell> cell) override;
     void SetDiagramEnabled(bool enabled) override;
 
-    // The keys of the result block's commands (F3) act in `window` too, as in this one.
+    // The keys of the result block's commands (F3, F4) act in `window` too, as in this one.
     void AddResultCommandKeys(QWidget& window) const;
     // The «Ход решения» window once F3 has first shown it, else null.
     SolutionWindow* Solution() const { return solutionWindow_.get(); }
+    // The «Проверить решение» window once F4 has first shown it, else null.
+    CheckWindow* Check() const { return checkWindow_.get(); }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -88,7 +95,7 @@ protected:
 
 private slots:
     void StringGrid1KeyPress(char& key);
-    void ShowPastedRows(int rows, qsizetype dataLines);
+    void ShowPastedRows(int rows, qsizetype dataLines, bool groupsJoined);
     void ElPopupButton1Click();
     void ElPopupButton2Click();
     void N5Click();
@@ -96,6 +103,8 @@ private slots:
     void N2Click();
     void N3Click();
     void ShowSolution();
+    void ShowCheck();
+    void PrintReport();
     void SampleEdited();
 
 private:
@@ -104,6 +113,8 @@ private:
     // The commands of the result block's context menu, the one place that lists them.
     void FillResultBlockMenu(QMenu& menu) const;
     QRect ResultBlock() const;
+    // The solution of the last Calculate when it succeeded, else null.
+    std::shared_ptr<const WorkedSolution> CalculatedSolution() const;
     void ConnectHandlers();
     void SetUpStatusBar();
     void FitResultLabels();
@@ -116,9 +127,12 @@ private:
     // Null until the first Calculate; shared with the solution window, which may show it later.
     std::shared_ptr<const LastCalculation> lastCalculation_;
     QAction* showSolution_ = nullptr;
+    QAction* printReport_ = nullptr;
     // Created when first shown, since building it costs start-up time.
     std::unique_ptr<SolutionWindow> solutionWindow_;
+    QAction* checkSolution_ = nullptr;
+    std::unique_ptr<CheckWindow> checkWindow_;
     // The names proposed by the save and open dialogs: the last confirmed ones.
     QString saveDialog1FileName_;
-    QString openDialog1FileName_;
+    std::string openDialog1FileName_;
 };

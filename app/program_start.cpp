@@ -2,7 +2,6 @@
 
 #include "program_start.h"
 
-#include <QFile>
 #include <QIcon>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/program_windows.h"
 #include "app/regional_settings.h"
+#include "app/report_command.h"
 #include "app/terminal_commands.h"
 #include "stats/float_env.h"
 
@@ -31,27 +31,28 @@ int StartApplication(int& argc, char* argv[], const std::function<int(Applicatio
 }
 
 int RunMainWindow(Application& application, ProgramWindows& windows,
-                  const std::optional<QString>& fileName) {
+                  const std::optional<std::string>& fileName) {
     windows.ShowMainWindow();
     if (fileName) windows.Form1.ImportFileLater(*fileName);
     return application.exec();
 }
 
 int RunProgram(int& argc, char* argv[]) {
-    if (AnswersInTerminal(Arguments(argc, argv))) {
+    if (NamesReportCommand(Arguments(argc, argv))) {
+        return RunReportCommand(Arguments(argc, argv), argv[0]);
+    }
+    // Understood before the application object exists: a wrong command line is answered in the
+    // terminal, without the display that the application object would need.
+    const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
+    if (commandLine.command != CommandLine::Command::Window) {
         InitFloatEnvironment();
         ReadDecimalMark();
-        return RunTerminalCommand(ParseCommandLine(Arguments(argc, argv)));
+        return RunTerminalCommand(commandLine);
     }
-    return StartApplication(argc, argv, [&argc, argv](Application& application) {
-        // The application object has taken its own options (-platform, -style, ...) out.
-        const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
-        if (commandLine.command == CommandLine::Command::BadUsage) {
-            return ReportBadUsage(commandLine.problem);
-        }
-        std::optional<QString> fileName;
-        if (!commandLine.files.empty())
-            fileName = QFile::decodeName(commandLine.files.front().c_str());
+    return StartApplication(argc, argv, [&commandLine](Application& application) {
+        // The name's bytes as they are: they need not be UTF-8.
+        std::optional<std::string> fileName;
+        if (!commandLine.files.empty()) fileName = commandLine.files.front();
         ProgramWindows windows;
         return RunMainWindow(application, windows, fileName);
     });

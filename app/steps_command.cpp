@@ -67,7 +67,7 @@ int PrintSteps(const CommandLine& commandLine, std::FILE* out) {
     bool allSolved = true;
     bool first = true;
     for (const std::string& file : commandLine.files) {
-        const std::string shownName = ShownFileName(file);
+        const std::string shownName = TerminalFileName(file);
         const FileSolution result = Solve(file);
         std::string text;
         if (!result.solution) {

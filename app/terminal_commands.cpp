@@ -3,8 +3,11 @@
 #include "terminal_commands.h"
 
 #include <array>
+#include <boost/locale/utf.hpp>
 #include <new>
+#include <string_view>
 
+#include "app/check_command.h"
 #include "app/cp1251.h"
 #include "app/steps_command.h"
 #include "app/user_texts.h"
@@ -17,6 +20,8 @@ const char* const HelpText =
     "Использование: sample2d [ФАЙЛ]\n"
     "         или:  sample2d --print ФАЙЛ...\n"
     "         или:  sample2d --steps [--tsv] [--digits N] ФАЙЛ...\n"
+    "         или:  sample2d --check ФАЙЛ ОТВЕТЫ [--show]\n"
+    "         или:  sample2d --report ФАЙЛ -o ОТЧЕТ.pdf [--name ТЕКСТ] [--digits N]\n"
     "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
     "\n"
     "Без параметров открывает окно программы. С ФАЙЛОМ открывает окно и импортирует\n"
@@ -32,17 +37,25 @@ const char* const HelpText =
     "  --tsv            с --steps: вместо хода решения по строке на величину: имя файла,\n"
     "                   имя величины, значение, точное значение (30 цифр), текст\n"
     "                   главного окна, примечание — через табуляцию\n"
-    "  --digits N       с --steps: значащих цифр (от 2 до 15, по умолчанию 4)\n"
+    "  --check ФАЙЛ ОТВЕТЫ\n"
+    "                   без окна: проверить значения студента из файла ОТВЕТЫ (строки\n"
+    "                   «имя = значение») по решению для выборки из ФАЙЛА; строка на\n"
+    "                   ответ: имя, значение, вердикт, точное значение, пояснение\n"
+    "  --show           с --check: показать точные значения\n"
+    "  --report ФАЙЛ -o ОТЧЕТ.pdf\n"
+    "                   без окна: записать отчет о выборке из ФАЙЛА в ОТЧЕТ.pdf (формат A4):\n"
+    "                   выборку, результаты, ход решения и диаграмму рассеивания\n"
+    "  --name ТЕКСТ     с --report: строка «Выполнил: ТЕКСТ» в отчете\n"
+    "  --digits N       с --steps или --report: значащих цифр (от 2 до 15, по умолчанию 4)\n"
     "  --help           показать эту справку и выйти\n"
     "  --version        показать версию и выйти\n"
     "\n"
     "Десятичный разделитель берется из региональных настроек (LC_ALL, LC_NUMERIC, LANG).\n"
     "Код выхода: 0, если все файлы рассчитаны; 1, если хотя бы один не рассчитан;\n"
-    "2 при неверном вызове.\n";
+    "2 при неверном вызове. Для --check: 0, если все ответы приняты; 1, если какой-то\n"
+    "неверен или строка ответов не прочитана; 2, если файл не прочитан.\n";
 
 const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
-// A file whose cells do not fit into memory fails alone; the next file is read all the same.
-const char* const OutOfMemoryText = "Out of memory";
 
 // The value labels from top to bottom, as the window shows them.
 constexpr std::array<ResultLabel, 6> LabelOrder = {ResultLabel::MeanX, ResultLabel::MeanY,
@@ -57,7 +70,7 @@ public:
             if (LabelOrder[i] == label) texts_[i] = text;
         }
     }
-    void ShowInputError() override { failure_ = InputErrorText; }
+    void ShowInputError(std::optional<SampleCell>) override { failure_ = InputErrorText; }
     void SetDiagramEnabled(bool) override {}
     // A failure before the calculation: the file's error, a Windows-1251 text like the cells.
     void ShowFileError(const std::string& message) { failure_ = Utf8(message); }
@@ -82,6 +95,10 @@ private:
     std::string failure_;
 };
 
+bool IsControl(boost::locale::utf::code_point character) {
+    return character < 0x20 || (character >= 0x7F && character < 0xA0);
+}
+
 ShownResults Results(const std::string& fileName) {
     ShownResults results;
     SampleTable table;
@@ -93,6 +110,7 @@ ShownResults Results(const std::string& fileName) {
         results.ShowFileError(error.Message());
         return results;
     } catch (const std::bad_alloc&) {
+        // A file whose cells do not fit into memory fails alone; the next one is read all the same.
         results.ShowFileError(OutOfMemoryText);
         return results;
     }
@@ -103,11 +121,23 @@ ShownResults Results(const std::string& fileName) {
 
 }  // namespace
 
-std::string ShownFileName(std::string name) {
-    for (char& byte : name) {
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
+std::string TerminalFileName(std::string_view name) {
+    using Utf8 = boost::locale::utf::utf_traits<char>;
+    std::string shown;
+    for (auto at = name.begin(); at != name.end();) {
+        const auto start = at;
+        const boost::locale::utf::code_point character = Utf8::decode(at, name.end());
+        if (character == boost::locale::utf::illegal ||
+            character == boost::locale::utf::incomplete) {
+            shown += '?';
+            at = start + 1;
+        } else if (IsControl(character)) {
+            shown += '?';
+        } else {
+            shown.append(start, at);
+        }
     }
-    return name;
+    return shown;
 }
 
 bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
@@ -115,7 +145,7 @@ bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
     for (const std::string& file : files) {
         const ShownResults results = Results(file);
         allCalculated = allCalculated && !results.Failed();
-        const std::string line = ShownFileName(file) + results.Fields() + "\n";
+        const std::string line = TerminalFileName(file) + results.Fields() + "\n";
         std::fwrite(line.data(), 1, line.size(), out);
     }
     return allCalculated;
@@ -137,12 +167,14 @@ int RunTerminalCommand(const CommandLine& commandLine) {
             }
             return allCalculated ? ExitAllCalculated : ExitSomeFailed;
         }
+        case CommandLine::Command::Check:
+            return RunCheckCommand(commandLine.files[0], commandLine.files[1], commandLine.show);
         case CommandLine::Command::Steps:
             return PrintSteps(commandLine, stdout);
         case CommandLine::Command::BadUsage:
             return ReportBadUsage(commandLine.problem);
         case CommandLine::Command::Window:
-            // Not a terminal command: AnswersInTerminal sends no such line here.
+            // Not a terminal command: RunProgram sends no such line here.
             return ReportBadUsage("нужно окно");
     }
     return std::fflush(stdout) == 0 ? ExitAllCalculated : ExitSomeFailed;

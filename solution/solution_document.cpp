@@ -44,12 +44,13 @@ public:
         std::string line = head;
         const std::string substitution = Substitution(q);
         if (!substitution.empty()) line += " = " + substitution;
-        line += " = " + Value(q);
+        const std::string value = Value(q);
+        line += (value.front() == '<' ? " " : " = ") + value;
         return line + WindowDifference(q);
     }
 
     std::string Value(Quantity q) const {
-        if (q == p && s_.Compare(p, mpq_class(1, 1000)) < 0) return "p < " + Decimal("0", "001");
+        if (q == p && s_.Compare(p, mpq_class(1, 1000)) < 0) return "< " + Decimal("0", "001");
         return s_.Text(q, digits_);
     }
 
@@ -120,7 +121,7 @@ private:
             case t_crit_01:
                 return "t(0,995; 48)";
             case p:
-                return "P(|T| ≥ |T_набл|), T по Стьюденту с k = 48";
+                return "P(|T₄₈| ≥ |T_набл|)";
             case r_crit_05:
                 return "t_кр / √(k + t_кр²)";
             case z:
