@@ -66,7 +66,7 @@ public:
     void ShowResult(ResultLabel label, const std::string& text) override {
         texts[static_cast<std::size_t>(label)] = text;
     }
-    void ShowInputError() override { failed = true; }
+    void ShowInputError(std::optional<SampleCell>) override { failed = true; }
     void SetDiagramEnabled(bool) override {}
 
     std::array<std::optional<std::string>, 6> texts;
