@@ -78,7 +78,7 @@ void BM_StepsFifteenDigits(benchmark::State& state) {
     Run(state, {"--steps", "--digits", "15"});
 }
 
-constexpr int Repetitions = 5;
+constexpr int Repetitions = 9;
 
 BENCHMARK(BM_Print)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions);
 BENCHMARK(BM_Steps)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions);
@@ -92,9 +92,9 @@ class RatioReporter : public RunTimesReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const double print = Time("BM_Print/repeats:5/real_time_median");
+        const double print = Time("BM_Print/repeats:9/real_time_median");
         for (const char* steps : {"BM_Steps", "BM_StepsTsv", "BM_StepsFifteenDigits"}) {
-            const double time = Time(std::string(steps) + "/repeats:5/real_time_median");
+            const double time = Time(std::string(steps) + "/repeats:9/real_time_median");
             if (print > 0 && time > 0) {
                 std::printf("%s / BM_Print (medians): %.2fx (target at most 1.5x)\n", steps,
                             time / print);
