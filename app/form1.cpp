@@ -18,6 +18,7 @@
 
 #include "app/about_box.h"
 #include "app/application.h"
+#include "app/check_window.h"
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
@@ -25,6 +26,8 @@
 #include "app/local_file_name.h"
 #include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
+#include "app/report_content.h"
+#include "app/report_preview.h"
 #include "app/result_label_accessible.h"
 #include "app/sample_commands.h"
 #include "app/sample_grid.h"
@@ -52,6 +55,8 @@ const char* const PastedRowsOfText = "Вставлено строк: %1 из %2"
 const char* const GroupsJoinedText = "; убраны разделители разрядов";
 constexpr int PastedRowsShownMs = 10000;
 const char* const ShowSolutionText = "Ход решения…";
+const char* const CheckSolutionText = "Проверить решение…";
+const char* const PrintReportText = "Печать отчёта…";
 constexpr int TooltipDigits = 10;
 
 // The one local file that a drag carries, if it carries exactly one.
@@ -141,6 +146,10 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N3Click(); }));
     connect(showSolution_, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { ShowSolution(); }));
+    connect(checkSolution_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { ShowCheck(); }));
+    connect(printReport_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { PrintReport(); }));
     connect(ui->StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
             &TForm1::SampleEdited);
 }
@@ -151,14 +160,28 @@ void TForm1::CreateResultCommands() {
     showSolution_->setShortcut(Qt::Key_F3);
     showSolution_->setShortcutVisibleInContextMenu(true);
     addAction(showSolution_);
+    checkSolution_ = new QAction(CheckSolutionText, this);
+    checkSolution_->setObjectName("CheckSolution");
+    checkSolution_->setShortcut(Qt::Key_F4);
+    checkSolution_->setShortcutVisibleInContextMenu(true);
+    addAction(checkSolution_);
+    // No menu of the windows has Ctrl+P.
+    printReport_ = new QAction(PrintReportText, this);
+    printReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printReport_->setShortcutVisibleInContextMenu(true);
+    addAction(printReport_);
 }
 
 void TForm1::AddResultCommandKeys(QWidget& window) const {
     window.addAction(showSolution_);
+    window.addAction(checkSolution_);
+    window.addAction(printReport_);
 }
 
 void TForm1::FillResultBlockMenu(QMenu& menu) const {
     menu.addAction(showSolution_);
+    menu.addAction(checkSolution_);
+    menu.addAction(printReport_);
 }
 
 // The frame with its title, in this window's coordinates.
@@ -265,6 +288,7 @@ void TForm1::ElPopupButton1Click() {
         solutionWindow_->ShowCalculation(lastCalculation_);
         solutionWindow_->ShowSampleChanged(false);
     }
+    if (checkWindow_) checkWindow_->ShowSolution(CalculatedSolution());
 }
 
 void TForm1::ElPopupButton2Click() {
@@ -340,13 +364,38 @@ void TForm1::N3Click() {
     aboutBox_().exec();
 }
 
+std::shared_ptr<const WorkedSolution> TForm1::CalculatedSolution() const {
+    if (!lastCalculation_ || !lastCalculation_->solution ||
+        !lastCalculation_->solution->WindowFailure().empty()) {
+        return nullptr;
+    }
+    return {lastCalculation_, &*lastCalculation_->solution};
+}
+
+void TForm1::ShowCheck() {
+    if (!checkWindow_) {
+        checkWindow_ = std::make_unique<CheckWindow>();
+        checkWindow_->ShowSolution(CalculatedSolution());
+    }
+    checkWindow_->Show();
+}
+
 void TForm1::ShowSolution() {
     if (!solutionWindow_) {
         solutionWindow_ = std::make_unique<SolutionWindow>();
+        solutionWindow_->AddCommandButton(*checkSolution_);
         solutionWindow_->ShowCalculation(lastCalculation_);
         SampleEdited();
     }
     solutionWindow_->Show();
+}
+
+// The Diagram button is enabled exactly after a successful Calculate; the report shows its
+// sample, as the result labels do.
+void TForm1::PrintReport() {
+    const bool calculated = ui->ElPopupButton2->isEnabled() && lastCalculation_;
+    OpenReportPreview(QApplication::activeWindow(), calculated ? &lastCalculation_->table : nullptr,
+                      DefaultReportDigits);
 }
 
 void TForm1::SampleEdited() {

@@ -9,6 +9,8 @@
 
 #include "app/solution_file_types.h"
 
+class QAction;
+class QHBoxLayout;
 class QLabel;
 class QSpinBox;
 class QTextBrowser;
@@ -16,8 +18,9 @@ struct LastCalculation;
 
 // «Ход решения»: the worked solution of the last Calculate, every value to the chosen number of
 // significant digits. Ctrl+C copies the whole solution as HTML and plain text (a selection in
-// the text alone, where there is one), Ctrl+S saves it in one of SolutionFileTypes(). Closing
-// the window only hides it.
+// the text alone, where there is one), Ctrl+S saves it in one of SolutionFileTypes(), the
+// report PDF among them; Ctrl+P and «Печать отчёта…» in the text's context menu open the
+// report's print preview at the chosen digits. Closing the window only hides it.
 class SolutionWindow : public QWidget {
     Q_OBJECT
 
@@ -31,6 +34,8 @@ public:
     void ShowSampleChanged(bool changed);
     // Visible if hidden, then to the front and active.
     void Show();
+    // A button below the solution for a command of another window, with the command's text.
+    void AddCommandButton(QAction& command);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,6 +45,8 @@ private slots:
     void Render();
     void CopySolution();
     void SaveSolution();
+    void PrintReport();
+    void ShowTextMenu(const QPoint& position);
 
 private:
     void ConnectHandlers();
@@ -48,8 +55,11 @@ private:
     std::optional<SolutionTexts> Texts() const;
 
     QLabel* changedLine_;
+    // Empty, taking no room, until a command button comes.
+    QHBoxLayout* commands_;
     QSpinBox* digits_;
     QTextBrowser* view_;
+    QAction* printReport_;
     std::shared_ptr<const LastCalculation> calculation_;
     // The view shows an older calculation or other digits than chosen; a hidden window
     // renders when it is shown again.
