@@ -65,6 +65,8 @@ bool SaveSolution(ProgramWindows& windows, const QDir& folder) {
     SolutionWindow& window = *windows.Form1.Solution();
     window.resize(780, 620);
     return SaveImage(window, folder, "solution-window.png");
+}
+
 // Some right, one rounded early, one with the other divisor and one that follows from it, a
 // table value, a wrong strength, and a field still being typed.
 bool SaveCheckWindow(ProgramWindows& windows, const QDir& folder) {
