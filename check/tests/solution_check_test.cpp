@@ -86,6 +86,10 @@ TEST(SolutionCheck, ValuesWrittenInOtherWaysAreRight) {
     EXPECT_EQ(c.JudgeOne(Q::r, "0,5").grade, Grade::Wrong);
     EXPECT_EQ(c.JudgeOne(Q::df, "48").grade, Grade::Right);
     EXPECT_EQ(c.JudgeOne(Q::mean_x, "двадцать").grade, Grade::Unreadable);
+    // More digits than any rounding gives: the exact value itself, or a value near it.
+    EXPECT_EQ(c.JudgeOne(Q::mean_x, "21,51" + std::string(60, '0')).grade, Grade::Right);
+    EXPECT_EQ(c.JudgeOne(Q::r, Written(c.oracle.at(Q::r), 40) + std::string(20, '1')).grade,
+              Grade::AlmostRight);
 }
 
 // What the student wrote instead, from the oracle's values, and what the verdict must name.
