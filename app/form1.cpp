@@ -26,6 +26,8 @@
 #include "app/local_file_name.h"
 #include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
+#include "app/report_content.h"
+#include "app/report_preview.h"
 #include "app/result_label_accessible.h"
 #include "app/sample_commands.h"
 #include "app/sample_grid.h"
@@ -54,6 +56,7 @@ const char* const GroupsJoinedText = "; убраны разделители ра
 constexpr int PastedRowsShownMs = 10000;
 const char* const ShowSolutionText = "Ход решения…";
 const char* const CheckSolutionText = "Проверить решение…";
+const char* const PrintReportText = "Печать отчёта…";
 constexpr int TooltipDigits = 10;
 
 // The one local file that a drag carries, if it carries exactly one.
@@ -145,6 +148,8 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { ShowSolution(); }));
     connect(checkSolution_, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { ShowCheck(); }));
+    connect(printReport_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { PrintReport(); }));
     connect(ui->StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
             &TForm1::SampleEdited);
 }
@@ -160,16 +165,23 @@ void TForm1::CreateResultCommands() {
     checkSolution_->setShortcut(Qt::Key_F4);
     checkSolution_->setShortcutVisibleInContextMenu(true);
     addAction(checkSolution_);
+    // No menu of the windows has Ctrl+P.
+    printReport_ = new QAction(PrintReportText, this);
+    printReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printReport_->setShortcutVisibleInContextMenu(true);
+    addAction(printReport_);
 }
 
 void TForm1::AddResultCommandKeys(QWidget& window) const {
     window.addAction(showSolution_);
     window.addAction(checkSolution_);
+    window.addAction(printReport_);
 }
 
 void TForm1::FillResultBlockMenu(QMenu& menu) const {
     menu.addAction(showSolution_);
     menu.addAction(checkSolution_);
+    menu.addAction(printReport_);
 }
 
 // The frame with its title, in this window's coordinates.
@@ -376,6 +388,14 @@ void TForm1::ShowSolution() {
         SampleEdited();
     }
     solutionWindow_->Show();
+}
+
+// The Diagram button is enabled exactly after a successful Calculate; the report shows its
+// sample, as the result labels do.
+void TForm1::PrintReport() {
+    const bool calculated = ui->ElPopupButton2->isEnabled() && lastCalculation_;
+    OpenReportPreview(QApplication::activeWindow(), calculated ? &lastCalculation_->table : nullptr,
+                      DefaultReportDigits);
 }
 
 void TForm1::SampleEdited() {

@@ -51,7 +51,8 @@ class WorkedSolution;
 //
 // Beyond those: F3 here and in the diagram window, and the result block's context menu, show
 // «Ход решения», the worked solution of the last Calculate; each value label's tooltip gives
-// its step of it.
+// its step of it. Ctrl+P there and «Печать отчёта…» in that menu open the report's print
+// preview (PrintReport).
 //
 //   ResultLabel   MeanX   MeanY   A1      A0      CovXY    CorrXY
 //   label         Label5  Label6  Label1  Label2  Label13  Label14
@@ -103,6 +104,7 @@ private slots:
     void N3Click();
     void ShowSolution();
     void ShowCheck();
+    void PrintReport();
     void SampleEdited();
 
 private:
@@ -125,6 +127,7 @@ private:
     // Null until the first Calculate; shared with the solution window, which may show it later.
     std::shared_ptr<const LastCalculation> lastCalculation_;
     QAction* showSolution_ = nullptr;
+    QAction* printReport_ = nullptr;
     // Created when first shown, since building it costs start-up time.
     std::unique_ptr<SolutionWindow> solutionWindow_;
     QAction* checkSolution_ = nullptr;

@@ -2,11 +2,13 @@
 
 // Saves the program's windows as PNG images for the README, on any Qt platform (make screenshot
 // runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated, the about box, and
-// the diagram of that sample, «Ход решения» of a sample with a spread, and the check of a
-// student's values for another one.
+// the diagram of that sample, «Ход решения» of a sample with a spread, the check of a
+// student's values for another one, and report.pdf, the report of a third, which make
+// screenshot turns into a PNG.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "app/check_window.h"
 #include "app/program_start.h"
 #include "app/program_windows.h"
+#include "app/report_page.h"
 #include "app/sample_grid.h"
 #include "app/solution_window.h"
 #include "check/tests/samples.h"
@@ -104,6 +107,19 @@ bool SaveCheckWindow(ProgramWindows& windows, const QDir& folder) {
     return SaveImage(window, folder, "check-window.png");
 }
 
+bool SaveReport(const QDir& folder) {
+    SampleTable table;
+    for (int row = 1; row <= SampleSize; ++row) {
+        table.SetCell(SampleTable::ColumnX, row, std::to_string(row));
+        table.SetCell(SampleTable::ColumnY, row,
+                      std::to_string(2 * row + row * 37 % 23) + "," + std::to_string(row % 10));
+    }
+    const QByteArray pdf =
+        ReportPage(table, DefaultReportDigits, "Иванов И. И., гр. 101").PdfBytes();
+    QFile file(folder.filePath("report.pdf"));
+    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -117,7 +133,7 @@ int main(int argc, char* argv[]) {
         ProgramWindows windows;
         const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder) &&
                            SaveDiagram(windows, folder) && SaveSolution(windows, folder) &&
-                           SaveCheckWindow(windows, folder);
+                           SaveCheckWindow(windows, folder) && SaveReport(folder);
         return saved ? 0 : 1;
     });
 }

@@ -29,10 +29,15 @@ QByteArray PlainTextBytes(const SolutionTexts& texts) {
     return texts.plainText.toUtf8();
 }
 
+QByteArray ReportPdfBytes(const SolutionTexts& texts) {
+    return texts.reportPdf();
+}
+
 constexpr SolutionFileType FileTypes[] = {
     {"Документ ODF (*.odt)", "odt", OdtBytes},
     {"Веб-страница HTML (*.html)", "html", HtmlBytes},
     {"Текст UTF-8 (*.txt)", "txt", PlainTextBytes},
+    {"Отчёт PDF (*.pdf)", "pdf", ReportPdfBytes},
 };
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <span>
 
-// The worked solution in the two forms it is copied in; every file type is made from these.
+// The worked solution in the two forms it is copied in, and the report of its sample, made only
+// when saved; every file type is made from these.
 struct SolutionTexts {
     QString html;
     QString plainText;
+    std::function<QByteArray()> reportPdf;
 };
 
 // A file type the solution window saves: the save dialog's file type, the extension a name

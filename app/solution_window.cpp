@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -20,9 +21,12 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/application.h"
 #include "app/file_dialogs.h"
 #include "app/last_calculation.h"
 #include "app/message_boxes.h"
+#include "app/report_page.h"
+#include "app/report_preview.h"
 #include "app/window_placement.h"
 #include "sample_file/replacement_file.h"
 #include "solution/solution_document.h"
@@ -35,6 +39,7 @@ const char* const NotCalculatedText = "Сначала нажмите Calculate";
 const char* const SampleChangedText = "Выборка изменена после расчёта";
 const char* const DigitsText = "Значащих цифр:";
 const char* const KeysText = "Ctrl+C — копировать всё, Ctrl+S — сохранить";
+const char* const PrintReportText = "Печать отчёта…";
 const char* const FirstFileName = "Ход решения";
 const QString SaveFailedText = QStringLiteral("Не удалось сохранить ход решения в файл «%1»");
 
@@ -68,6 +73,7 @@ SolutionWindow::SolutionWindow(QWidget* parent)
       commands_(new QHBoxLayout),
       digits_(new QSpinBox(this)),
       view_(new QTextBrowser(this)),
+      printReport_(new QAction(PrintReportText, this)),
       fileName_(FirstFileName) {
     setWindowFlags(Qt::Window);
     setWindowTitle(Title);
@@ -84,6 +90,11 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     view_->setOpenLinks(false);
     // A part of the text can be selected and copied with the keyboard too.
     view_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    printReport_->setObjectName("PrintReport");
+    printReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printReport_->setShortcutVisibleInContextMenu(true);
+    addAction(printReport_);
     auto* digitsLabel = new QLabel(DigitsText, this);
     digitsLabel->setBuddy(digits_);
     auto* bar = new QHBoxLayout;
@@ -113,6 +124,8 @@ void SolutionWindow::ConnectHandlers() {
             &SolutionWindow::CopySolution);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             &SolutionWindow::SaveSolution);
+    connect(printReport_, &QAction::triggered, this, &SolutionWindow::PrintReport);
+    connect(view_, &QWidget::customContextMenuRequested, this, &SolutionWindow::ShowTextMenu);
 }
 
 void SolutionWindow::ShowCalculation(std::shared_ptr<const LastCalculation> calculation) {
@@ -170,10 +183,13 @@ bool SolutionWindow::eventFilter(QObject* watched, QEvent* event) {
 
 std::optional<SolutionTexts> SolutionWindow::Texts() const {
     if (!calculation_ || !calculation_->solution) return std::nullopt;
-    const SolutionDocument document =
-        BuildSolutionDocument(*calculation_->solution, digits_->value());
+    const int digits = digits_->value();
+    const SolutionDocument document = BuildSolutionDocument(*calculation_->solution, digits);
     return SolutionTexts{QString::fromStdString(RenderHtml(document)),
-                         QString::fromStdString(RenderPlainText(document))};
+                         QString::fromStdString(RenderPlainText(document)),
+                         [calculation = calculation_, digits] {
+                             return ReportPage(calculation->table, digits, QString()).PdfBytes();
+                         }};
 }
 
 // The view keeps its place in the text when the digits change.
@@ -204,6 +220,24 @@ void SolutionWindow::CopySolution() {
     data->setHtml(texts->html);
     data->setText(texts->plainText);
     QApplication::clipboard()->setMimeData(data);
+}
+
+// Only the main window's successful Calculate has a report.
+void SolutionWindow::PrintReport() {
+    Application::WithDefaultErrorBox([this] {
+        const bool calculated = calculation_ && calculation_->solution &&
+                                calculation_->solution->WindowFailure().empty();
+        OpenReportPreview(this, calculated ? &calculation_->table : nullptr, digits_->value());
+    })();
+}
+
+// The text's own menu (copy, select all) with the report after it.
+void SolutionWindow::ShowTextMenu(const QPoint& position) {
+    QMenu* menu = view_->createStandardContextMenu(position);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(printReport_);
+    menu->popup(view_->viewport()->mapToGlobal(position));
 }
 
 void SolutionWindow::SaveSolution() {

@@ -18,8 +18,9 @@ struct LastCalculation;
 
 // «Ход решения»: the worked solution of the last Calculate, every value to the chosen number of
 // significant digits. Ctrl+C copies the whole solution as HTML and plain text (a selection in
-// the text alone, where there is one), Ctrl+S saves it in one of SolutionFileTypes(). Closing
-// the window only hides it.
+// the text alone, where there is one), Ctrl+S saves it in one of SolutionFileTypes(), the
+// report PDF among them; Ctrl+P and «Печать отчёта…» in the text's context menu open the
+// report's print preview at the chosen digits. Closing the window only hides it.
 class SolutionWindow : public QWidget {
     Q_OBJECT
 
@@ -44,6 +45,8 @@ private slots:
     void Render();
     void CopySolution();
     void SaveSolution();
+    void PrintReport();
+    void ShowTextMenu(const QPoint& position);
 
 private:
     void ConnectHandlers();
@@ -56,6 +59,7 @@ private:
     QHBoxLayout* commands_;
     QSpinBox* digits_;
     QTextBrowser* view_;
+    QAction* printReport_;
     std::shared_ptr<const LastCalculation> calculation_;
     // The view shows an older calculation or other digits than chosen; a hidden window
     // renders when it is shown again.

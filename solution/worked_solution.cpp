@@ -397,16 +397,16 @@ void WorkedSolution::Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const {
     }
 }
 
-// z = ½·ln((1 + r)/(1 − r)) = sign(r)·(ln(1 + |r|) − ½·ln(1 − r²)): 1 − r² is exact, so z
-// keeps its digits as |r| approaches 1.
+// z = ½·ln((1 + r)/(1 − r)) = sign(r)·(ln(1 + |r|) − ½·ln(1 − r²)): r² is exact, so z keeps
+// its digits as |r| approaches 1, and ln(1 − r²) as log1p keeps them as r approaches 0.
 void WorkedSolution::EncloseZ(mpfi_ptr out, mpfr_prec_t bits) const {
     Interval magnitude(bits), rest(bits);
     Enclose(r, magnitude.get(), bits);
     mpfi_abs(magnitude.get(), magnitude.get());
     mpfi_log1p(magnitude.get(), magnitude.get());
-    const mpq_class oneMinusSquare = 1 - *Rational(r2);
-    mpfi_set_q(rest.get(), oneMinusSquare.get_mpq_t());
-    mpfi_log(rest.get(), rest.get());
+    const mpq_class minusSquare = -*Rational(r2);
+    mpfi_set_q(rest.get(), minusSquare.get_mpq_t());
+    mpfi_log1p(rest.get(), rest.get());
     mpfi_div_2ui(rest.get(), rest.get(), 1);
     mpfi_sub(out, magnitude.get(), rest.get());
     if (Rational(R) && *Rational(R) < 0) mpfi_neg(out, out);

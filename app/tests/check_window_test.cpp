@@ -166,7 +166,7 @@ void CheckWindowTest::resultBlockContextMenuHasTheCheck() {
     QTest::mouseClick(form1.windowHandle(), Qt::RightButton, Qt::NoModifier, inBlock);
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QAction* check = menu->actions().back();
+    QAction* check = menu->actions().at(1);
     QCOMPARE(check->text(), "Проверить решение…");
     QCOMPARE(check->shortcut(), QKeySequence(Qt::Key_F4));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(check).center());

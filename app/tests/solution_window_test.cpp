@@ -180,11 +180,15 @@ void SolutionWindowTest::resultBlockContextMenuOpensTheWindow() {
     QTest::mouseClick(form1.windowHandle(), Qt::RightButton, Qt::NoModifier, inBlock);
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    // «Ход решения…», then «Проверить решение…».
-    QCOMPARE(menu->actions().size(), 2);
+    // «Ход решения…», «Проверить решение…», «Печать отчёта…».
+    QCOMPARE(menu->actions().size(), 3);
     QAction* showSolution = menu->actions().front();
     QCOMPARE(showSolution->text(), "Ход решения…");
     QCOMPARE(showSolution->shortcut(), QKeySequence(Qt::Key_F3));
+    QCOMPARE(menu->actions().at(1)->text(), "Проверить решение…");
+    QCOMPARE(menu->actions().at(1)->shortcut(), QKeySequence(Qt::Key_F4));
+    QCOMPARE(menu->actions().back()->text(), "Печать отчёта…");
+    QCOMPARE(menu->actions().back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
                       menu->actionGeometry(showSolution).center());
     QTRY_VERIFY(form1.Solution() && form1.Solution()->isVisible());
@@ -342,6 +346,7 @@ void SolutionWindowTest::ctrlSSavesEachFileType_data() {
     QTest::newRow("ODT") << qsizetype{0} << "odt";
     QTest::newRow("HTML") << qsizetype{1} << "html";
     QTest::newRow("text") << qsizetype{2} << "txt";
+    QTest::newRow("report") << qsizetype{3} << "pdf";
 }
 
 QString SolutionWindowTest::SaveWithCtrlS(SolutionWindow& window, const QString& name,
@@ -360,9 +365,9 @@ void SolutionWindowTest::ctrlSSavesEachFileType() {
     SolutionWindow& window = OpenWithF3();
     SaveWithCtrlS(window, "решение", fileType);
     QCOMPARE(fixture->dialogs.proposedTypedNames, std::vector<QString>{"Ход решения"});
-    QCOMPARE(
-        fixture->dialogs.offeredFileTypes,
-        QStringList({"Документ ODF (*.odt)", "Веб-страница HTML (*.html)", "Текст UTF-8 (*.txt)"}));
+    QCOMPARE(fixture->dialogs.offeredFileTypes,
+             QStringList({"Документ ODF (*.odt)", "Веб-страница HTML (*.html)",
+                          "Текст UTF-8 (*.txt)", "Отчёт PDF (*.pdf)"}));
     QVERIFY(fixture->boxes.errorMessages.empty());
     const QString path = folder->filePath("решение." + extension);
     const QByteArray bytes = ReadAll(path);
@@ -374,6 +379,9 @@ void SolutionWindowTest::ctrlSSavesEachFileType() {
         QVERIFY(bytes.contains("application/vnd.oasis.opendocument.text"));
     } else if (extension == "html") {
         QCOMPARE(bytes, QByteArray::fromStdString(RenderHtml(document)));
+    } else if (extension == "pdf") {
+        // The report's own tests read its pages.
+        QVERIFY(bytes.startsWith("%PDF-"));
     } else {
         QCOMPARE(bytes, QByteArray::fromStdString(RenderPlainText(document)));
     }

@@ -179,6 +179,13 @@ const std::vector<Sample>& Samples() {
         // Edge samples.
         {"BothEqual", Constant("2,5"), Constant("-4")},
         {"FunctionalDecreasing", RowX, [](int i) { return Integer(100 - 3 * i); }},
+        {"NearlyFunctional", RowX,
+         [](int i) { return i == 1 ? std::string("3,00000000000000000001") : Integer(2 * i + 1); }},
+        {"NearlyUncorrelated", RowX,
+         [](int i) {
+             const std::string square = Integer((2 * i - 51) * (2 * i - 51));
+             return i == 7 ? square + ",000000000000000000000000000001" : square;
+         }},
         {"ZeroCorrelation", [](int i) { return Integer(i); },
          [](int i) { return Integer((2 * i - 51) * (2 * i - 51)); }},
     };
