@@ -27,8 +27,7 @@ std::string SampleFile() {
         std::filesystem::temp_directory_path() / ("steps_bench_" + std::to_string(getpid()));
     std::ofstream file(path, std::ios::binary);
     file << "heading\r\n(note)\r\n \r\n";
-    for (int row = 1; row <= 50; ++row)
-        file << row << "\t" << 2 * row + (row * 37) % 11 << "\r\n";
+    for (int row = 1; row <= 50; ++row) file << row << "\t" << 2 * row + (row * 37) % 11 << "\r\n";
     return path.string();
 }
 
