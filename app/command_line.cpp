@@ -86,6 +86,14 @@ CommandLine StepsCommand(std::vector<std::string> files, bool tsv,
     return commandLine;
 }
 
+CommandLine CheckCommand(std::vector<std::string> files, bool show, bool print) {
+    if (print) return BadUsage("--print и --check не действуют вместе");
+    if (files.size() != 2) return BadUsage("после --check нужны два файла: выборка и ответы");
+    CommandLine commandLine{CommandLine::Command::Check, std::move(files), {}};
+    commandLine.show = show;
+    return commandLine;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -93,6 +101,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     bool steps = false;
     bool tsv = false;
     std::optional<std::string> digitsText;
+    bool check = false;
+    bool show = false;
     std::vector<std::string> files;
     std::string unknownOption;
     bool optionsEnded = false;
@@ -114,6 +124,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             tsv = true;
         } else if (argument == "--digits") {
             digitsText = i + 1 == arguments.size() ? "" : arguments[++i];
+        } else if (argument == "--check") {
+            check = true;
+        } else if (argument == "--show") {
+            show = true;
         } else if (const size_t length = QtOptionLength(std::span(arguments).subspan(i))) {
             i += length - 1;
         } else if (unknownOption.empty()) {
@@ -121,7 +135,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (!unknownOption.empty()) return BadUsage("неизвестный параметр «" + unknownOption + "»");
+    if (steps && check) return BadUsage("--steps и --check не действуют вместе");
     if (steps) return StepsCommand(std::move(files), tsv, digitsText, print);
+    if (check) return CheckCommand(std::move(files), show, print);
+    if (show) return BadUsage("--show действует только с --check");
     if (tsv || digitsText) return BadUsage("--tsv и --digits действуют только с --steps");
     if (print) {
         if (files.empty()) return BadUsage("после --print нужен хотя бы один файл");

@@ -18,6 +18,7 @@
 
 #include "app/about_box.h"
 #include "app/application.h"
+#include "app/check_window.h"
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
@@ -54,6 +55,7 @@ const char* const PastedRowsOfText = "Вставлено строк: %1 из %2"
 const char* const GroupsJoinedText = "; убраны разделители разрядов";
 constexpr int PastedRowsShownMs = 10000;
 const char* const ShowSolutionText = "Ход решения…";
+const char* const CheckSolutionText = "Проверить решение…";
 const char* const PrintReportText = "Печать отчёта…";
 constexpr int TooltipDigits = 10;
 
@@ -144,6 +146,8 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N3Click(); }));
     connect(showSolution_, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { ShowSolution(); }));
+    connect(checkSolution_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { ShowCheck(); }));
     connect(printReport_, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { PrintReport(); }));
     connect(ui->StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
@@ -156,6 +160,11 @@ void TForm1::CreateResultCommands() {
     showSolution_->setShortcut(Qt::Key_F3);
     showSolution_->setShortcutVisibleInContextMenu(true);
     addAction(showSolution_);
+    checkSolution_ = new QAction(CheckSolutionText, this);
+    checkSolution_->setObjectName("CheckSolution");
+    checkSolution_->setShortcut(Qt::Key_F4);
+    checkSolution_->setShortcutVisibleInContextMenu(true);
+    addAction(checkSolution_);
     // No menu of the windows has Ctrl+P.
     printReport_ = new QAction(PrintReportText, this);
     printReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -165,11 +174,13 @@ void TForm1::CreateResultCommands() {
 
 void TForm1::AddResultCommandKeys(QWidget& window) const {
     window.addAction(showSolution_);
+    window.addAction(checkSolution_);
     window.addAction(printReport_);
 }
 
 void TForm1::FillResultBlockMenu(QMenu& menu) const {
     menu.addAction(showSolution_);
+    menu.addAction(checkSolution_);
     menu.addAction(printReport_);
 }
 
@@ -277,6 +288,7 @@ void TForm1::ElPopupButton1Click() {
         solutionWindow_->ShowCalculation(lastCalculation_);
         solutionWindow_->ShowSampleChanged(false);
     }
+    if (checkWindow_) checkWindow_->ShowSolution(CalculatedSolution());
 }
 
 void TForm1::ElPopupButton2Click() {
@@ -352,9 +364,26 @@ void TForm1::N3Click() {
     aboutBox_().exec();
 }
 
+std::shared_ptr<const WorkedSolution> TForm1::CalculatedSolution() const {
+    if (!lastCalculation_ || !lastCalculation_->solution ||
+        !lastCalculation_->solution->WindowFailure().empty()) {
+        return nullptr;
+    }
+    return {lastCalculation_, &*lastCalculation_->solution};
+}
+
+void TForm1::ShowCheck() {
+    if (!checkWindow_) {
+        checkWindow_ = std::make_unique<CheckWindow>();
+        checkWindow_->ShowSolution(CalculatedSolution());
+    }
+    checkWindow_->Show();
+}
+
 void TForm1::ShowSolution() {
     if (!solutionWindow_) {
         solutionWindow_ = std::make_unique<SolutionWindow>();
+        solutionWindow_->AddCommandButton(*checkSolution_);
         solutionWindow_->ShowCalculation(lastCalculation_);
         SampleEdited();
     }

@@ -21,11 +21,13 @@ class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QMenu;
+class CheckWindow;
 class SampleGrid;
 class SolutionWindow;
 class TAboutBox;
 class TForm3;
 struct LastCalculation;
+class WorkedSolution;
 
 // The main window: the sample grid, the result block, Calculate and Diagram, the menu with
 // import, export, close and about. Every command of the program is one of its handlers.
@@ -79,10 +81,12 @@ public:
     void ShowInputError(std::optional<SampleCell> cell) override;
     void SetDiagramEnabled(bool enabled) override;
 
-    // The keys of the result block's commands (F3) act in `window` too, as in this one.
+    // The keys of the result block's commands (F3, F4) act in `window` too, as in this one.
     void AddResultCommandKeys(QWidget& window) const;
     // The «Ход решения» window once F3 has first shown it, else null.
     SolutionWindow* Solution() const { return solutionWindow_.get(); }
+    // The «Проверить решение» window once F4 has first shown it, else null.
+    CheckWindow* Check() const { return checkWindow_.get(); }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -99,6 +103,7 @@ private slots:
     void N2Click();
     void N3Click();
     void ShowSolution();
+    void ShowCheck();
     void PrintReport();
     void SampleEdited();
 
@@ -108,6 +113,8 @@ private:
     // The commands of the result block's context menu, the one place that lists them.
     void FillResultBlockMenu(QMenu& menu) const;
     QRect ResultBlock() const;
+    // The solution of the last Calculate when it succeeded, else null.
+    std::shared_ptr<const WorkedSolution> CalculatedSolution() const;
     void ConnectHandlers();
     void SetUpStatusBar();
     void FitResultLabels();
@@ -123,6 +130,8 @@ private:
     QAction* printReport_ = nullptr;
     // Created when first shown, since building it costs start-up time.
     std::unique_ptr<SolutionWindow> solutionWindow_;
+    QAction* checkSolution_ = nullptr;
+    std::unique_ptr<CheckWindow> checkWindow_;
     // The names proposed by the save and open dialogs: the last confirmed ones.
     QString saveDialog1FileName_;
     std::string openDialog1FileName_;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -69,6 +70,7 @@ std::pair<QString, const SolutionFileType*> WithExtension(const TypedFileChoice&
 SolutionWindow::SolutionWindow(QWidget* parent)
     : QWidget(parent),
       changedLine_(new QLabel(SampleChangedText, this)),
+      commands_(new QHBoxLayout),
       digits_(new QSpinBox(this)),
       view_(new QTextBrowser(this)),
       printReport_(new QAction(PrintReportText, this)),
@@ -104,6 +106,7 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     layout->addWidget(changedLine_);
     layout->addLayout(bar);
     layout->addWidget(view_, 1);
+    layout->addLayout(commands_);
     digits_->installEventFilter(this);
     // The keys scroll the text from the start.
     view_->setFocus();
@@ -144,6 +147,14 @@ void SolutionWindow::Show() {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
+}
+
+void SolutionWindow::AddCommandButton(QAction& command) {
+    if (commands_->isEmpty()) commands_->addStretch();
+    auto* button = new QPushButton(command.text(), this);
+    button->setObjectName(command.objectName() + "Button");
+    connect(button, &QPushButton::clicked, &command, &QAction::trigger);
+    commands_->addWidget(button);
 }
 
 void SolutionWindow::PlaceFirstShowing() {

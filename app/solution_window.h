@@ -10,6 +10,7 @@
 #include "app/solution_file_types.h"
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QSpinBox;
 class QTextBrowser;
@@ -33,6 +34,8 @@ public:
     void ShowSampleChanged(bool changed);
     // Visible if hidden, then to the front and active.
     void Show();
+    // A button below the solution for a command of another window, with the command's text.
+    void AddCommandButton(QAction& command);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,6 +55,8 @@ private:
     std::optional<SolutionTexts> Texts() const;
 
     QLabel* changedLine_;
+    // Empty, taking no room, until a command button comes.
+    QHBoxLayout* commands_;
     QSpinBox* digits_;
     QTextBrowser* view_;
     QAction* printReport_;

@@ -7,6 +7,7 @@
 #include <new>
 #include <string_view>
 
+#include "app/check_command.h"
 #include "app/cp1251.h"
 #include "app/steps_command.h"
 #include "app/user_texts.h"
@@ -19,6 +20,7 @@ const char* const HelpText =
     "Использование: sample2d [ФАЙЛ]\n"
     "         или:  sample2d --print ФАЙЛ...\n"
     "         или:  sample2d --steps [--tsv] [--digits N] ФАЙЛ...\n"
+    "         или:  sample2d --check ФАЙЛ ОТВЕТЫ [--show]\n"
     "         или:  sample2d --report ФАЙЛ -o ОТЧЕТ.pdf [--name ТЕКСТ] [--digits N]\n"
     "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
     "\n"
@@ -35,6 +37,11 @@ const char* const HelpText =
     "  --tsv            с --steps: вместо хода решения по строке на величину: имя файла,\n"
     "                   имя величины, значение, точное значение (30 цифр), текст\n"
     "                   главного окна, примечание — через табуляцию\n"
+    "  --check ФАЙЛ ОТВЕТЫ\n"
+    "                   без окна: проверить значения студента из файла ОТВЕТЫ (строки\n"
+    "                   «имя = значение») по решению для выборки из ФАЙЛА; строка на\n"
+    "                   ответ: имя, значение, вердикт, точное значение, пояснение\n"
+    "  --show           с --check: показать точные значения\n"
     "  --report ФАЙЛ -o ОТЧЕТ.pdf\n"
     "                   без окна: записать отчет о выборке из ФАЙЛА в ОТЧЕТ.pdf (формат A4):\n"
     "                   выборку, результаты, ход решения и диаграмму рассеивания\n"
@@ -45,7 +52,8 @@ const char* const HelpText =
     "\n"
     "Десятичный разделитель берется из региональных настроек (LC_ALL, LC_NUMERIC, LANG).\n"
     "Код выхода: 0, если все файлы рассчитаны; 1, если хотя бы один не рассчитан;\n"
-    "2 при неверном вызове.\n";
+    "2 при неверном вызове. Для --check: 0, если все ответы приняты; 1, если какой-то\n"
+    "неверен или строка ответов не прочитана; 2, если файл не прочитан.\n";
 
 const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
 
@@ -159,6 +167,8 @@ int RunTerminalCommand(const CommandLine& commandLine) {
             }
             return allCalculated ? ExitAllCalculated : ExitSomeFailed;
         }
+        case CommandLine::Command::Check:
+            return RunCheckCommand(commandLine.files[0], commandLine.files[1], commandLine.show);
         case CommandLine::Command::Steps:
             return PrintSteps(commandLine, stdout);
         case CommandLine::Command::BadUsage:

@@ -180,10 +180,13 @@ void SolutionWindowTest::resultBlockContextMenuOpensTheWindow() {
     QTest::mouseClick(form1.windowHandle(), Qt::RightButton, Qt::NoModifier, inBlock);
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QCOMPARE(menu->actions().size(), 2);
+    // «Ход решения…», «Проверить решение…», «Печать отчёта…».
+    QCOMPARE(menu->actions().size(), 3);
     QAction* showSolution = menu->actions().front();
     QCOMPARE(showSolution->text(), "Ход решения…");
     QCOMPARE(showSolution->shortcut(), QKeySequence(Qt::Key_F3));
+    QCOMPARE(menu->actions().at(1)->text(), "Проверить решение…");
+    QCOMPARE(menu->actions().at(1)->shortcut(), QKeySequence(Qt::Key_F4));
     QCOMPARE(menu->actions().back()->text(), "Печать отчёта…");
     QCOMPARE(menu->actions().back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
