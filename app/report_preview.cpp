@@ -6,7 +6,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 #include <optional>
 
 #include "app/application.h"
@@ -49,6 +52,16 @@ void AddNameField(QPrintPreviewDialog& dialog, ReportPage& page) {
                      });
 }
 
+// Wide enough for the whole tool bar, the name field at its end, and tall enough for a readable
+// page, as far as the screen has room.
+void FitTheToolBar(QPrintPreviewDialog& dialog) {
+    const QRect screen = dialog.screen()->availableGeometry();
+    const int margins = 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 16;
+    const int width = dialog.findChild<QToolBar*>()->sizeHint().width() + margins;
+    dialog.resize(std::min(std::max(width, dialog.sizeHint().width()), screen.width()),
+                  std::max(dialog.sizeHint().height(), screen.height() * 3 / 4));
+}
+
 }  // namespace
 
 void OpenReportPreview(QWidget* parent, const SampleTable* calculated, int digits) {
@@ -63,6 +76,7 @@ void OpenReportPreview(QWidget* parent, const SampleTable* calculated, int digit
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle("Печать отчёта");
     AddNameField(dialog, *page);
+    FitTheToolBar(dialog);
     // Painting runs inside Qt's signal code, which no exception may cross.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      Application::WithDefaultErrorBox([&page, &printer] { page->Paint(printer); }));

@@ -6,10 +6,12 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <string>
 
 #include "app/solution_window.h"
@@ -140,7 +142,12 @@ void ReportPreviewTest::opensAndCloses() {
         QVERIFY(preview);
         QTRY_VERIFY(preview->pageCount() >= 1);
         QVERIFY(preview->pageCount() <= 2);
-        QVERIFY(dialog.findChild<QLineEdit*>("ReportName"));
+        auto* name = dialog.findChild<QLineEdit*>("ReportName");
+        QVERIFY(name);
+        // Not hidden behind the tool bar's extension button where the screen has room.
+        const int toolBarWidth = dialog.findChild<QToolBar*>()->sizeHint().width();
+        if (dialog.screen()->availableGeometry().width() > toolBarWidth + 40)
+            QTRY_VERIFY(name->isVisible());
         dialog.reject();
     });
     QVERIFY(fixture->boxes.errorMessages.empty());
