@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "file_descriptor.h"
-#include "replacement_file.h"
+#include "file_io/file_descriptor.h"
+#include "file_io/replacement_file.h"
 #include "sample_file_reader.h"
 
 namespace {

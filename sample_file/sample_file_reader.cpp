@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "file_io/read_calls.h"
 #include "line_rules.h"
-#include "read_calls.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "app/cp1251.h"
-#include "sample_file/system_calls.h"
+#include "file_io/system_calls.h"
 #include "window_test_support.h"
 
 namespace {

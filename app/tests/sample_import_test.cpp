@@ -18,7 +18,7 @@
 #include <cerrno>
 #include <functional>
 
-#include "sample_file/read_calls.h"
+#include "file_io/read_calls.h"
 #include "window_test_support.h"
 
 namespace {

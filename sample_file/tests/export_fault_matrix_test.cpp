@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "file_io/system_calls.h"
 #include "sample_file/sample_file.h"
-#include "sample_file/system_calls.h"
 #include "temporary_folder.h"
 
 namespace {

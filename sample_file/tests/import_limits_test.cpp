@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "file_io/read_calls.h"
 #include "recorded_cell.h"
-#include "sample_file/read_calls.h"
 #include "sample_file/sample_file.h"
 #include "temporary_folder.h"
 

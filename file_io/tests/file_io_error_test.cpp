@@ -1,4 +1,4 @@
-#include "sample_file/file_io_error.h"
+#include "file_io/file_io_error.h"
 
 #include <gtest/gtest.h>
 
