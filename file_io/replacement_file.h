@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "file_io_error.h"
+
 // Puts `bytes` in the place of the file at `path`, or creates it; throws FileIoError, and on
 // failure the old file is as it was.
 //
