@@ -14,6 +14,7 @@
 #include "file_descriptor.h"
 #include "file_io_error.h"
 #include "file_writes.h"
+#include "regular_file.h"
 #include "system_calls.h"
 
 namespace {
@@ -33,12 +34,8 @@ int OpenTarget(const std::string& path, int flags) {
                             PrivateMode);
 }
 
-// A directory, pipe or device cannot be replaced by a regular file without harm.
-struct stat RegularFileInfo(const FileDescriptor& file, const std::string& path) {
-    struct stat info;
-    if (systemCalls.fstat(file.Get(), &info) != 0) Fail(errno, path);
-    if (S_ISDIR(info.st_mode)) Fail(EISDIR, path);
-    if (!S_ISREG(info.st_mode)) Fail(EINVAL, path);
+struct stat TargetInfo(const FileDescriptor& file, const std::string& path) {
+    const struct stat info = RegularFileInfo(file.Get(), path);
     // O_NONBLOCK was for the open only.
     if (systemCalls.fcntl(file.Get(), F_SETFL, 0) != 0) Fail(errno, path);
     return info;
@@ -194,7 +191,7 @@ bool ReplacedByRename(const Folder& folder, const FileDescriptor& target, const 
 
 void ReplaceExisting(const std::string& path, const FileDescriptor& target,
                      std::string_view bytes) {
-    const struct stat old = RegularFileInfo(target, path);
+    const struct stat old = TargetInfo(target, path);
     const Folder folder(path);
     if (!ReplacedByRename(folder, target, old, bytes, path))
         WriteInPlace(target.Get(), old, bytes, path);
@@ -206,7 +203,7 @@ void CreateThroughLink(const std::string& path, std::string_view bytes) {
     const FileDescriptor file(OpenTarget(path, O_CREAT));
     // With O_CREAT a missing file is made, so only a missing folder is left to be missing.
     if (file.Get() < 0) Fail(errno == ENOENT ? ENOTDIR : errno, path);
-    WriteInPlace(file.Get(), RegularFileInfo(file, path), bytes, path, NewFileMode & ~Umask(path));
+    WriteInPlace(file.Get(), TargetInfo(file, path), bytes, path, NewFileMode & ~Umask(path));
 }
 
 void CreateNew(const std::string& path, std::string_view bytes) {

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 
-// Every call through which the export reaches the file system. A full disk, a failed rename or a
-// name swapped in the middle of an export cannot be provoked on demand (and root ignores
-// permission bits), so tests replace single members with versions that fail or interfere.
+// Every call through which the program's file commands reach the file system, one table for the
+// export, the import and the diagram's pictures. A full disk, a failed rename, a name swapped in
+// the middle of an export or a kernel file that blocks cannot be provoked on demand (and root
+// ignores permission bits), so tests replace single members with versions that fail or
+// interfere. They do so only while no file command runs: the import reads on a thread of its own.
 struct SystemCalls {
     int (*open)(const char* path, int flags, mode_t mode);
     int (*openat)(int folder, const char* name, int flags, mode_t mode);
@@ -15,6 +18,9 @@ struct SystemCalls {
     int (*fstat)(int fd, struct stat* info);
     int (*fstatat)(int folder, const char* name, struct stat* info, int flags);
     int (*fcntl)(int fd, int command, int argument);
+    ssize_t (*read)(int fd, void* data, size_t size);
+    // The import waits here for a kernel file that has nothing to read yet, or for a stop.
+    int (*poll)(pollfd* fds, nfds_t count, int timeoutMs);
     ssize_t (*pread)(int fd, void* data, size_t size, off_t offset);
     ssize_t (*pwrite)(int fd, const void* data, size_t size, off_t offset);
     int (*fallocate)(int fd, int mode, off_t offset, off_t length);

@@ -1,5 +1,0 @@
-#include "read_calls.h"
-
-#include <unistd.h>
-
-ReadCalls readCalls = {::read, ::poll};
