@@ -16,6 +16,7 @@
 #include "file_writes.h"
 #include "regular_file.h"
 #include "system_calls.h"
+#include "temporary_files.h"
 
 namespace {
 
@@ -69,8 +70,9 @@ bool NameLeadsTo(const Folder& folder, const struct stat& info) {
            now.st_dev == info.st_dev && now.st_ino == info.st_ino;
 }
 
-// A flush of the folder needs a descriptor that can read it; the folder's own one cannot.
-int OpenFolderForFlush(const Folder& folder) {
+// A flush of the folder and a look for leftovers need a descriptor that can read it; the
+// folder's own one cannot. -1 where the user may not read the folder.
+int OpenFolderForReading(const Folder& folder) {
     return systemCalls.openat(folder.fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
 }
 
@@ -91,14 +93,6 @@ mode_t Umask(const std::string& path) {
         std::from_chars(text.data() + digits, text.data() + text.size(), mask, 8).ec != std::errc())
         Fail(ENOSYS, path);
     return static_cast<mode_t>(mask);
-}
-
-// Hidden, and random so that a name cannot be prepared in advance in a shared folder.
-std::string TemporaryName(std::random_device& random) {
-    char digits[16];
-    const unsigned long long value = (static_cast<unsigned long long>(random()) << 32) | random();
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
-    return ".sample2d-" + std::string(digits, end) + ".tmp";
 }
 
 // A private new file in the folder, removed again unless it took the target's name.
@@ -172,10 +166,10 @@ void WriteAndFlush(const TemporaryFile& temporary, std::string_view bytes,
 }
 
 // False where a rename would lose something, with nothing changed yet.
-bool ReplacedByRename(const Folder& folder, const FileDescriptor& target, const struct stat& old,
-                      std::string_view bytes, const std::string& path) {
+bool ReplacedByRename(const Folder& folder, const FileDescriptor& folderForFlush,
+                      const FileDescriptor& target, const struct stat& old, std::string_view bytes,
+                      const std::string& path) {
     if (old.st_nlink != 1 || !NameLeadsTo(folder, old)) return false;
-    const FileDescriptor folderForFlush(OpenFolderForFlush(folder));
     if (folderForFlush.Get() < 0) return false;
     TemporaryFile temporary(folder);
     if (temporary.Create() != 0) return false;  // no new file in this folder: in place
@@ -193,7 +187,9 @@ void ReplaceExisting(const std::string& path, const FileDescriptor& target,
                      std::string_view bytes) {
     const struct stat old = TargetInfo(target, path);
     const Folder folder(path);
-    if (!ReplacedByRename(folder, target, old, bytes, path))
+    const FileDescriptor folderForReading(OpenFolderForReading(folder));
+    if (folderForReading.Get() >= 0) RemoveLeftoverTemporaryFiles(folderForReading.Get());
+    if (!ReplacedByRename(folder, folderForReading, target, old, bytes, path))
         WriteInPlace(target.Get(), old, bytes, path);
 }
 
@@ -215,8 +211,9 @@ void CreateNew(const std::string& path, std::string_view bytes) {
         return CreateThroughLink(path, bytes);
     }
     if (errno != ENOENT) Fail(errno, path);
-    const FileDescriptor folderForFlush(OpenFolderForFlush(folder));
+    const FileDescriptor folderForFlush(OpenFolderForReading(folder));
     if (folderForFlush.Get() < 0) Fail(errno, path);
+    RemoveLeftoverTemporaryFiles(folderForFlush.Get());
     TemporaryFile temporary(folder);
     if (const int error = temporary.Create()) Fail(error, path);
     WriteAndFlush(temporary, bytes, path);

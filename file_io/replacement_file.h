@@ -14,5 +14,6 @@
 // owner, group, ACL, extended attributes and mode. Where a rename would lose something (a link
 // leads to the file, it has more than one name, its owner or attributes cannot be given, the
 // folder cannot take a new file or the device has no room for a second copy) the file is
-// written in place instead, and its old content written back on failure.
+// written in place instead, and its old content written back on failure. A temporary file that
+// a killed export left in the folder is removed (see RemoveLeftoverTemporaryFiles).
 void ReplaceFile(const std::string& path, std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "system_calls.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/xattr.h>
@@ -46,6 +47,8 @@ const SystemCalls RealSystemCalls = {
     .renameat2 = ::renameat2,
     .linkat = ::linkat,
     .unlinkat = ::unlinkat,
+    .getdents64 = ::getdents64,
+    .clock_gettime = ::clock_gettime,
 };
 
 SystemCalls systemCalls = RealSystemCalls;

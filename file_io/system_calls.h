@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <ctime>
 
 // Every call through which the program's file commands reach the file system, one table for the
 // export, the import and the diagram's pictures. A full disk, a failed rename, a name swapped in
@@ -36,6 +37,9 @@ struct SystemCalls {
                      unsigned int flags);
     int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
     int (*unlinkat)(int folder, const char* name, int flags);
+    ssize_t (*getdents64)(int folder, void* entries, size_t size);
+    // How old a leftover temporary file is; a test cannot wait a minute for one to age.
+    int (*clock_gettime)(clockid_t clock, timespec* time);
 };
 
 // The kernel's own calls; a test copies them and replaces what it needs.
