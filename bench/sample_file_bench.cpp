@@ -1,5 +1,6 @@
 // Import of a large file against a loop that only counts its lines; export, by rename and in
-// place, against one write() plus fsync() of the same bytes.
+// place, against one write() plus fsync() of the same bytes, and by rename against the least
+// that a durable replacement of the same bytes takes.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -170,6 +171,24 @@ void WriteOnce(const std::string& bytes, bool flush) {
     close(fd);
 }
 
+// What any durable replacement must do: a second file written and flushed, renamed over the
+// target, and the folder flushed so that the rename survives a crash.
+void ReplaceDurably(const std::string& bytes) {
+    const std::string temporary = (folder / ".export.tmp").string();
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("write failed");
+    }
+    fsync(fd);
+    close(fd);
+    if (rename(temporary.c_str(), ExportFile().c_str()) != 0) {
+        throw std::runtime_error("rename failed");
+    }
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(folderFd);
+    close(folderFd);
+}
+
 void BM_CountLines(benchmark::State& state, std::string (*file)()) {
     for (auto _ : state) benchmark::DoNotOptimize(CountLines(file()));
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(file()));
@@ -190,6 +209,12 @@ void BM_WriteOnce(benchmark::State& state) {
 void BM_WriteOnceAndFsync(benchmark::State& state) {
     const std::string bytes = ExportedBytes();
     for (auto _ : state) WriteOnce(bytes, true);
+}
+
+// The fair baseline of the export by rename.
+void BM_ReplaceDurably(benchmark::State& state) {
+    const std::string bytes = ExportedBytes();
+    for (auto _ : state) ReplaceDurably(bytes);
 }
 
 void BM_WriteSampleFile(benchmark::State& state) {
@@ -221,6 +246,7 @@ void AsExportBenchmark(benchmark::internal::Benchmark* benchmark) {
 }
 BENCHMARK(BM_WriteOnce)->Apply(AsExportBenchmark);
 BENCHMARK(BM_WriteOnceAndFsync)->Apply(AsExportBenchmark);
+BENCHMARK(BM_ReplaceDurably)->Apply(AsExportBenchmark);
 BENCHMARK(BM_WriteSampleFile)->Apply(AsExportBenchmark);
 BENCHMARK(BM_WriteSampleFileInPlace)->Apply(AsExportBenchmark);
 
@@ -347,8 +373,10 @@ int main(int argc, char** argv) {
                 reporter.Ratio("BM_ReadSampleFile/data_lines", "BM_CountLines/data_lines").c_str(),
                 reporter.Ratio("BM_ReadSampleFile/no_tabs", "BM_CountLines/no_tabs").c_str());
     std::printf(
-        "Export / one write() + fsync() time: by rename %s (target <= 1.5x), in place %s "
-        "(target <= 2x); by rename / one write() alone: %s\n",
+        "Export by rename / durable replacement time: %s (target <= 1.1x)\n"
+        "Export / one write() + fsync() time: by rename %s, in place %s (target <= 2x); "
+        "by rename / one write() alone: %s\n",
+        reporter.Ratio("BM_WriteSampleFile", "BM_ReplaceDurably").c_str(),
         reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnceAndFsync").c_str(),
         reporter.Ratio("BM_WriteSampleFileInPlace", "BM_WriteOnceAndFsync").c_str(),
         reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnce").c_str());
