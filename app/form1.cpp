@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
+#include <stdexcept>
 #include <utility>
 
 #include "app/about_box.h"
@@ -72,6 +73,7 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3)
     ui->N1->insertSeparator(ui->N2)->setObjectName("N4");
     SetUpStatusBar();
     FitResultLabels();
+    FindValueLabels();
     NameResultLabels();
     setAcceptDrops(true);
     setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
@@ -116,14 +118,17 @@ void TForm1::FitResultLabels() {
     }
 }
 
+void TForm1::FindValueLabels() {
+    for (size_t index = 0; index < ResultTable.size(); ++index) {
+        valueLabels_[index] = ui->centralwidget->findChild<QLabel*>(ResultTable[index].valueLabel);
+        if (!valueLabels_[index]) throw std::logic_error("a value label missing from the form");
+    }
+}
+
 // A screen reader announces each value with its quantity.
 void TForm1::NameResultLabels() {
-    ResultLabelAccessible::Name(*ui->Label5, "x̄");
-    ResultLabelAccessible::Name(*ui->Label6, "ȳ");
-    ResultLabelAccessible::Name(*ui->Label13, "R(x,y)");
-    ResultLabelAccessible::Name(*ui->Label14, "r(x,y)");
-    ResultLabelAccessible::Name(*ui->Label1, "a1");
-    ResultLabelAccessible::Name(*ui->Label2, "a0");
+    for (size_t index = 0; index < ResultTable.size(); ++index)
+        ResultLabelAccessible::Name(*valueLabels_[index], ResultTable[index].quantity);
 }
 
 SampleGrid& TForm1::Grid() const {
@@ -131,21 +136,7 @@ SampleGrid& TForm1::Grid() const {
 }
 
 QLabel& TForm1::ResultLabelOf(ResultLabel label) const {
-    switch (label) {
-        case ResultLabel::MeanX:
-            return *ui->Label5;
-        case ResultLabel::MeanY:
-            return *ui->Label6;
-        case ResultLabel::CovXY:
-            return *ui->Label13;
-        case ResultLabel::CorrXY:
-            return *ui->Label14;
-        case ResultLabel::A1:
-            return *ui->Label1;
-        case ResultLabel::A0:
-            return *ui->Label2;
-    }
-    Q_UNREACHABLE();
+    return *valueLabels_[ResultIndex(label)];
 }
 
 void TForm1::ShowResult(ResultLabel label, const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -39,9 +40,7 @@ class TForm3;
 //   N2Click               Файл > Закрыть (N2)                          Alt+F4
 //   N3Click               Справка (About1) > О программе... (N3)       -
 //
-//   ResultLabel   MeanX   MeanY   A1      A0      CovXY    CorrXY
-//   label         Label5  Label6  Label1  Label2  Label13  Label14
-//   shown after   x̄ =      ȳ =     a1 =    a0 =    Rx,y =   r x,y =
+// The value label of each result is in the results' table (stats/result_table.h).
 class TForm1 : public QMainWindow, public CalcReceiver {
     Q_OBJECT
 
@@ -84,11 +83,13 @@ private:
     void ConnectHandlers();
     void SetUpStatusBar();
     void FitResultLabels();
+    void FindValueLabels();
     void NameResultLabels();
 
     std::unique_ptr<Ui::TForm1> ui;
     std::function<TAboutBox&()> aboutBox_;
     TForm3& form3_;
+    std::array<QLabel*, ResultTable.size()> valueLabels_{};
     CalcState calcState_;
     // The names proposed by the save and open dialogs: the last confirmed ones.
     QString saveDialog1FileName_;

@@ -3,9 +3,8 @@
 #include <string>
 
 #include "calc_state.h"
+#include "result_table.h"
 #include "sample_table.h"
-
-enum class ResultLabel { MeanX, MeanY, A1, A0, CovXY, CorrXY };
 
 // What the main window offers the calculation; a test records the calls in order.
 class CalcReceiver {

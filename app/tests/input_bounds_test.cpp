@@ -14,14 +14,6 @@
 
 namespace {
 
-const char* const ValueLabels[] = {"Label5", "Label6", "Label1", "Label2", "Label13", "Label14"};
-
-QStringList ValueTexts(const WindowFixture& fixture) {
-    QStringList texts;
-    for (const char* name : ValueLabels) texts << fixture.Label(name);
-    return texts;
-}
-
 // x = 1..50 and y = slope·x + 1, set straight into the cells.
 void SetLinearSample(SampleGrid& grid, int slope = 2) {
     for (int row = 1; row <= SampleSize; ++row) {
@@ -239,7 +231,7 @@ void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn() {
     SetLinearSample(grid);
     const SampleTable before = grid.Table();
     Calculate();
-    const QStringList results = ValueTexts(*fixture);
+    const QStringList results = fixture->ValueTexts();
     sampleCommands = failing;
     if (command == Qt::Key_I)
         Import("1\t2\r\n");
@@ -249,14 +241,14 @@ void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn() {
     QCOMPARE(fixture->boxes.defaultErrors,
              (std::vector{std::pair{Title(), QString("Out of memory")}}));
     QCOMPARE(fixture->windows->Form3.isVisible(), diagramShown);
-    QCOMPARE(ValueTexts(*fixture), results);
+    QCOMPARE(fixture->ValueTexts(), results);
     for (int row = 1; row <= SampleSize; ++row) {
         QCOMPARE(grid.Table().X(row), before.X(row));
         QCOMPARE(grid.Table().Y(row), before.Y(row));
     }
     SetLinearSample(grid, 3);
     Calculate();
-    QCOMPARE(ValueTexts(*fixture), QStringList({"25,5", "77,5", "3", "1", "637,5", "1"}));
+    QCOMPARE(fixture->ValueTexts(), QStringList({"25,5", "77,5", "637,5", "1", "3", "1"}));
     QVERIFY(fixture->boxes.errorMessages.empty());
 }
 

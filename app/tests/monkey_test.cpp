@@ -40,8 +40,6 @@ constexpr int FewestEvents = EventCount / 10;
 constexpr unsigned HangLimitSeconds = 120;
 constexpr std::mt19937::result_type Seed = 20240607;
 
-const char* const ValueLabels[] = {"Label5", "Label6", "Label1", "Label2", "Label13", "Label14"};
-
 // Empty, or a text that FormatResult wrote: read back and written again it stays the same. Four
 // digits of the largest values give 1,19E4932, which lies beyond them.
 bool IsResultText(const std::string& text) {
@@ -429,7 +427,8 @@ private:
 };
 
 void MonkeyTest::CheckLabels(int event) const {
-    for (const char* name : ValueLabels) {
+    for (const ResultRow& result : ResultTable) {
+        const char* name = result.valueLabel;
         const std::string text = ToCp1251(fixture->Label(name));
         QVERIFY2(
             IsResultText(text),
@@ -481,9 +480,7 @@ void MonkeyTest::ExpectStillCalculating() {
     fixture->dialogs.answer = folder.filePath("final.txt");
     WindowFixture::Key(Qt::Key_I, Qt::ControlModifier);
     WindowFixture::Key(Qt::Key_U, Qt::AltModifier);
-    QStringList texts;
-    for (const char* name : ValueLabels) texts << fixture->Label(name);
-    QCOMPARE(texts, (QStringList{"25,5", "52", "2", "1", "425", "1"}));
+    QCOMPARE(fixture->ValueTexts(), (QStringList{"25,5", "52", "425", "1", "2", "1"}));
     QVERIFY(fixture->Button("ElPopupButton2").isEnabled());
 
     bool answered = false;

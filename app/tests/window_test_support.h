@@ -25,6 +25,7 @@
 #include "app/program_windows.h"
 #include "app/sample_grid.h"
 #include "stats/number_text.h"
+#include "stats/result_table.h"
 
 // A fixture file with exactly these bytes; a test that cannot write it fails.
 inline void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -91,6 +92,12 @@ public:
     }
     QString Label(const char* name) const {
         return windows->Form1.findChild<QLabel*>(name)->text();
+    }
+    // The six value labels' texts, from the window's top row down.
+    QStringList ValueTexts() const {
+        QStringList texts;
+        for (const ResultRow& result : ResultTable) texts << Label(result.valueLabel);
+        return texts;
     }
     // Sends the key to the widget with the focus, as the keyboard would.
     static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
