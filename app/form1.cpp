@@ -21,7 +21,6 @@
 #include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
 #include "app/result_label_accessible.h"
-#include "app/sample_commands.h"
 #include "app/sample_grid.h"
 #include "app/sample_import.h"
 #include "app/user_texts.h"
@@ -61,10 +60,11 @@ QString WithTextExtension(const QString& fileName) {
 
 }  // namespace
 
-TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3)
+TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3, const SampleCommands& commands)
     : ui(std::make_unique<Ui::TForm1>()),
       aboutBox_(std::move(aboutBox)),
       form3_(form3),
+      commands_(commands),
       saveDialog1FileName_(FirstExportName) {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -170,11 +170,11 @@ void TForm1::StringGrid1KeyPress(char& key) {
 }
 
 void TForm1::ElPopupButton1Click() {
-    sampleCommands.calculate(ui->StringGrid1->Table(), calcState_, *this);
+    commands_.calculate(ui->StringGrid1->Table(), calcState_, *this);
 }
 
 void TForm1::ElPopupButton2Click() {
-    sampleCommands.diagram(ui->StringGrid1->Table(), calcState_, form3_);
+    commands_.diagram(ui->StringGrid1->Table(), calcState_, form3_);
 }
 
 void TForm1::N5Click() {
@@ -187,9 +187,13 @@ void TForm1::ImportFile(const QString& fileName) {
     openDialog1FileName_ = fileName;
     SampleGrid& grid = *ui->StringGrid1;
     const SampleGrid::UndoStep step(grid);
-    SampleImport(*this, [&grid](int column, int row, std::string_view text) {
-        grid.SetCell(column, row, std::string(text));
-    }).Read(LocalPath(fileName));
+    SampleImport(
+        *this,
+        [&grid](int column, int row, std::string_view text) {
+            grid.SetCell(column, row, std::string(text));
+        },
+        commands_)
+        .Read(LocalPath(fileName));
 }
 
 void TForm1::ImportFileLater(const QString& fileName) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/sample_commands.h"
 #include "stats/calc_state.h"
 #include "stats/calculation.h"
 
@@ -46,8 +47,8 @@ class TForm1 : public QMainWindow, public CalcReceiver {
 
 public:
     // The diagram window is created after this window, the about box when first asked for;
-    // this window only keeps them.
-    TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3);
+    // this window only keeps them. Calculate, Diagram and import run `commands`.
+    TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3, const SampleCommands& commands);
     ~TForm1() override;
 
     SampleGrid& Grid() const;
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     std::function<TAboutBox&()> aboutBox_;
     TForm3& form3_;
+    const SampleCommands& commands_;
     std::array<QLabel*, ResultTable.size()> valueLabels_{};
     CalcState calcState_;
     // The names proposed by the save and open dialogs: the last confirmed ones.

@@ -50,7 +50,7 @@ int RunProgram(int& argc, char* argv[]) {
         std::optional<QString> fileName;
         if (!commandLine.files.empty())
             fileName = QFile::decodeName(commandLine.files.front().c_str());
-        ProgramWindows windows;
+        ProgramWindows windows(RealSampleCommands);
         return RunMainWindow(application, windows, fileName);
     });
 }

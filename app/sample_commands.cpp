@@ -1,3 +1,3 @@
 #include "sample_commands.h"
 
-SampleCommands sampleCommands{Calculate, Diagram, ReadSampleFile};
+const SampleCommands RealSampleCommands{Calculate, Diagram, ReadSampleFile};

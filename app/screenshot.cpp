@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
         }
         SetDecimalMark(',');
         const QDir folder(QString::fromLocal8Bit(argv[1]));
-        ProgramWindows windows;
+        ProgramWindows windows(RealSampleCommands);
         const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder) &&
                            SaveDiagram(windows, folder);
         return saved ? 0 : 1;

@@ -54,10 +54,7 @@ private slots:
         fixture = std::make_unique<WindowFixture>();
         QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
     }
-    void cleanup() {
-        sampleCommands = realCommands;
-        fixture.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     void editorHoldsNoMoreThanTheLimit();
     void pasteBeyondTheLimitInsertsNothing();
@@ -80,7 +77,6 @@ private:
     void Calculate() const { QTest::keyClick(&fixture->Form1(), Qt::Key_U, Qt::AltModifier); }
     void Diagram() const { QTest::keyClick(&fixture->Form1(), Qt::Key_M, Qt::AltModifier); }
 
-    const SampleCommands realCommands = sampleCommands;
     std::unique_ptr<WindowFixture> fixture;
 };
 
@@ -212,7 +208,7 @@ void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn_data() {
     QTest::addColumn<SampleCommands>("failing");
     QTest::addColumn<Qt::Key>("command");
     QTest::addColumn<bool>("diagramShown");
-    const SampleCommands real = realCommands;
+    const SampleCommands real = RealSampleCommands;
     QTest::newRow("Calculate") << SampleCommands{CalculateRunsOutOfMemory, real.diagram,
                                                  real.readSampleFile}
                                << Qt::Key_U << false;
@@ -232,12 +228,12 @@ void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn() {
     const SampleTable before = grid.Table();
     Calculate();
     const QStringList results = fixture->ValueTexts();
-    sampleCommands = failing;
+    fixture->commands = failing;
     if (command == Qt::Key_I)
         Import("1\t2\r\n");
     else
         QTest::keyClick(&fixture->Form1(), command, Qt::AltModifier);
-    sampleCommands = realCommands;
+    fixture->commands = RealSampleCommands;
     QCOMPARE(fixture->boxes.defaultErrors,
              (std::vector{std::pair{Title(), QString("Out of memory")}}));
     QCOMPARE(fixture->windows->Form3.isVisible(), diagramShown);

@@ -73,7 +73,7 @@ public:
 // The windows as start-up leaves them, with the main window shown and active.
 class WindowFixture {
 public:
-    WindowFixture() : windows(std::make_unique<ProgramWindows>()) {
+    WindowFixture() : windows(std::make_unique<ProgramWindows>(commands)) {
         SetDecimalMark(',');
         ReplaceMessageBoxes(&boxes);
         ReplaceFileDialogs(&dialogs);
@@ -113,6 +113,8 @@ public:
 
     RecordingMessageBoxes boxes;
     ScriptedFileDialogs dialogs;
+    // What the main window's Calculate, Diagram and import run; a test may change them.
+    SampleCommands commands = RealSampleCommands;
     std::unique_ptr<ProgramWindows> windows;
 };
 
