@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The user's entry point: every target installs what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)

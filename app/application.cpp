@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "application.h"
 
 #include <QEvent>
@@ -9,6 +11,7 @@
 #include "app/cp1251.h"
 #include "app/message_boxes.h"
 #include "app/regional_settings.h"
+#include "app/user_texts.h"
 #include "sample_file/import_errors.h"
 #include "stats/errors.h"
 
@@ -64,7 +67,7 @@ std::function<void()> Application::WithDefaultErrorBox(std::function<void()> com
         } catch (const Error& error) {
             ShowDefaultError(error.Message());
         } catch (const std::bad_alloc&) {
-            TheMessageBoxes().ShowDefaultError(Title(), "Out of memory");
+            ShowDefaultError(OutOfMemoryText);
         }
     };
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QApplication>
@@ -30,7 +32,7 @@ public:
     Application(int& argc, char** argv);
 
     // The one place where a failure that a command lets escape is caught: it is reported in the
-    // default error box, running out of memory in the "Out of memory" box, and the program goes
+    // default error box, running out of memory in the "Out of memory." box, and the program goes
     // on with the next event. Every command runs through it, also those that catch their own
     // failures, because any of them may run out of memory. The catch sits in the slot itself,
     // because an exception must not unwind through Qt's signal code: Qt is built without

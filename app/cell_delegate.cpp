@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "cell_delegate.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QValidator>
 #include <algorithm>
@@ -43,6 +46,15 @@ public:
         return Invalid;
     }
 };
+
+bool HoldsABlock(const QString& text) {
+    return text.contains('\t') || text.contains('\n') || text.contains('\r');
+}
+
+bool IsMiddleButtonRelease(const QEvent& event) {
+    return event.type() == QEvent::MouseButtonRelease &&
+           static_cast<const QMouseEvent&>(event).button() == Qt::MiddleButton;
+}
 
 }  // namespace
 
@@ -114,8 +126,13 @@ bool CellDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (editor && event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         if (TypesCharacter(key)) return TypeCharacter(editor, key.text());
+        if (key.matches(QKeySequence::Paste)) return PastesBlock(editor, QClipboard::Clipboard);
         // Tab leaves the grid for the next control instead of moving to the next cell.
         if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return false;
+    }
+    // The editor pastes the selection when the middle button is released, where there is one.
+    if (editor && IsMiddleButtonRelease(*event) && QApplication::clipboard()->supportsSelection()) {
+        return PastesBlock(editor, QClipboard::Selection);
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }
@@ -128,5 +145,11 @@ bool CellDelegate::TypeCharacter(QWidget* editor, const QString& typed) {
     char key = ToCp1251(typed).front();
     emit keyPress(key);
     static_cast<QLineEdit*>(editor)->insert(FromCp1251(std::string_view(&key, 1)));
+    return true;
+}
+
+bool CellDelegate::PastesBlock(QWidget* editor, QClipboard::Mode mode) {
+    if (!HoldsABlock(QApplication::clipboard()->text(mode))) return false;
+    emit blockPasteAsked(editor, mode);
     return true;
 }

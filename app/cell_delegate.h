@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
+#include <QClipboard>
 #include <QStyledItemDelegate>
 
 class QKeyEvent;
@@ -10,7 +13,10 @@ bool TypesCharacter(const QKeyEvent& key);
 
 // Paints the sample cells and runs their in-place editor. Every character typed into the
 // editor is offered to keyPress before it is inserted, and every change reaches the cell at
-// once, so a command that reads the cells sees the text typed so far.
+// once, so a command that reads the cells sees the text typed so far. A paste into the editor
+// (Ctrl+V, or the middle button from the selection) of a text that holds a TAB or a line
+// break, which a typed number never does, is a block for the grid: it goes to blockPasteAsked
+// instead of into the editor.
 class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -31,6 +37,8 @@ public:
 signals:
     // The typed character as a Windows-1251 byte; a handler may change it.
     void keyPress(char& key);
+    // The editor was asked to paste a block from the clipboard of this mode.
+    void blockPasteAsked(QWidget* editor, QClipboard::Mode mode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,4 +48,5 @@ private slots:
 
 private:
     bool TypeCharacter(QWidget* editor, const QString& typed);
+    bool PastesBlock(QWidget* editor, QClipboard::Mode mode);
 };

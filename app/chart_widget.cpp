@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "chart_widget.h"
 
 #include <QtWidgets/qdrawutil.h>

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "cp1251.h"
 
-#include <QList>
 #include <algorithm>
 #include <array>
 
@@ -49,8 +50,20 @@ QString FromCp1251(std::string_view bytes) {
     return text;
 }
 
+// Character by character, without a copy of the whole text in UTF-32: the text may be a
+// clipboard of 100 MB.
 std::string ToCp1251(QStringView text) {
     std::string bytes;
-    for (const char32_t character : text.toUcs4()) bytes.push_back(ByteOf(character));
+    bytes.reserve(static_cast<size_t>(text.size()));
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar unit = text[at];
+        // A pair of surrogates, outside the plane of 16-bit characters, is one character.
+        if (unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            bytes.push_back('?');
+            ++at;
+            continue;
+        }
+        bytes.push_back(ByteOf(unit.unicode()));
+    }
     return bytes;
 }

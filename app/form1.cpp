@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "form1.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
+#include "app/local_file_name.h"
 #include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
 #include "app/result_label_accessible.h"
@@ -40,17 +42,14 @@ const char* const StatusText =
 const char* const FirstExportName = "Двумерная выборка";
 const char* const PastedRowsText = "Вставлено строк: %1";
 const char* const PastedRowsOfText = "Вставлено строк: %1 из %2";
+const char* const GroupsJoinedText = "; убраны разделители разрядов";
 constexpr int PastedRowsShownMs = 10000;
 
-std::string LocalPath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
-}
-
 // The one local file that a drag carries, if it carries exactly one.
-std::optional<QString> DraggedFile(const QMimeData& data) {
+std::optional<std::string> DraggedFile(const QMimeData& data) {
     const QList<QUrl> urls = data.urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
-    return urls.front().toLocalFile();
+    if (urls.size() != 1) return std::nullopt;
+    return LocalFileOf(urls.front());
 }
 
 // The save dialog's default extension: a name given without one gets ".txt".
@@ -178,12 +177,15 @@ void TForm1::ElPopupButton2Click() {
 }
 
 void TForm1::N5Click() {
-    const std::optional<QString> fileName =
-        TheFileDialogs().OpenFileName(this, openDialog1FileName_);
-    if (fileName) ImportFile(*fileName);
+    const QString proposed = ShownFileName(openDialog1FileName_);
+    const std::optional<QString> fileName = TheFileDialogs().OpenFileName(this, proposed);
+    if (!fileName) return;
+    // The proposal confirmed as it stands is the file proposed, also when its name is no UTF-8
+    // and shows with replacement characters.
+    ImportFile(*fileName == proposed ? openDialog1FileName_ : LocalFileName(*fileName));
 }
 
-void TForm1::ImportFile(const QString& fileName) {
+void TForm1::ImportFile(const std::string& fileName) {
     openDialog1FileName_ = fileName;
     SampleGrid& grid = *ui->StringGrid1;
     const SampleGrid::UndoStep step(grid);
@@ -193,12 +195,12 @@ void TForm1::ImportFile(const QString& fileName) {
             grid.SetCell(column, row, std::string(text));
         },
         commands_)
-        .Read(LocalPath(fileName));
+        .Read(fileName);
 }
 
-void TForm1::ImportFileLater(const QString& fileName) {
+void TForm1::ImportFileLater(const std::string& fileName) {
     // The open dialog would have given the full name.
-    const QString fullName = QFileInfo(fileName).absoluteFilePath();
+    const std::string fullName = FullFileName(fileName);
     QMetaObject::invokeMethod(
         this, Application::WithDefaultErrorBox([this, fullName] { ImportFile(fullName); }),
         Qt::QueuedConnection);
@@ -211,15 +213,16 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 // The import runs after the drop has been answered, so that a failure's box does not keep the
 // program the file came from waiting.
 void TForm1::dropEvent(QDropEvent* event) {
-    const std::optional<QString> fileName = DraggedFile(*event->mimeData());
+    const std::optional<std::string> fileName = DraggedFile(*event->mimeData());
     if (!fileName) return;
     event->acceptProposedAction();
     ImportFileLater(*fileName);
 }
 
-void TForm1::ShowPastedRows(int rows, qsizetype dataLines) {
-    const QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
-                                          : QString(PastedRowsText).arg(rows);
+void TForm1::ShowPastedRows(int rows, qsizetype dataLines, bool groupsJoined) {
+    QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
+                                    : QString(PastedRowsText).arg(rows);
+    if (groupsJoined) text += GroupsJoinedText;
     ui->StatusBar1->showMessage(text, PastedRowsShownMs);
 }
 
@@ -232,7 +235,7 @@ void TForm1::Save1Click() {
     }
     saveDialog1FileName_ = WithTextExtension(*fileName);
     try {
-        WriteSampleFile(LocalPath(saveDialog1FileName_), ui->StringGrid1->Table());
+        WriteSampleFile(LocalFileName(saveDialog1FileName_), ui->StringGrid1->Table());
     } catch (const Error&) {
         TheMessageBoxes().ShowErrorMessage(ExportFailedText);
     }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QMainWindow>
@@ -5,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/sample_commands.h"
 #include "stats/calc_state.h"
@@ -55,11 +58,12 @@ public:
     QLabel& ResultLabelOf(ResultLabel label) const;
 
     // Imports the file as the import command does once the open dialog has given its name;
-    // throws FileIoError. The name becomes the open dialog's proposal.
-    void ImportFile(const QString& fileName);
+    // throws FileIoError. The name, the system's bytes (local_file_name.h), becomes the open
+    // dialog's proposal.
+    void ImportFile(const std::string& fileName);
     // The same behind the events that wait already, with failures in the default error box:
     // for a file named on the command line or dropped on the window.
-    void ImportFileLater(const QString& fileName);
+    void ImportFileLater(const std::string& fileName);
 
     void ShowResult(ResultLabel label, const std::string& text) override;
     void ShowInputError() override;
@@ -71,7 +75,7 @@ protected:
 
 private slots:
     void StringGrid1KeyPress(char& key);
-    void ShowPastedRows(int rows, qsizetype dataLines);
+    void ShowPastedRows(int rows, qsizetype dataLines, bool groupsJoined);
     void ElPopupButton1Click();
     void ElPopupButton2Click();
     void N5Click();
@@ -95,5 +99,5 @@ private:
     CalcState calcState_;
     // The names proposed by the save and open dialogs: the last confirmed ones.
     QString saveDialog1FileName_;
-    QString openDialog1FileName_;
+    std::string openDialog1FileName_;
 };

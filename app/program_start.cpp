@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "program_start.h"
 
-#include <QFile>
 #include <QIcon>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ int StartApplication(int& argc, char* argv[], const std::function<int(Applicatio
 }
 
 int RunMainWindow(Application& application, ProgramWindows& windows,
-                  const std::optional<QString>& fileName) {
+                  const std::optional<std::string>& fileName) {
     windows.ShowMainWindow();
     if (fileName) windows.Form1.ImportFileLater(*fileName);
     return application.exec();
@@ -47,9 +48,9 @@ int RunProgram(int& argc, char* argv[]) {
         if (commandLine.command == CommandLine::Command::BadUsage) {
             return ReportBadUsage(commandLine.problem);
         }
-        std::optional<QString> fileName;
-        if (!commandLine.files.empty())
-            fileName = QFile::decodeName(commandLine.files.front().c_str());
+        // The name's bytes as they are: they need not be UTF-8.
+        std::optional<std::string> fileName;
+        if (!commandLine.files.empty()) fileName = commandLine.files.front();
         ProgramWindows windows(RealSampleCommands);
         return RunMainWindow(application, windows, fileName);
     });

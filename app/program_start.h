@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 
 class Application;
 class ProgramWindows;
@@ -15,7 +17,7 @@ int StartApplication(int& argc, char* argv[], const std::function<int(Applicatio
 // Shows the main window, imports `fileName` once the event loop runs, and runs the loop until
 // the main window closes.
 int RunMainWindow(Application& application, ProgramWindows& windows,
-                  const std::optional<QString>& fileName);
+                  const std::optional<std::string>& fileName);
 
 // The program: --print, --help and --version answer in the terminal without any window or
 // display; otherwise the three windows run, with the file named on the command line imported.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "program_windows.h"
 
 #include "app/window_placement.h"

@@ -1,6 +1,6 @@
-#include "sample_grid.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <algorithm>
+#include "sample_grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <string_view>
 #include <utility>
 
 #include "app/application.h"
@@ -34,13 +35,6 @@ bool IsSampleCell(int column, int row) {
            row <= SampleSize;
 }
 
-bool HasCellPastTheLimit(const PastedBlock& block) {
-    return std::any_of(block.lines.begin(), block.lines.end(), [](const auto& cells) {
-        return std::any_of(cells.begin(), cells.end(),
-                           [](const std::string& cell) { return cell.size() > MaxCellTextBytes; });
-    });
-}
-
 }  // namespace
 
 SampleGrid::SampleGrid(QWidget* parent) : QTableView(parent), delegate_(new CellDelegate(this)) {
@@ -49,6 +43,12 @@ SampleGrid::SampleGrid(QWidget* parent) : QTableView(parent), delegate_(new Cell
     setModel(&model_);
     setItemDelegate(delegate_);
     connect(delegate_, &CellDelegate::keyPress, this, &SampleGrid::keyPress);
+    // Like the grid's own paste, it may run out of memory.
+    connect(delegate_, &CellDelegate::blockPasteAsked, this,
+            [this](QWidget* editor, QClipboard::Mode mode) {
+                Application::WithDefaultErrorBox(
+                    [this, editor, mode] { PasteBlockFromEditor(editor, mode); })();
+            });
     setShowGrid(false);
     // Every selection the grid's keys and mouse make is one rectangle of sample cells, which
     // Ctrl+C and Delete take as a whole.
@@ -150,17 +150,22 @@ bool SampleGrid::RunsClipboardCommand(const QKeyEvent& event) {
     return true;
 }
 
-void SampleGrid::PasteBlock() {
-    const QString text = QApplication::clipboard()->text();
+void SampleGrid::PasteBlock(QClipboard::Mode mode) {
+    const QString text = QApplication::clipboard()->text(mode);
     const QModelIndex current = currentIndex();
     if (text.isEmpty() || !current.isValid()) return;
     const int firstColumn = current.column() + 1;
     const int firstRow = current.row() + 1;
-    const PastedBlock block =
-        ReadPastedBlock(ToCp1251(text), static_cast<size_t>(SampleSize - firstRow + 1),
-                        static_cast<size_t>(SampleTable::ColumnY - firstColumn + 1));
+    // Read where the clipboard keeps it: only the cells that fit are copied out.
+    const QStringView clipboardText(text);
+    const PastedBlock block = ReadPastedBlock(
+        std::u16string_view(clipboardText.utf16(), static_cast<size_t>(clipboardText.size())),
+        static_cast<size_t>(SampleSize - firstRow + 1),
+        static_cast<size_t>(SampleTable::ColumnY - firstColumn + 1), [](std::u16string_view cell) {
+            return ToCp1251(QStringView(cell.data(), static_cast<qsizetype>(cell.size())));
+        });
     // As in the cell editor: a text cut to the limit would be a different number.
-    if (HasCellPastTheLimit(block)) {
+    if (block.cellPastTheLimit) {
         QApplication::beep();
         return;
     }
@@ -175,7 +180,16 @@ void SampleGrid::PasteBlock() {
         }
     }
     emit blockPasted(static_cast<int>(block.lines.size()),
-                     static_cast<qsizetype>(block.dataLineCount));
+                     static_cast<qsizetype>(block.dataLineCount), block.groupSeparatorsRemoved);
+}
+
+// As if the editor had not opened: what was typed there goes, and the block pastes as Ctrl+V
+// without an editor would, one step for Ctrl+Z.
+void SampleGrid::PasteBlockFromEditor(QWidget* editor, QClipboard::Mode mode) {
+    if (typing_) model_.SetCell(typing_->column, typing_->row, std::move(typing_->text));
+    typing_.reset();
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    PasteBlock(mode);
 }
 
 // Rows end with CR LF and cells are parted by TABs, as spreadsheets take them; the texts go as

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
+#include <QClipboard>
 #include <QTableView>
 #include <array>
 #include <cstddef>
@@ -18,7 +21,8 @@ class QAbstractButton;
 // sample cells; a plain move selects the current cell alone.
 // With no editor open, Ctrl+V pastes a block of cells, Ctrl+C copies the selected cells, Ctrl+A
 // selects the 100 sample cells, Delete clears the selected ones and Ctrl+Z undoes the last
-// paste, clear, import or typing into a cell.
+// paste, clear, import or typing into a cell. A block pasted into an open editor closes it,
+// with the cell's text from before it opened, and pastes from that cell.
 class SampleGrid : public QTableView {
     Q_OBJECT
 
@@ -47,8 +51,9 @@ public:
 signals:
     // A character typed into a cell, as a Windows-1251 byte, before the cell takes it.
     void keyPress(char& key);
-    // A block was pasted: `rows` rows of the grid took cells of the block's `dataLines` lines.
-    void blockPasted(int rows, qsizetype dataLines);
+    // A block was pasted: `rows` rows of the grid took cells of the block's `dataLines` lines,
+    // and `groupsJoined` tells whether separators of digit groups were taken out.
+    void blockPasted(int rows, qsizetype dataLines, bool groupsJoined);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -66,7 +71,8 @@ private:
     using Step = std::vector<OldText>;
 
     bool RunsClipboardCommand(const QKeyEvent& event);
-    void PasteBlock();
+    void PasteBlock(QClipboard::Mode mode = QClipboard::Clipboard);
+    void PasteBlockFromEditor(QWidget* editor, QClipboard::Mode mode);
     void CopySelection() const;
     void SelectSample();
     void ClearSelectedCells();

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "terminal_commands.h"
 
 #include <array>
+#include <boost/locale/utf.hpp>
 #include <new>
+#include <string_view>
 
 #include "app/cp1251.h"
 #include "app/user_texts.h"
@@ -30,8 +34,6 @@ const char* const HelpText =
     "2 при неверном вызове.\n";
 
 const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
-// A file whose cells do not fit into memory fails alone; the next file is read all the same.
-const char* const OutOfMemoryText = "Out of memory";
 
 // The six value labels of a window that has just been opened, in the window's order, and the
 // failure's message.
@@ -65,13 +67,30 @@ private:
     std::string failure_;
 };
 
-// The name as given, but a TAB or a line end in it would break the one-line-a-file table:
-// control characters show as "?", as ls shows them on a terminal.
-std::string ShownFileName(std::string name) {
-    for (char& byte : name) {
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
+bool IsControl(boost::locale::utf::code_point character) {
+    return character < 0x20 || (character >= 0x7F && character < 0xA0);
+}
+
+// The name as given, but the output must stay UTF-8 and keep one line a file: a byte that
+// begins no UTF-8 character (a name from an archive made on Windows) and a control character
+// (a TAB or a line end would break the table) show as "?", as ls shows them on a terminal.
+std::string ShownFileName(std::string_view name) {
+    using Utf8 = boost::locale::utf::utf_traits<char>;
+    std::string shown;
+    for (auto at = name.begin(); at != name.end();) {
+        const auto start = at;
+        const boost::locale::utf::code_point character = Utf8::decode(at, name.end());
+        if (character == boost::locale::utf::illegal ||
+            character == boost::locale::utf::incomplete) {
+            shown += '?';
+            at = start + 1;
+        } else if (IsControl(character)) {
+            shown += '?';
+        } else {
+            shown.append(start, at);
+        }
     }
-    return name;
+    return shown;
 }
 
 ShownResults Results(const std::string& fileName) {
@@ -85,6 +104,7 @@ ShownResults Results(const std::string& fileName) {
         results.ShowFileError(error.Message());
         return results;
     } catch (const std::bad_alloc&) {
+        // A file whose cells do not fit into memory fails alone; the next one is read all the same.
         results.ShowFileError(OutOfMemoryText);
         return results;
     }

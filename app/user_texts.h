@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The two fixed messages of the error message box. The commands that fail with them catch every
@@ -5,3 +7,7 @@
 inline constexpr char InputErrorText[] = "Ввод значений произведен некорректно";  // Calculate
 inline constexpr char ExportFailedText[] =
     "Неправильно задан файл либо некорректно введены данные";  // export
+
+// The failure of a command that ran out of memory, as every failure carries its message; the
+// default error box adds its full stop.
+inline constexpr char OutOfMemoryText[] = "Out of memory";

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The commands over a grid whose 100 cells all hold as many bytes as a cell may, each against
 // the same command over cells of 10 characters, in one run, with their ratios at the end.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Diagram command with one offscreen repaint of the window: the sample's own 4901 line
 // points against the 100 001 at the line's bound, in one run, with their ratio at the end.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sample2d --print on one file, as a whole process, against a process linked to the same Qt
 // libraries that only starts and exits (print_bench_baseline beside this file).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The baseline of the --print benchmark: linked to the Qt libraries that sample2d links, it only
 // starts and exits.
 #include <QWidget>

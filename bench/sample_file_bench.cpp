@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Import of a large file against a loop that only counts its lines; export, by rename and in
 // place, against one write() plus fsync() of the same bytes, and by rename against the least
 // that a durable replacement of the same bytes takes.

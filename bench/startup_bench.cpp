@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Time from process start to the main window's first paint, offscreen, against two minimal Qt
 // Widgets programs with one window of the same size: an empty one, and one with a single label.
 // The empty window never draws text, so it never starts fontconfig, which is most of what a

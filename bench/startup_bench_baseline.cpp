@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The baseline of the start-up benchmark: a minimal Qt Widgets program with one empty window
 // of the main window's client size, ended as soon as it has first painted.
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fair baseline of the start-up benchmark: the empty window of the other baseline with one
 // label, so that it starts the font machinery (fontconfig) as every window with text must.
 #include <QApplication>

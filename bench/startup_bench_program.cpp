@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sample2D's start-up as main() runs it, ended as soon as the main window has first painted.
 #include <optional>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "replacement_file.h"
 
 #include <fcntl.h>

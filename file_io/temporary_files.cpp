@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "temporary_files.h"
 
 #include <dirent.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any finite 80-bit value, subnormals and both zeros included: FormatResult never throws and
 // writes at most 12 characters in the label's layout, "0" for zeros and subnormals, and the text
 // reads back as the input rounded to four significant digits.

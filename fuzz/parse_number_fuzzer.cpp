@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a cell text, with "," or "." as the decimal mark: either a value, exactly the
 // nearest extended number inside the exact domain, or EConvertError with the exact message.
 #include <cfloat>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as an imported file: no crash, no stray allocation, and exactly the cells that the
 // reading rules give, in the order a line-by-line reader sets them. The fuzz build reads in
 // chunks of a few bytes and lowers the cell text limit, so that short inputs cross many chunk

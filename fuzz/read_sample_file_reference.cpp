@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "read_sample_file_reference.h"
 
 #include "stats/sample_table.h"

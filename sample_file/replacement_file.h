@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // ReplaceFile lives with the rest of the file machinery; the export's own folder keeps this name

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "classic_locale.h"
 
 locale_t ClassicLocale() {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "errors.h"
 
 EConvertError::EConvertError(std::string_view text)

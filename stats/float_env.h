@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Sets the x87 unit to 64-bit precision, rounding to nearest, all traps masked, with an

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +11,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,10 +38,13 @@ QByteArray LinearSampleText(const char* lineEnd) {
     return text;
 }
 
+// A name from an archive made on Windows: bytes that are no UTF-8.
+const std::string NoUtf8Name = "bad\xFF\xFE.txt";
+
 // A file URL dropped on the widget as a file manager drops it.
-bool DropFile(QWidget& target, const QString& path) {
+bool DropUrl(QWidget& target, const QUrl& url) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setUrls({url});
     const QPoint centre = target.rect().center();
     QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&target, &enter);
@@ -45,6 +52,22 @@ bool DropFile(QWidget& target, const QString& path) {
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&target, &drop);
     return drop.isAccepted();
+}
+
+bool DropFile(QWidget& target, const QString& path) {
+    return DropUrl(target, QUrl::fromLocalFile(path));
+}
+
+// As a file manager names any file: its bytes percent-encoded.
+QUrl FileUrl(const std::string& path) {
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+}
+
+// A fixture file under a name that QFile cannot spell.
+void WriteBytesFile(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    QVERIFY(file.good());
 }
 
 }  // namespace
@@ -72,7 +95,10 @@ private slots:
     void pasteLeavesTheResultsAlone();
     void copiedSampleReadsBack();
     void copyOfTheCurrentCell();
-    void pasteIntoAnOpenEditorStaysAsItWas();
+    void blockPastedIntoAnOpenEditorIsPastedAsABlock_data();
+    void blockPastedIntoAnOpenEditorIsPastedAsABlock();
+    void readmePasteStepsOnAFreshProgram();
+    void middleButtonPastesTheSelectionAsABlock();
     void undoTakesBackPasteClearAndImport();
     void openEditorKeepsItsOwnUndo();
     void typingIsUndoneBeforeThePaste_data();
@@ -90,6 +116,7 @@ private slots:
     void selectedCellsAreHighlighted();
     void droppedFileIsImported();
     void droppedMissingFileReachesTheDefaultErrorBox();
+    void nameThatIsNoUtf8IsOpened();
     void commandLineNamesTheFileToImport_data();
     void commandLineNamesTheFileToImport();
     void fileFromTheCommandLineIsImportedAndProposed();
@@ -188,10 +215,28 @@ void ClipboardTest::pasteBlock_data() {
     QTest::newRow("the export's heading lines are skipped")
         << 1 << 1 << "Значения двумерной выборки по ТВиМС:\r\n \r\n5\t6\r\n"
         << Cells{{1, 1, "5"}, {2, 1, "6"}, {1, 2, "x2"}} << "Вставлено строк: 1";
+    QTest::newRow("lone CR line ends")
+        << 1 << 1 << "1\t2\r3\t4\r5\t6\r"
+        << Cells{{1, 1, "1"}, {2, 1, "2"}, {1, 2, "3"}, {2, 2, "4"}, {1, 3, "5"}, {2, 3, "6"}}
+        << "Вставлено строк: 3";
+    QTest::newRow("grouped numbers")
+        << 1 << 1 << QString("1 234,50\t12\u00A0345\n-1\u202F000.5\t7\n")
+        << Cells{{1, 1, "1234,50"}, {2, 1, "12345"}, {1, 2, "-1000,5"}, {2, 2, "7"}}
+        << "Вставлено строк: 2; убраны разделители разрядов";
+    QTest::newRow("grouped numbers past row 50")
+        << 1 << 50 << "1 000\t2\n3\t4\n"
+        << Cells{{1, 50, "1000"}, {2, 50, "2"}}
+        << "Вставлено строк: 1 из 2; убраны разделители разрядов";
     const QString atTheLimit(static_cast<qsizetype>(MaxCellTextBytes), '1');
     QTest::newRow("a cell at the limit is pasted")
         << 1 << 1 << "2\t" + atTheLimit << Cells{{1, 1, "2"}, {2, 1, atTheLimit.toStdString()}}
         << "Вставлено строк: 1";
+    QString outsideThePlane;
+    for (size_t i = 0; i < MaxCellTextBytes; ++i)
+        outsideThePlane += QString::fromUcs4(U"\U0001D400", 1);
+    QTest::newRow("a cell at the limit of characters outside the 16-bit plane")
+        << 1 << 1 << "2\t" + outsideThePlane
+        << Cells{{1, 1, "2"}, {2, 1, std::string(MaxCellTextBytes, '?')}} << "Вставлено строк: 1";
     QTest::newRow("a cell past the limit pastes nothing")
         << 1 << 1 << "2\t3\n4\t" + atTheLimit + "1"
         << Cells{{1, 1, "x1"}, {2, 1, "y1"}, {1, 2, "x2"}, {2, 2, "y2"}} << "";
@@ -262,12 +307,93 @@ void ClipboardTest::copyOfTheCurrentCell() {
     QCOMPARE(fixture->Grid().Cell(1, 3), "x3");
 }
 
-void ClipboardTest::pasteIntoAnOpenEditorStaysAsItWas() {
+void ClipboardTest::blockPastedIntoAnOpenEditorIsPastedAsABlock_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Cells>("cells");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("rows with TABs, after typing")
+        << "9"
+        << "1.5\t2\n3\t4\n"
+        << Cells{{1, 2, "1,5"}, {2, 2, "2"}, {1, 3, "3"}, {2, 3, "4"}, {1, 4, "x4"}}
+        << "Вставлено строк: 2";
+    QTest::newRow("a column, editor opened by F2")
+        << ""
+        << "7\r\n8\r\n"
+        << Cells{{1, 2, "7"}, {1, 3, "8"}, {2, 2, "y2"}} << "Вставлено строк: 2";
+    QTest::newRow("one value with its line end, as a spreadsheet copies one cell")
+        << "12"
+        << "3.5\n"
+        << Cells{{1, 2, "3,5"}, {1, 3, "x3"}} << "Вставлено строк: 1";
+    QTest::newRow("a single value goes into the editor")
+        << "1"
+        << "3.5" << Cells{{1, 2, "x213.5"}, {1, 3, "x3"}} << "";
+}
+
+void ClipboardTest::blockPastedIntoAnOpenEditorIsPastedAsABlock() {
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(Cells, cells);
+    QFETCH(QString, message);
+    FillWithMarks();
+    SetCurrent(1, 2);
     WindowFixture::Key(Qt::Key_F2);
-    Paste("1.5\t2\n3\t4\n");
-    QCOMPARE(fixture->Grid().Cell(1, 1), "1.5\t2\n3\t4\n");
-    QVERIFY(fixture->Grid().Cell(2, 1).empty());
-    QVERIFY(StatusMessage().isEmpty());
+    WindowFixture::Key(Qt::Key_End);
+    WindowFixture::Type(typed);
+    QVERIFY(EditorIsOpen());
+    Paste(text);
+    for (const auto& [cellColumn, cellRow, cellText] : cells) {
+        QCOMPARE(fixture->Grid().Cell(cellColumn, cellRow), cellText);
+    }
+    QCOMPARE(StatusMessage(), message);
+    if (message.isEmpty()) {
+        QVERIFY(EditorIsOpen());
+        return;
+    }
+    QVERIFY(!EditorIsOpen());
+    QCOMPARE(QApplication::focusWidget(), &fixture->Grid());
+    QCOMPARE(Current(), QPoint(1, 2));
+    // One step, back to the cell as it was before the editor opened: what was typed is gone.
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture->Grid().Cell(1, 2), "x2");
+    QCOMPARE(fixture->Grid().Cell(2, 2), "y2");
+    QCOMPARE(fixture->Grid().Cell(1, 3), "x3");
+    WindowFixture::Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture->Grid().Cell(1, 2), "x2");
+}
+
+// The README's steps to the letter, on the program as it starts: the first x cell is current
+// already, so the click on it opens its editor before Ctrl+V.
+void ClipboardTest::readmePasteStepsOnAFreshProgram() {
+    QApplication::clipboard()->setText(LinearSampleText("\n"));
+    Click(1, 1);
+    WaitPastDoubleClick();
+    QVERIFY(EditorIsOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(StatusMessage(), "Вставлено строк: 50");
+    QCOMPARE(fixture->Grid().Cell(1, 1), "1");
+    QCOMPARE(fixture->Grid().Cell(2, 50), "101");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(fixture->Label("Label1"), "2");
+    QVERIFY(fixture->boxes.errorMessages.empty());
+}
+
+void ClipboardTest::middleButtonPastesTheSelectionAsABlock() {
+    if (!QApplication::clipboard()->supportsSelection()) QSKIP("this platform has no selection");
+    FillWithMarks();
+    QApplication::clipboard()->setText("typed\tword\n", QClipboard::Clipboard);
+    QApplication::clipboard()->setText("5\t6\n", QClipboard::Selection);
+    QTRY_COMPARE(QApplication::clipboard()->text(QClipboard::Selection), "5\t6\n");
+    SetCurrent(1, 3);
+    WindowFixture::Key(Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(EditorIsOpen());
+    QTest::mouseClick(editor, Qt::MiddleButton, Qt::NoModifier, editor->rect().center());
+    QTRY_COMPARE(fixture->Grid().Cell(2, 3), "6");
+    QCOMPARE(fixture->Grid().Cell(1, 3), "5");
+    QVERIFY(!EditorIsOpen());
+    QCOMPARE(StatusMessage(), "Вставлено строк: 1");
 }
 
 void ClipboardTest::undoTakesBackPasteClearAndImport() {
@@ -371,7 +497,7 @@ void ClipboardTest::importWhileTypingIsUndoneInItsPlace() {
     FillWithMarks();
     WriteFile(folder->filePath("data.txt"), "7\t8\r\n");
     WindowFixture::Type("9");
-    fixture->Form1().ImportFileLater(folder->filePath("data.txt"));
+    fixture->Form1().ImportFileLater(folder->filePath("data.txt").toStdString());
     QTRY_COMPARE(fixture->Grid().Cell(2, 1), "8");
     QVERIFY(EditorIsOpen());
     WindowFixture::Type("5");
@@ -565,6 +691,28 @@ void ClipboardTest::droppedMissingFileReachesTheDefaultErrorBox() {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &twoFiles, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&fixture->Form1(), &enter);
     QVERIFY(!enter.isAccepted());
+}
+
+// As `sample2d $'bad\xff\xfe.txt'` gives it, and as a file manager drops it; the open dialog
+// shows it with replacement characters and, confirmed as proposed, opens that file again.
+void ClipboardTest::nameThatIsNoUtf8IsOpened() {
+    const std::string path = QFile::encodeName(folder->path()).toStdString() + "/" + NoUtf8Name;
+    WriteBytesFile(path, "1\t2\n");
+    // The temporary folder cannot spell the name to remove it.
+    const auto remove = qScopeGuard([&path] { std::remove(path.c_str()); });
+    QVERIFY(QDir::setCurrent(folder->path()));
+    fixture->Form1().ImportFileLater(NoUtf8Name);
+    QTRY_COMPARE(fixture->Grid().Cell(2, 1), "2");
+    QVERIFY(fixture->boxes.defaultErrors.empty());
+    WriteBytesFile(path, "3\t4\n");
+    fixture->dialogs.answer = folder->path() + "/bad\uFFFD\uFFFD.txt";
+    WindowFixture::Key(Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(fixture->dialogs.proposedOpenNames, std::vector{*fixture->dialogs.answer});
+    QTRY_COMPARE(fixture->Grid().Cell(2, 1), "4");
+    WriteBytesFile(path, "5\t6\n");
+    QVERIFY(DropUrl(fixture->Form1(), FileUrl(path)));
+    QTRY_COMPARE(fixture->Grid().Cell(2, 1), "6");
+    QVERIFY(fixture->boxes.defaultErrors.empty());
 }
 
 void ClipboardTest::commandLineNamesTheFileToImport_data() {

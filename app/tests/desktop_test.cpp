@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What only a real desktop shows: the frames a window manager puts around the windows, the X11
 // key scheme, and the user's language. Runs on xcb only (make test-desktop: Xvfb, openbox,
 // LANG=ru_RU.UTF-8); elsewhere it is skipped.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a user can feed in stays bounded: the cell editor's limit, the box that repeats a long
 // cell, and running out of memory in a command, which is a box and no abort.
 #include <QApplication>
@@ -235,7 +237,7 @@ void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn() {
         QTest::keyClick(&fixture->Form1(), command, Qt::AltModifier);
     fixture->commands = RealSampleCommands;
     QCOMPARE(fixture->boxes.defaultErrors,
-             (std::vector{std::pair{Title(), QString("Out of memory")}}));
+             (std::vector{std::pair{Title(), QString("Out of memory.")}}));
     QCOMPARE(fixture->windows->Form3.isVisible(), diagramShown);
     QCOMPARE(fixture->ValueTexts(), results);
     for (int row = 1; row <= SampleSize; ++row) {

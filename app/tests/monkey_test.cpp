@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // 20 000 random user events from a fixed seed over the main window, the diagram window and the
 // menus: typing, clicks, right-button drags over the chart, Calculate, Diagram, import and export
 // of generated files, pastes and imports up to and past the most a cell may hold. After every event

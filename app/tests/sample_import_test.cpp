@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A long or blocking import: the windows keep painting and the grid keeps its texts while the
 // file is read, the progress dialog comes after 0.5 s with the bytes read against the size, and
 // Cancel ends the import at once with the rows read so far set.

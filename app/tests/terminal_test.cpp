@@ -1,8 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sample2d --print, --help and --version, run as the real program without any display.
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUtf8StringView>
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -27,6 +33,17 @@ QByteArray ConstantX() {
     return text;
 }
 
+// No display and no Qt platform: --print must not need them.
+QProcessEnvironment Environment(const QString& locale) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC"}) {
+        environment.remove(name);
+    }
+    environment.insert("LANG", locale);
+    return environment;
+}
+
 }  // namespace
 
 class TerminalTest : public QObject {
@@ -36,6 +53,8 @@ private slots:
     void initTestCase();
     void printsOneLinePerFile_data();
     void printsOneLinePerFile();
+    void printedNamesAreUtf8_data();
+    void printedNamesAreUtf8();
     void decimalSeparatorFollowsTheLocale();
     void helpAndVersion();
     void failedOutputIsAFailure();
@@ -44,6 +63,7 @@ private slots:
 
 private:
     Run Sample2d(const QStringList& arguments, const QString& locale = "ru_RU.UTF-8") const;
+    QByteArray PrintedUnder(const QByteArray& name) const;
     void Write(const QString& name, const QByteArray& bytes) const;
 
     QTemporaryDir folder;
@@ -64,16 +84,9 @@ void TerminalTest::Write(const QString& name, const QByteArray& bytes) const {
     file.write(bytes);
 }
 
-// No display and no Qt platform: --print must not need them.
 Run TerminalTest::Sample2d(const QStringList& arguments, const QString& locale) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC"}) {
-        environment.remove(name);
-    }
-    environment.insert("LANG", locale);
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(Environment(locale));
     process.setWorkingDirectory(folder.path());
     process.start(SAMPLE2D_PROGRAM, arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
@@ -114,6 +127,49 @@ void TerminalTest::printsOneLinePerFile() {
     QCOMPARE(run.out, out);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, QString());
+}
+
+void TerminalTest::printedNamesAreUtf8_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("from an archive made on Windows")
+        << QByteArray("bad\xFF\xFE.txt") << QByteArray("bad??.txt");
+    QTest::newRow("UTF-8 stays") << QByteArray("Выборка.txt") << QByteArray("Выборка.txt");
+    QTest::newRow("a control character of the upper half")
+        << QByteArray("c1\xC2\x85.txt") << QByteArray("c1?.txt");
+    QTest::newRow("an overlong form") << QByteArray("o\xC0\xAF.txt") << QByteArray("o??.txt");
+    QTest::newRow("a surrogate") << QByteArray("s\xED\xA0\x80.txt") << QByteArray("s???.txt");
+    QTest::newRow("a character cut short at the end")
+        << QByteArray("cut\xE2\x82") << QByteArray("cut??");
+}
+
+// The name's bytes go to the program as they are, which QProcess cannot do: a shell makes them.
+QByteArray TerminalTest::PrintedUnder(const QByteArray& name) const {
+    const std::string path =
+        QFile::encodeName(folder.path()).toStdString() + "/" + name.toStdString();
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << LinearSample().toStdString();
+    }
+    QString escaped;
+    for (const char byte : name)
+        escaped += QString("\\0%1").arg(static_cast<unsigned char>(byte), 3, 8, QChar('0'));
+    QProcess process;
+    process.setProcessEnvironment(Environment("ru_RU.UTF-8"));
+    process.setWorkingDirectory(folder.path());
+    process.start("sh",
+                  {"-c", "exec \"$0\" --print \"$(printf %b \"$1\")\"", SAMPLE2D_PROGRAM, escaped});
+    process.waitForFinished(30000);
+    std::remove(path.c_str());
+    return process.readAllStandardOutput();
+}
+
+void TerminalTest::printedNamesAreUtf8() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, shown);
+    const QByteArray out = PrintedUnder(name);
+    QCOMPARE(out, shown + "\t25,5\t52\t425\t1\t2\t1\n");
+    QVERIFY(QUtf8StringView(out).isValidUtf8());
 }
 
 void TerminalTest::decimalSeparatorFollowsTheLocale() {

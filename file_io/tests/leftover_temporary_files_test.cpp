@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // An export may be killed at any of its system calls. What it leaves is the old file or the new
 // one, and at most a temporary file, which the next export into the folder a minute later
 // removes. Files that only look like such leftovers are never touched.

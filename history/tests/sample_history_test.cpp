@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "history/sample_history.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every way an export can fail leaves the folder exactly as it was: the old file intact, no
 // temporary file beside it, every link as it was, no descriptor left open, and the code that
 // names the failure. And what a successful export keeps, on a machine shared with other users.

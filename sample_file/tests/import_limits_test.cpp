@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Import reads a regular file to its end, however large, in bounded memory, and refuses anything
 // else before the first read: a pipe or a device might never end or never answer.
 #include <fcntl.h>
