@@ -66,6 +66,8 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3, const Sample
       commands_(commands),
       saveDialog1FileName_(FirstExportName) {
     ui->setupUi(this);
+    history_ = std::make_unique<SampleHistory>(ui->StringGrid1->Cells());
+    ui->StringGrid1->UseHistory(*history_);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -83,7 +85,11 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3, const Sample
     ui->StringGrid1->setFocus();
 }
 
-TForm1::~TForm1() = default;
+// Hidden while the history still lives: hiding takes the focus from an open cell editor, which
+// then writes its text once more, through the history.
+TForm1::~TForm1() {
+    hide();
+}
 
 void TForm1::ConnectHandlers() {
     connect(ui->StringGrid1, &SampleGrid::keyPress, this, &TForm1::StringGrid1KeyPress);
@@ -188,7 +194,7 @@ void TForm1::N5Click() {
 void TForm1::ImportFile(const std::string& fileName) {
     openDialog1FileName_ = fileName;
     SampleGrid& grid = *ui->StringGrid1;
-    const SampleGrid::UndoStep step(grid);
+    const SampleHistory::Step step(*history_);
     SampleImport(
         *this,
         [&grid](int column, int row, std::string_view text) {

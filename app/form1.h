@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/sample_commands.h"
+#include "history/sample_history.h"
 #include "stats/calc_state.h"
 #include "stats/calculation.h"
 
@@ -92,6 +93,8 @@ private:
     void NameResultLabels();
 
     std::unique_ptr<Ui::TForm1> ui;
+    // Every change of the sample, for Ctrl+Z in the grid; made once the grid is there.
+    std::unique_ptr<SampleHistory> history_;
     std::function<TAboutBox&()> aboutBox_;
     TForm3& form3_;
     const SampleCommands& commands_;

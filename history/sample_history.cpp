@@ -69,8 +69,10 @@ void SampleHistory::EndTyping() {
     steps_.pop_back();
 }
 
-const std::string& SampleHistory::TextBeforeTyping(int column, int row) const {
-    return TypingInto(column, row) ? steps_.back().front().text : cells_.Cell(column, row);
+void SampleHistory::DiscardTyping() {
+    if (!typing_) return;
+    typing_ = false;
+    Undo();
 }
 
 bool SampleHistory::TypingInto(int column, int row) const {

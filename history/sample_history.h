@@ -52,8 +52,9 @@ public:
     void Type(int column, int row, std::string text);
     // The editor closed: the next typing is a step of its own.
     void EndTyping();
-    // The text that the cell's typing step began from; the cell's own text when it has none.
-    const std::string& TextBeforeTyping(int column, int row) const;
+    // As if the editor had not opened: the typing that has not ended goes, and its cell gets
+    // back the text it began from.
+    void DiscardTyping();
     // Puts back the old texts of the newest step; nothing when there is none.
     void Undo();
 

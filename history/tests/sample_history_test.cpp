@@ -150,15 +150,20 @@ TEST(SampleHistory, HeadingsAreNeverUndone) {
     EXPECT_EQ(cells.Cell(0, 2), "  2");
 }
 
-TEST(SampleHistory, TextBeforeTypingIsTheCellsTextBeforeItsTypingStep) {
+TEST(SampleHistory, DiscardedTypingLeavesNeitherItsTextNorAStep) {
     Cells cells;
     SampleHistory history(cells);
-    history.Write(1, 1, "old");
-    history.Type(1, 1, "new");
-    EXPECT_EQ(history.TextBeforeTyping(1, 1), "old");
-    EXPECT_EQ(history.TextBeforeTyping(2, 1), "");
-    history.EndTyping();
-    EXPECT_EQ(history.TextBeforeTyping(1, 1), "new");
+    {
+        const SampleHistory::Step step(history);
+        history.Write(1, 1, "pasted");
+    }
+    history.Type(1, 1, "typed");
+    history.DiscardTyping();
+    EXPECT_EQ(cells.Cell(1, 1), "pasted");
+    history.DiscardTyping();
+    EXPECT_EQ(cells.Cell(1, 1), "pasted");
+    history.Undo();
+    EXPECT_EQ(cells.Cell(1, 1), "");
 }
 
 // 64 MiB of old texts: six steps of 10 MiB are kept, and a larger single step still is.
