@@ -47,6 +47,19 @@ public:
     }
 };
 
+// The focus frame of the grid this stands for: a dotted line along the cell's edges, every other
+// pixel in the text colour, on the cell's white. Not the style's frame, which may fill the cell
+// (Fusion tints it light blue) or show only after Tab, when without it the current cell of a
+// selected range would look as if it were left out.
+void DrawFocusFrame(QPainter& painter, const QRect& cell, const QColor& colour) {
+    const QBrush dots(colour, Qt::Dense4Pattern);
+    painter.setBrushOrigin(cell.topLeft());
+    painter.fillRect(QRect(cell.topLeft(), QSize(cell.width(), 1)), dots);
+    painter.fillRect(QRect(cell.bottomLeft(), QSize(cell.width(), 1)), dots);
+    painter.fillRect(QRect(cell.topLeft(), QSize(1, cell.height())), dots);
+    painter.fillRect(QRect(cell.topRight(), QSize(1, cell.height())), dots);
+}
+
 bool HoldsABlock(const QString& text) {
     return text.contains('\t') || text.contains('\n') || text.contains('\r');
 }
@@ -83,18 +96,8 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QRect textArea = cell.adjusted(TextInset, TextInset, 0, 0);
     painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       ShownPart(index.data().toString(), textArea.width()));
+    if (focused) DrawFocusFrame(*painter, cell, option.palette.color(QPalette::Text));
     painter->restore();
-    if (focused) {
-        QStyleOptionFocusRect frame;
-        frame.initFrom(option.widget);
-        frame.rect = cell;
-        frame.backgroundColor = Qt::white;
-        // Shown however the grid got the focus: some styles draw it only after Tab, and without
-        // it the current cell of a selected range looks as if it were left out.
-        frame.state |= QStyle::State_KeyboardFocusChange;
-        option.widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter,
-                                              option.widget);
-    }
 }
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

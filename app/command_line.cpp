@@ -3,14 +3,58 @@
 #include "command_line.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string_view>
 
 namespace {
 
 constexpr std::string_view EndOfOptions = "--";
 
+// The options that QGuiApplication, QApplication and the xcb platform take out of the command
+// line, with one dash or two; the first ones are followed by a value, as in "-style fusion"
+// or "-style=fusion".
+constexpr std::array<std::string_view, 16> QtOptionsWithValue = {"platform",
+                                                                 "platformpluginpath",
+                                                                 "platformtheme",
+                                                                 "plugin",
+                                                                 "qwindowgeometry",
+                                                                 "geometry",
+                                                                 "qwindowtitle",
+                                                                 "title",
+                                                                 "qwindowicon",
+                                                                 "icon",
+                                                                 "session",
+                                                                 "style",
+                                                                 "stylesheet",
+                                                                 "display",
+                                                                 "name",
+                                                                 "visual"};
+constexpr std::array<std::string_view, 7> QtOptionsAlone = {
+    "reverse", "testability", "widgetcount", "sync", "nograb", "dograb", "qmljsdebugger"};
+
 bool IsOption(std::string_view argument) {
     return argument.size() > 1 && argument.front() == '-';
+}
+
+// The option's name without its dashes and without any "=value".
+std::string_view OptionName(std::string_view option) {
+    option.remove_prefix(option.starts_with("--") ? 2 : 1);
+    return option.substr(0, option.find('='));
+}
+
+bool Names(const auto& options, std::string_view name) {
+    return std::find(options.begin(), options.end(), name) != options.end();
+}
+
+// How many arguments a Qt option at the front of `rest` takes, its value included; 0 when it is
+// none of Qt's.
+size_t QtOptionLength(std::span<const std::string> rest) {
+    const std::string_view name = OptionName(rest.front());
+    const bool valueInline = rest.front().find('=') != std::string::npos;
+    if (Names(QtOptionsAlone, name)) return 1;
+    if (!Names(QtOptionsWithValue, name)) return 0;
+    return valueInline ? 1 : std::min<size_t>(2, rest.size());
 }
 
 CommandLine BadUsage(std::string problem) {
@@ -19,24 +63,13 @@ CommandLine BadUsage(std::string problem) {
 
 }  // namespace
 
-bool AnswersInTerminal(const std::vector<std::string>& arguments) {
-    const auto end = std::find(arguments.begin(), arguments.end(), EndOfOptions);
-    const bool namesTerminalCommand = std::any_of(arguments.begin(), end, [](const auto& argument) {
-        return argument == "--print" || argument == "--help" || argument == "--version";
-    });
-    // Every option of Qt's begins with "-"; the application object takes them out later.
-    const bool mayHoldQtOptions = std::any_of(
-        arguments.begin(), end, [](const auto& argument) { return IsOption(argument); });
-    return namesTerminalCommand || (!mayHoldQtOptions && ParseCommandLine(arguments).command ==
-                                                             CommandLine::Command::BadUsage);
-}
-
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     bool print = false;
     std::vector<std::string> files;
     std::string unknownOption;
     bool optionsEnded = false;
-    for (const std::string& argument : arguments) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (optionsEnded || !IsOption(argument)) {
             files.push_back(argument);
         } else if (argument == EndOfOptions) {
@@ -47,6 +80,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             return {CommandLine::Command::Version, {}, {}};
         } else if (argument == "--print") {
             print = true;
+        } else if (const size_t length = QtOptionLength(std::span(arguments).subspan(i))) {
+            i += length - 1;
         } else if (unknownOption.empty()) {
             unknownOption = argument;
         }

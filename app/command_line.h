@@ -16,10 +16,8 @@ struct CommandLine {
     std::string problem;
 };
 
-// --print, --help or --version before any "--", or a bad usage that no option of Qt's can
-// explain: the program answers in the terminal and starts no window, so it needs no display.
-bool AnswersInTerminal(const std::vector<std::string>& arguments);
-
-// --help and --version win over everything else; after "--" every argument is a file name.
-// Qt's own options (-platform, -style, ...) must have been taken out already.
+// --help and --version win over everything else; after "--" every argument is a file name. An
+// option the program does not know may be one of Qt's (-platform NAME, -style NAME, -reverse,
+// ...): such an option is passed over, with its value, and left to the application object,
+// so that the command line is understood before Qt needs a display.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -28,6 +28,7 @@
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
 #include "stats/diagram_data.h"
+#include "stats/number_text.h"
 #include "ui_form1.h"
 
 namespace {
@@ -154,8 +155,10 @@ void TForm1::ShowResult(ResultLabel label, const std::string& text) {
     QAccessible::updateAccessibility(&changed);
 }
 
-void TForm1::ShowInputError() {
+// Once the box is closed, the cell that did not convert is where the user goes on.
+void TForm1::ShowInputError(std::optional<SampleCell> cell) {
     TheMessageBoxes().ShowErrorMessage(InputErrorText);
+    if (cell) ui->StringGrid1->SetCurrentCell(cell->column, cell->row);
 }
 
 void TForm1::SetDiagramEnabled(bool enabled) {
@@ -171,7 +174,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::StringGrid1KeyPress(char& key) {
-    if (key == '.') key = ',';
+    if (key == '.') key = DecimalMark();
 }
 
 void TForm1::ElPopupButton1Click() {

@@ -37,7 +37,7 @@ class TForm3;
 //
 //   Handler               Command                                      Key
 //   FormCreate            the grid's headings, once at creation        -
-//   StringGrid1KeyPress   a key typed into the grid: '.' becomes ','   -
+//   StringGrid1KeyPress   a typed key: '.' becomes the decimal mark    -
 //   ElPopupButton1Click   "Calc&ulate" (ElPopupButton1)                Alt+U
 //   ElPopupButton2Click   "Diagra&m" (ElPopupButton2)                  Alt+M
 //   N5Click               Файл (N1) > Импорт выборки (N5)              Ctrl+I
@@ -67,7 +67,7 @@ public:
     void ImportFileLater(const std::string& fileName);
 
     void ShowResult(ResultLabel label, const std::string& text) override;
-    void ShowInputError() override;
+    void ShowInputError(std::optional<SampleCell> cell) override;
     void SetDiagramEnabled(bool enabled) override;
 
 protected:

@@ -37,17 +37,15 @@ int RunMainWindow(Application& application, ProgramWindows& windows,
 }
 
 int RunProgram(int& argc, char* argv[]) {
-    if (AnswersInTerminal(Arguments(argc, argv))) {
+    // Understood before the application object exists: a wrong command line is answered in the
+    // terminal, without the display that the application object would need.
+    const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
+    if (commandLine.command != CommandLine::Command::Window) {
         InitFloatEnvironment();
         ReadDecimalMark();
-        return RunTerminalCommand(ParseCommandLine(Arguments(argc, argv)));
+        return RunTerminalCommand(commandLine);
     }
-    return StartApplication(argc, argv, [&argc, argv](Application& application) {
-        // The application object has taken its own options (-platform, -style, ...) out.
-        const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
-        if (commandLine.command == CommandLine::Command::BadUsage) {
-            return ReportBadUsage(commandLine.problem);
-        }
+    return StartApplication(argc, argv, [&commandLine](Application& application) {
         // The name's bytes as they are: they need not be UTF-8.
         std::optional<std::string> fileName;
         if (!commandLine.files.empty()) fileName = commandLine.files.front();

@@ -67,6 +67,12 @@ void SampleGrid::Type(const QModelIndex& index, const QString& text) {
     history_->Type(index.column() + 1, index.row() + 1, ToCp1251(text));
 }
 
+void SampleGrid::SetCurrentCell(int column, int row) {
+    const QModelIndex cell = model_.index(row - 1, column - 1);
+    setCurrentIndex(cell);
+    scrollTo(cell);
+}
+
 bool SampleGrid::RunsClipboardCommand(const QKeyEvent& event) {
     if (event.matches(QKeySequence::Paste)) {
         PasteBlock();
@@ -127,7 +133,7 @@ void SampleGrid::PasteBlockFromEditor(QWidget* editor, QClipboard::Mode mode) {
 }
 
 // Rows end with CR LF and cells are parted by TABs, as spreadsheets take them; the texts go as
-// they stand, with the comma that a Russian spreadsheet reads as the decimal separator.
+// they stand, with the locale's decimal separator that a spreadsheet under the same locale reads.
 void SampleGrid::CopySelection() const {
     const QRect cells = SelectedCells();
     std::string text;

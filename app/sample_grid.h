@@ -37,6 +37,8 @@ public:
     // Within a SampleHistory::Step, a change that Ctrl+Z undoes.
     void SetCell(int column, int row, std::string text);
     const SampleTable& Table() const { return model_.Table(); }
+    // Makes the sample cell the current one, selected alone and scrolled into view.
+    void SetCurrentCell(int column, int row);
 
 signals:
     // A character typed into a cell, as a Windows-1251 byte, before the cell takes it.

@@ -42,7 +42,7 @@ public:
     void ShowResult(ResultLabel label, const std::string& text) override {
         texts_[ResultIndex(label)] = text;
     }
-    void ShowInputError() override { failure_ = InputErrorText; }
+    void ShowInputError(std::optional<SampleCell>) override { failure_ = InputErrorText; }
     void SetDiagramEnabled(bool) override {}
     // A failure before the calculation: the file's error, a Windows-1251 text like the cells.
     void ShowFileError(const std::string& message) { failure_ = Utf8(message); }
@@ -145,7 +145,7 @@ int RunTerminalCommand(const CommandLine& commandLine) {
         case CommandLine::Command::BadUsage:
             return ReportBadUsage(commandLine.problem);
         case CommandLine::Command::Window:
-            // Not a terminal command: AnswersInTerminal sends no such line here.
+            // Not a terminal command: RunProgram sends no such line here.
             return ReportBadUsage("нужно окно");
     }
     return std::fflush(stdout) == 0 ? ExitAllCalculated : ExitSomeFailed;

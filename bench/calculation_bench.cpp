@@ -52,7 +52,7 @@ public:
     void ShowResult(ResultLabel label, const std::string& text) override {
         labels_[static_cast<int>(label)] = text;
     }
-    void ShowInputError() override { failed_ = true; }
+    void ShowInputError(std::optional<SampleCell>) override { failed_ = true; }
     void SetDiagramEnabled(bool enabled) override { enabled_ = enabled; }
 
 private:

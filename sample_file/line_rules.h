@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "stats/number_text.h"
+
 // The rules by which the import reads a line of text; the paste into the grid shares the end mark
 // and the point rule, so that a pasted block and an imported file read alike.
 
@@ -15,8 +17,8 @@ inline const char* FindByte(const char* from, const char* end, char byte) {
     return static_cast<const char*>(std::memchr(from, byte, static_cast<size_t>(end - from)));
 }
 
-// The grid's typing rule: only the first point becomes a comma.
+// The grid's typing rule: only the first point becomes the decimal mark.
 inline void ApplyPointRule(std::string& field) {
     const size_t point = field.find('.');
-    if (point != std::string::npos) field[point] = ',';
+    if (point != std::string::npos) field[point] = DecimalMark();
 }

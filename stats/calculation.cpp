@@ -32,12 +32,32 @@ void ZeroSums(CalcState& state) {
     state.SumDy2 = 0;
 }
 
+// A cell text that does not convert, with the cell it stands in.
+class CellConvertError : public EConvertError {
+public:
+    CellConvertError(const EConvertError& error, SampleCell cell)
+        : EConvertError(error), cell_(cell) {}
+
+    SampleCell Cell() const { return cell_; }
+
+private:
+    SampleCell cell_;
+};
+
+long double CellValue(const SampleTable& table, SampleCell cell) {
+    try {
+        return ParseNumber(table.Cell(cell.column, cell.row));
+    } catch (const EConvertError& error) {
+        throw CellConvertError(error, cell);
+    }
+}
+
 // Each value is stored before the next cell is read, so a failing y still leaves its x counted.
 void ReadSample(const SampleTable& table, CalcState& state) {
     for (int row = 1; row <= SampleSize; ++row) {
-        state.SampleX[row - 1] = ParseNumber(table.X(row));
+        state.SampleX[row - 1] = CellValue(table, {SampleTable::ColumnX, row});
         state.SumX = CheckedAdd(state.SumX, state.SampleX[row - 1]);
-        state.SampleY[row - 1] = ParseNumber(table.Y(row));
+        state.SampleY[row - 1] = CellValue(table, {SampleTable::ColumnY, row});
         state.SumY = CheckedAdd(state.SumY, state.SampleY[row - 1]);
     }
 }
@@ -101,8 +121,11 @@ void Calculate(const SampleTable& table, CalcState& state, CalcReceiver& receive
     state.CalcFailed = false;
     try {
         RunCalculation(table, state, receiver);
+    } catch (const CellConvertError& error) {
+        receiver.ShowInputError(error.Cell());
+        state.CalcFailed = true;
     } catch (const Error&) {
-        receiver.ShowInputError();
+        receiver.ShowInputError(std::nullopt);
         state.CalcFailed = true;
     }
     receiver.SetDiagramEnabled(!state.CalcFailed);

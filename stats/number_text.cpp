@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -18,7 +19,8 @@
 
 namespace {
 
-char decimalMark = ',';
+// Read by the import's reading thread too, and changed by the settings' re-read meanwhile.
+std::atomic<char> decimalMark = ',';
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';

@@ -718,40 +718,44 @@ void ClipboardTest::nameThatIsNoUtf8IsOpened() {
 void ClipboardTest::commandLineNamesTheFileToImport_data() {
     using Command = CommandLine::Command;
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("inTerminal");
     QTest::addColumn<int>("command");
     QTest::addColumn<QStringList>("files");
 
-    QTest::newRow("no arguments") << QStringList{} << false << int(Command::Window)
-                                  << QStringList{};
-    QTest::newRow("one file") << QStringList{"data.txt"} << false << int(Command::Window)
+    QTest::newRow("no arguments") << QStringList{} << int(Command::Window) << QStringList{};
+    QTest::newRow("one file") << QStringList{"data.txt"} << int(Command::Window)
                               << QStringList{"data.txt"};
     QTest::newRow("a file named after --")
-        << QStringList{"--", "--print"} << false << int(Command::Window) << QStringList{"--print"};
-    QTest::newRow("two files") << QStringList{"a", "b"} << true << int(Command::BadUsage)
-                               << QStringList{};
+        << QStringList{"--", "--print"} << int(Command::Window) << QStringList{"--print"};
+    QTest::newRow("two files") << QStringList{"a", "b"} << int(Command::BadUsage) << QStringList{};
     QTest::newRow("an unknown option")
-        << QStringList{"--frob"} << false << int(Command::BadUsage) << QStringList{};
-    QTest::newRow("print") << QStringList{"--print", "a", "-", "b"} << true << int(Command::Print)
+        << QStringList{"--frob"} << int(Command::BadUsage) << QStringList{};
+    QTest::newRow("Qt's options with their values")
+        << QStringList{"-style", "fusion", "--platform", "xcb", "-reverse", "data.txt"}
+        << int(Command::Window) << QStringList{"data.txt"};
+    QTest::newRow("a Qt option with its value after =")
+        << QStringList{"-style=fusion", "data.txt"} << int(Command::Window)
+        << QStringList{"data.txt"};
+    QTest::newRow("a Qt option without its value")
+        << QStringList{"data.txt", "-style"} << int(Command::Window) << QStringList{"data.txt"};
+    QTest::newRow("a Qt option's name after --")
+        << QStringList{"--", "-style"} << int(Command::Window) << QStringList{"-style"};
+    QTest::newRow("print") << QStringList{"--print", "a", "-", "b"} << int(Command::Print)
                            << QStringList{"a", "-", "b"};
     QTest::newRow("print without files")
-        << QStringList{"--print"} << true << int(Command::BadUsage) << QStringList{};
+        << QStringList{"--print"} << int(Command::BadUsage) << QStringList{};
     QTest::newRow("print with an unknown option")
-        << QStringList{"--print", "-x", "a"} << true << int(Command::BadUsage) << QStringList{};
-    QTest::newRow("help wins") << QStringList{"--print", "--help", "-x"} << true
-                               << int(Command::Help) << QStringList{};
-    QTest::newRow("version") << QStringList{"--version"} << true << int(Command::Version)
-                             << QStringList{};
+        << QStringList{"--print", "-x", "a"} << int(Command::BadUsage) << QStringList{};
+    QTest::newRow("help wins") << QStringList{"--print", "--help", "-x"} << int(Command::Help)
+                               << QStringList{};
+    QTest::newRow("version") << QStringList{"--version"} << int(Command::Version) << QStringList{};
 }
 
 void ClipboardTest::commandLineNamesTheFileToImport() {
     QFETCH(QStringList, arguments);
-    QFETCH(bool, inTerminal);
     QFETCH(int, command);
     QFETCH(QStringList, files);
     std::vector<std::string> argumentTexts;
     for (const QString& argument : arguments) argumentTexts.push_back(argument.toStdString());
-    QCOMPARE(AnswersInTerminal(argumentTexts), inTerminal);
     const CommandLine commandLine = ParseCommandLine(argumentTexts);
     QCOMPARE(int(commandLine.command), command);
     QStringList parsedFiles;

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <string>
@@ -16,6 +18,45 @@
 namespace {
 
 const QString InputErrorText = "Ввод значений произведен некорректно";
+
+// The error message box that notes where the grid's current cell is while it is open.
+class BoxNotingTheCurrentCell : public RecordingMessageBoxes {
+public:
+    explicit BoxNotingTheCurrentCell(const SampleGrid& grid) : grid_(grid) {}
+
+    void ShowErrorMessage(const QString& text) override {
+        RecordingMessageBoxes::ShowErrorMessage(text);
+        currentWhileOpen = grid_.currentIndex();
+    }
+
+    QModelIndex currentWhileOpen;
+
+private:
+    const SampleGrid& grid_;
+};
+
+// The colours of a cell's pixels inside its frame line, as the grid shows them.
+QSet<QRgb> InsideColours(const QImage& grid, const QRect& cell) {
+    QSet<QRgb> colours;
+    const QRect inside = cell.adjusted(1, 1, -2, -2);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) colours.insert(grid.pixel(x, y));
+    }
+    return colours;
+}
+
+// The colours of the pixels along the cell's edges, where the focus frame lies.
+QSet<QRgb> EdgeColours(const QImage& grid, const QRect& cell) {
+    QSet<QRgb> colours;
+    const QRect edges = cell.adjusted(0, 0, -1, -1);
+    for (int x = edges.left(); x <= edges.right(); ++x) {
+        colours << grid.pixel(x, edges.top()) << grid.pixel(x, edges.bottom());
+    }
+    for (int y = edges.top(); y <= edges.bottom(); ++y) {
+        colours << grid.pixel(edges.left(), y) << grid.pixel(edges.right(), y);
+    }
+    return colours;
+}
 
 QLineEdit* OpenEditor() {
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -38,10 +79,15 @@ private slots:
     void pasteKeepsItsPoint();
     void everyKeystrokeReachesTheCell();
     void characterWithoutCp1251FormBecomesQuestionMark();
+    void currentCellIsWhiteWithAFocusFrame();
     void headingsCannotBeEdited();
     void tabLeavesTheGrid();
     void sampleTypedIntoTheGridIsCalculated();
     void emptyCellShowsTheErrorBoxOnce();
+    void failedCellBecomesCurrentOnceTheBoxIsClosed_data();
+    void failedCellBecomesCurrentOnceTheBoxIsClosed();
+    void failedCellBecomesCurrentFromAnOpenEditor();
+    void arithmeticFailureLeavesTheCurrentCell();
     void altMDoesNothingWhileDiagramIsDisabled();
     void diagramShowsTheDiagramWindow();
     void diagramFailureShowsTheWholeMessage();
@@ -56,6 +102,8 @@ private slots:
 private:
     // x = 1..50 and y = 2x + 1, typed cell by cell; leaves the current cell at row 50.
     void TypeLinearSample() const;
+    // The same sample set directly, for tests about what comes after it.
+    void SetLinearSample() const;
     void Calculate() const { WindowFixture::Key(Qt::Key_U, Qt::AltModifier); }
 
     std::unique_ptr<WindowFixture> fixture;
@@ -115,6 +163,28 @@ void Form1Test::characterWithoutCp1251FormBecomesQuestionMark() {
     QCOMPARE(fixture->Grid().Cell(1, 1), "?\xC6");
 }
 
+// White with a dotted frame in the text colour, not the style's tinted focus; the rest of a
+// selected range keeps the selection colour.
+void Form1Test::currentCellIsWhiteWithAFocusFrame() {
+    SampleGrid& grid = fixture->Grid();
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb text = grid.palette().color(QPalette::Text).rgb();
+    const QRgb selection = grid.palette().color(QPalette::Highlight).rgb();
+    QCOMPARE(QApplication::focusWidget(), &grid);
+    const QModelIndex first = grid.model()->index(0, 0);
+    QImage shown = grid.viewport()->grab().toImage();
+    QCOMPARE(InsideColours(shown, grid.visualRect(first)), QSet<QRgb>{white});
+    QCOMPARE(EdgeColours(shown, grid.visualRect(first)), (QSet<QRgb>{white, text}));
+
+    WindowFixture::Key(Qt::Key_Down, Qt::ShiftModifier);
+    const QModelIndex second = grid.model()->index(1, 0);
+    QCOMPARE(grid.currentIndex(), second);
+    shown = grid.viewport()->grab().toImage();
+    QCOMPARE(InsideColours(shown, grid.visualRect(first)), QSet<QRgb>{selection});
+    QCOMPARE(InsideColours(shown, grid.visualRect(second)), QSet<QRgb>{white});
+    QCOMPARE(EdgeColours(shown, grid.visualRect(second)), (QSet<QRgb>{white, text}));
+}
+
 void Form1Test::headingsCannotBeEdited() {
     SampleGrid& grid = fixture->Grid();
     QHeaderView* rowHeadings = grid.verticalHeader();
@@ -146,6 +216,13 @@ void Form1Test::TypeLinearSample() const {
     }
 }
 
+void Form1Test::SetLinearSample() const {
+    for (int row = 1; row <= SampleSize; ++row) {
+        fixture->Grid().SetCell(1, row, std::to_string(row));
+        fixture->Grid().SetCell(2, row, std::to_string(2 * row + 1));
+    }
+}
+
 void Form1Test::sampleTypedIntoTheGridIsCalculated() {
     TypeLinearSample();
     QCOMPARE(fixture->Grid().Cell(2, 50), "101");
@@ -166,6 +243,68 @@ void Form1Test::emptyCellShowsTheErrorBoxOnce() {
     QCOMPARE(fixture->boxes.errorMessages, std::vector<QString>{InputErrorText});
     QCOMPARE(fixture->ValueTexts(), before);
     QVERIFY(!fixture->Button("ElPopupButton2").isEnabled());
+}
+
+void Form1Test::failedCellBecomesCurrentOnceTheBoxIsClosed_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("a y far below, clicked") << 2 << 37 << true;
+    QTest::newRow("the last x, by Alt+U") << 1 << 50 << false;
+    QTest::newRow("the first x, already current") << 1 << 1 << true;
+}
+
+void Form1Test::failedCellBecomesCurrentOnceTheBoxIsClosed() {
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(bool, byMouse);
+    SampleGrid& grid = fixture->Grid();
+    BoxNotingTheCurrentCell box(grid);
+    ReplaceMessageBoxes(&box);
+    const auto restore = qScopeGuard([this] { ReplaceMessageBoxes(&fixture->boxes); });
+    SetLinearSample();
+    grid.SetCell(column, row, "7,5,");
+    if (byMouse) {
+        QTest::mouseClick(&fixture->Button("ElPopupButton1"), Qt::LeftButton);
+    } else {
+        Calculate();
+    }
+    QCOMPARE(box.errorMessages, std::vector<QString>{InputErrorText});
+    QCOMPARE(box.currentWhileOpen, grid.model()->index(0, 0));
+    const QModelIndex failed = grid.model()->index(row - 1, column - 1);
+    QCOMPARE(grid.currentIndex(), failed);
+    QCOMPARE(grid.selectionModel()->selectedIndexes(), QModelIndexList{failed});
+    QVERIFY(grid.viewport()->rect().contains(grid.visualRect(failed)));
+    QVERIFY(!fixture->Button("ElPopupButton2").isEnabled());
+}
+
+// The editor closes with what was typed, and the grid keeps the focus.
+void Form1Test::failedCellBecomesCurrentFromAnOpenEditor() {
+    SampleGrid& grid = fixture->Grid();
+    SetLinearSample();
+    grid.SetCell(2, 20, "x");
+    WindowFixture::Type("4.5");
+    QVERIFY(OpenEditor());
+    Calculate();
+    QCOMPARE(fixture->boxes.errorMessages, std::vector<QString>{InputErrorText});
+    QVERIFY(!OpenEditor());
+    QCOMPARE(grid.Cell(1, 1), "4,5");
+    QCOMPARE(grid.currentIndex(), grid.model()->index(19, 1));
+    QCOMPARE(QApplication::focusWidget(), &grid);
+}
+
+// 0/0 of the correlation: every cell converted, so none is to blame.
+void Form1Test::arithmeticFailureLeavesTheCurrentCell() {
+    SampleGrid& grid = fixture->Grid();
+    SetLinearSample();
+    for (int row = 1; row <= SampleSize; ++row) grid.SetCell(1, row, "3");
+    WindowFixture::Key(Qt::Key_Down);
+    WindowFixture::Key(Qt::Key_Right);
+    const QModelIndex current = grid.currentIndex();
+    QCOMPARE(current, grid.model()->index(1, 1));
+    Calculate();
+    QCOMPARE(fixture->boxes.errorMessages, std::vector<QString>{InputErrorText});
+    QCOMPARE(grid.currentIndex(), current);
 }
 
 void Form1Test::altMDoesNothingWhileDiagramIsDisabled() {

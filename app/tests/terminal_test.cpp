@@ -204,6 +204,9 @@ void TerminalTest::badUsage_data() {
     QTest::newRow("--print without a file") << QStringList{"--print"};
     QTest::newRow("an unknown option") << QStringList{"--print", "--frob", "good.txt"};
     QTest::newRow("two files for the window") << QStringList{"good.txt", "short.txt"};
+    // Answered before the application object would abort for want of a display.
+    QTest::newRow("an unknown option alone") << QStringList{"--bogus"};
+    QTest::newRow("an unknown option beside Qt's") << QStringList{"-style", "fusion", "-x"};
 }
 
 void TerminalTest::badUsage() {

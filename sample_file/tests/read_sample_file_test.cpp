@@ -7,6 +7,7 @@
 
 #include "recorded_cell.h"
 #include "sample_file/sample_file.h"
+#include "stats/number_text.h"
 #include "temporary_folder.h"
 
 namespace {
@@ -88,6 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SpacesStay", "  1,5 \t 2 \r\n", Row(1, "  1,5 ", " 2 ")},
         ReadCase{"NulAndHighBytesStay", "\0\xFF\t\x80\0"s, Row(1, "\0\xFF"s, "\x80\0"s)}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+// Under a locale whose separator is the point, the first point stays what it is.
+TEST(ReadingDataLines, FirstPointBecomesTheDecimalMark) {
+    SetDecimalMark('.');
+    const std::vector<Cell> cells = ReadCells("1.2.3\t4,5\r\n");
+    SetDecimalMark(',');
+    EXPECT_EQ(cells, Row(1, "1.2.3", "4,5"));
+}
 
 // The reader works in 64 KiB chunks; these lines cross chunk borders.
 constexpr size_t Chunk = 64 * 1024;

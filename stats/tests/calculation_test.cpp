@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,7 +25,11 @@ public:
     void ShowResult(ResultLabel label, const std::string& text) override {
         calls.push_back(std::string(ResultRowOf(label).name) + " " + text);
     }
-    void ShowInputError() override { calls.push_back("error"); }
+    void ShowInputError(std::optional<SampleCell> cell) override {
+        calls.push_back(cell ? "error at " + std::to_string(cell->column) + " " +
+                                   std::to_string(cell->row)
+                             : "error");
+    }
     void SetDiagramEnabled(bool enabled) override {
         calls.push_back(enabled ? "diagram on" : "diagram off");
     }
@@ -140,15 +145,25 @@ CellText Scaled(const char* exponent) {
 }
 
 const std::vector<std::string> OnlyError = {"error", "diagram off"};
+// The text of this cell (column, row) did not convert.
+std::vector<std::string> OnlyErrorAt(int column, int row) {
+    return {"error at " + std::to_string(column) + " " + std::to_string(row), "diagram off"};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     BeforeTheMeans, CalculationFailure,
     testing::Values(
-        FailureCase{"EmptyFirstCell", XExceptRow(1, ""), RowY, OnlyError},
-        FailureCase{"WordInLastCell", RowX, YExceptRow(50, "\xF7\xE8\xF1\xEB\xEE"), OnlyError},
-        FailureCase{"PointWhileMarkIsComma", XExceptRow(25, "2.5"), RowY, OnlyError},
-        FailureCase{"TextBeyondExtendedRange", RowX, YExceptRow(10, "1E5000"), OnlyError},
-        FailureCase{"SumOfXOverflows", [](int) { return "1E4932"; }, RowY, OnlyError}),
+        FailureCase{"EmptyFirstCell", XExceptRow(1, ""), RowY, OnlyErrorAt(1, 1)},
+        FailureCase{"WordInLastCell", RowX, YExceptRow(50, "\xF7\xE8\xF1\xEB\xEE"),
+                    OnlyErrorAt(2, 50)},
+        FailureCase{"PointWhileMarkIsComma", XExceptRow(25, "2.5"), RowY, OnlyErrorAt(1, 25)},
+        FailureCase{"TextBeyondExtendedRange", RowX, YExceptRow(10, "1E5000"), OnlyErrorAt(2, 10)},
+        // Of two bad cells in a row, the x comes first.
+        FailureCase{"BadXAndY", XExceptRow(7, "a"), YExceptRow(7, "b"), OnlyErrorAt(1, 7)},
+        FailureCase{"SumOfXOverflows", [](int) { return "1E4932"; }, RowY, OnlyError},
+        // The sum fails at row 2, before the bad cell is read: an arithmetic failure has no cell.
+        FailureCase{"SumOverflowsBeforeABadCell", [](int) { return "1E4932"; },
+                    YExceptRow(40, "abc"), OnlyError}),
     CaseName<FailureCase>);
 
 INSTANTIATE_TEST_SUITE_P(

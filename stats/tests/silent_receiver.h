@@ -10,6 +10,6 @@
 class SilentReceiver : public CalcReceiver {
 public:
     void ShowResult(ResultLabel, const std::string&) override {}
-    void ShowInputError() override {}
+    void ShowInputError(std::optional<SampleCell>) override {}
     void SetDiagramEnabled(bool) override {}
 };
