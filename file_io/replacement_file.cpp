@@ -161,10 +161,10 @@ private:
 };
 
 // While the file is still private: its owner, attributes and mode come only after this.
-void WriteAndFlush(const TemporaryFile& temporary, std::string_view bytes,
-                   const std::string& path) {
-    if (const int error = WriteAll(temporary.Get(), bytes)) Fail(error, path);
-    if (systemCalls.fsync(temporary.Get()) != 0) Fail(errno, path);
+// 0 or the errno.
+int WriteAndFlush(const TemporaryFile& temporary, std::string_view bytes) {
+    if (const int error = WriteAll(temporary.Get(), bytes)) return error;
+    return systemCalls.fsync(temporary.Get()) == 0 ? 0 : errno;
 }
 
 // False where a rename would lose something, with nothing changed yet.
@@ -175,8 +175,12 @@ bool ReplacedByRename(const Folder& folder, const FileDescriptor& folderForFlush
     if (folderForFlush.Get() < 0) return false;
     TemporaryFile temporary(folder);
     if (temporary.Create() != 0) return false;  // no new file in this folder: in place
-    if (Reserve(temporary.Get(), static_cast<off_t>(bytes.size())) != 0) return false;
-    WriteAndFlush(temporary, bytes, path);
+    // No room for a second copy shows in its write or flush, with the old file untouched; the
+    // old file's own blocks may hold the new content.
+    if (const int error = WriteAndFlush(temporary, bytes)) {
+        if (error == ENOSPC || error == EDQUOT) return false;
+        Fail(error, path);
+    }
     if (!GiveAttributesOf(target.Get(), old, temporary.Get())) return false;
     // Somebody put another file under the name since the open: that one must stay.
     if (!NameLeadsTo(folder, old)) Fail(EAGAIN, path);
@@ -218,7 +222,7 @@ void CreateNew(const std::string& path, std::string_view bytes) {
     RemoveLeftoverTemporaryFiles(folderForFlush.Get());
     TemporaryFile temporary(folder);
     if (const int error = temporary.Create()) Fail(error, path);
-    WriteAndFlush(temporary, bytes, path);
+    if (const int error = WriteAndFlush(temporary, bytes)) Fail(error, path);
     if (systemCalls.fchmod(temporary.Get(), NewFileMode & ~Umask(path)) != 0) Fail(errno, path);
     if (const int error = temporary.TakeFreeName()) Fail(error, path);
     if (systemCalls.fsync(folderForFlush.Get()) != 0) Fail(errno, path);
