@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -348,6 +350,42 @@ void ReportPeakMemory(const std::string& path) {
         targetKiB);
 }
 
+double MedianMicroseconds(std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+// Other programs' bursts of writes to the shared disk last longer than a repetition above, so
+// the ratio of those medians swings. Here each export by rename is timed right beside one
+// durable replacement, in turns, and the medians of the two series are compared.
+void ReportExportInTurnsWithItsBaseline() {
+    constexpr int Pairs = 400;
+    const SampleTable table = ExportTable();
+    const std::string bytes = ExportedBytes();
+    std::vector<double> exports;
+    std::vector<double> baselines;
+    const auto time = [](const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    for (int pair = 0; pair < Pairs; ++pair) {
+        // Each goes first in every other pair, so that neither always finds the other's work
+        // still on its way to the disk.
+        const bool exportFirst = pair % 2 == 0;
+        if (!exportFirst) baselines.push_back(time([&] { ReplaceDurably(bytes); }));
+        exports.push_back(time([&] { WriteSampleFile(ExportFile(), table); }));
+        if (exportFirst) baselines.push_back(time([&] { ReplaceDurably(bytes); }));
+    }
+    const double exportTime = MedianMicroseconds(exports);
+    const double baselineTime = MedianMicroseconds(baselines);
+    std::printf(
+        "Export by rename / durable replacement, %d of each in turns: %.0f us / %.0f us = %.2fx "
+        "(target <= 1.1x)\n",
+        Pairs, exportTime, baselineTime, exportTime / baselineTime);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -382,6 +420,7 @@ int main(int argc, char** argv) {
         reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnceAndFsync").c_str(),
         reporter.Ratio("BM_WriteSampleFileInPlace", "BM_WriteOnceAndFsync").c_str(),
         reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnce").c_str());
+    ReportExportInTurnsWithItsBaseline();
     benchmark::Shutdown();
     return 0;
 }
