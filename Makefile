@@ -79,3 +79,5 @@ fuzz:
 screenshot: all
 	mkdir -p docs
 	QT_QPA_PLATFORM=offscreen scripts/with-russian-locale $(BUILD)/app/sample2d_screenshot docs
+	pdftoppm -r 80 -png -singlefile docs/report.pdf docs/report
+	rm docs/report.pdf

@@ -279,6 +279,21 @@ void ChartWidget::DrawLine(QPainter& painter) const {
     if (!run.isEmpty()) flush();
 }
 
+void ChartWidget::PaintStraightLine(QPainter& painter, ChartPoint from, ChartPoint to,
+                                    const QColor& colour) {
+    const QRect plot = Layout().plot;
+    const PixelPoint start = ToPixel(from);
+    const PixelPoint end = ToPixel(to);
+    Segment segment{start.x, start.y, end.x, end.y};
+    if (!ClipToRect(segment, plot)) return;
+    painter.save();
+    painter.setClipRect(plot);
+    painter.setPen(QPen(colour, 1));
+    painter.drawLine(QPointF(static_cast<double>(segment.x0), static_cast<double>(segment.y0)),
+                     QPointF(static_cast<double>(segment.x1), static_cast<double>(segment.y1)));
+    painter.restore();
+}
+
 bool ChartWidget::StartsScroll(QPoint position) {
     // The axes lie on the plot's left and bottom edges, their ticks just outside.
     const QRect axesAndPlot = Layout().plot.adjusted(-AxisReach, 0, 0, AxisReach);

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -50,6 +51,9 @@ public:
 
     // The whole chart as the window shows it, on any paint device of the chart's size.
     void Paint(QPainter& painter);
+    // After Paint, a straight line between two data points, cut to the plot: the report's line
+    // of x on y. The window draws none.
+    void PaintStraightLine(QPainter& painter, ChartPoint from, ChartPoint to, const QColor& colour);
     // The texts of the labels, low values first.
     QStringList BottomLabels() { return Labels(Layout().bottomTicks); }
     QStringList LeftLabels() { return Labels(Layout().leftTicks); }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -61,10 +63,46 @@ CommandLine BadUsage(std::string problem) {
     return {CommandLine::Command::BadUsage, {}, std::move(problem)};
 }
 
+// The N of --digits N, or nothing when it is not a whole number in the range.
+std::optional<int> StepDigits(std::string_view text) {
+    int digits = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), digits);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (digits < FewestStepDigits || digits > MostStepDigits) return std::nullopt;
+    return digits;
+}
+
+CommandLine StepsCommand(std::vector<std::string> files, bool tsv,
+                         const std::optional<std::string>& digitsText, bool print) {
+    if (print) return BadUsage("--print и --steps не действуют вместе");
+    if (files.empty()) return BadUsage("после --steps нужен хотя бы один файл");
+    CommandLine commandLine{CommandLine::Command::Steps, std::move(files), {}};
+    commandLine.tsv = tsv;
+    if (digitsText) {
+        const std::optional<int> digits = StepDigits(*digitsText);
+        if (!digits) return BadUsage("после --digits нужно целое число от 2 до 15");
+        commandLine.digits = *digits;
+    }
+    return commandLine;
+}
+
+CommandLine CheckCommand(std::vector<std::string> files, bool show, bool print) {
+    if (print) return BadUsage("--print и --check не действуют вместе");
+    if (files.size() != 2) return BadUsage("после --check нужны два файла: выборка и ответы");
+    CommandLine commandLine{CommandLine::Command::Check, std::move(files), {}};
+    commandLine.show = show;
+    return commandLine;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     bool print = false;
+    bool steps = false;
+    bool tsv = false;
+    std::optional<std::string> digitsText;
+    bool check = false;
+    bool show = false;
     std::vector<std::string> files;
     std::string unknownOption;
     bool optionsEnded = false;
@@ -80,6 +118,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             return {CommandLine::Command::Version, {}, {}};
         } else if (argument == "--print") {
             print = true;
+        } else if (argument == "--steps") {
+            steps = true;
+        } else if (argument == "--tsv") {
+            tsv = true;
+        } else if (argument == "--digits") {
+            digitsText = i + 1 == arguments.size() ? "" : arguments[++i];
+        } else if (argument == "--check") {
+            check = true;
+        } else if (argument == "--show") {
+            show = true;
         } else if (const size_t length = QtOptionLength(std::span(arguments).subspan(i))) {
             i += length - 1;
         } else if (unknownOption.empty()) {
@@ -87,6 +135,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (!unknownOption.empty()) return BadUsage("неизвестный параметр «" + unknownOption + "»");
+    if (steps && check) return BadUsage("--steps и --check не действуют вместе");
+    if (steps) return StepsCommand(std::move(files), tsv, digitsText, print);
+    if (check) return CheckCommand(std::move(files), show, print);
+    if (show) return BadUsage("--show действует только с --check");
+    if (tsv || digitsText) return BadUsage("--tsv и --digits действуют только с --steps");
     if (print) {
         if (files.empty()) return BadUsage("после --print нужен хотя бы один файл");
         return {CommandLine::Command::Print, std::move(files), {}};

@@ -5,15 +5,25 @@
 #include <string>
 #include <vector>
 
+inline constexpr int DefaultStepDigits = 4;
+inline constexpr int FewestStepDigits = 2;
+inline constexpr int MostStepDigits = 15;
+
 // What the program is asked to do by its arguments (without the program's own name).
 struct CommandLine {
-    enum class Command { Window, Print, Help, Version, BadUsage };
+    enum class Command { Window, Print, Steps, Check, Help, Version, BadUsage };
 
     Command command = Command::Window;
-    // Window: the file to import, if any; Print: every file to print, at least one.
+    // Window: the file to import, if any; Print and Steps: every file to print, at least one;
+    // Check: the sample file and the answers file.
     std::vector<std::string> files;
     // BadUsage: what is wrong, in Russian.
     std::string problem;
+    // Steps: the table of quantities instead of the worked solution, and the digits shown.
+    bool tsv = false;
+    int digits = DefaultStepDigits;
+    // Check: --show, the exact values beside the student's.
+    bool show = false;
 };
 
 // --help and --version win over everything else; after "--" every argument is a file name. An

@@ -41,6 +41,18 @@ public:
         const bool svg = dialog.selectedNameFilter() == PictureFilters.at(1);
         return PictureFileChoice{*fileName, svg ? PictureFormat::Svg : PictureFormat::Png};
     }
+
+    std::optional<TypedFileChoice> SaveTypedFileName(QWidget* parent, const QString& proposed,
+                                                     const QStringList& fileTypes) override {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters(fileTypes);
+        const std::optional<QString> fileName = RunDialog(dialog, proposed);
+        if (!fileName) return {};
+        // A name typed without choosing keeps the first type, which the dialog starts on.
+        const qsizetype chosen = fileTypes.indexOf(dialog.selectedNameFilter());
+        return TypedFileChoice{*fileName, chosen < 0 ? 0 : chosen};
+    }
 };
 
 DesktopFileDialogs desktopDialogs;

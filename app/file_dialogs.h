@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -15,8 +16,14 @@ struct PictureFileChoice {
     PictureFormat format;
 };
 
-// The save and open dialogs of export and import, and the diagram's save dialog; empty when the
-// user cancels. Tests replace them.
+// A file name and the file type chosen with it, as an index into the types offered.
+struct TypedFileChoice {
+    QString fileName;
+    qsizetype fileType;
+};
+
+// The save and open dialogs of export and import, the diagram's save dialog and a save dialog
+// for documents of several file types; empty when the user cancels. Tests replace them.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
@@ -29,6 +36,11 @@ public:
     // confirmation.
     virtual std::optional<PictureFileChoice> SavePictureFileName(QWidget* parent,
                                                                  const QString& proposed) = 0;
+    // One of `fileTypes` ("Документ ODF (*.odt)", ...), the first offered first; an existing
+    // file needs the user's confirmation.
+    virtual std::optional<TypedFileChoice> SaveTypedFileName(QWidget* parent,
+                                                             const QString& proposed,
+                                                             const QStringList& fileTypes) = 0;
 };
 
 FileDialogs& TheFileDialogs();

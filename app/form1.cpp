@@ -3,11 +3,14 @@
 #include "form1.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
@@ -16,17 +19,23 @@
 
 #include "app/about_box.h"
 #include "app/application.h"
+#include "app/check_window.h"
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
+#include "app/last_calculation.h"
 #include "app/local_file_name.h"
 #include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
+#include "app/report_content.h"
+#include "app/report_preview.h"
 #include "app/result_label_accessible.h"
 #include "app/sample_grid.h"
 #include "app/sample_import.h"
+#include "app/solution_window.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
+#include "solution/solution_document.h"
 #include "stats/diagram_data.h"
 #include "stats/number_text.h"
 #include "ui_form1.h"
@@ -45,12 +54,45 @@ const char* const PastedRowsText = "Вставлено строк: %1";
 const char* const PastedRowsOfText = "Вставлено строк: %1 из %2";
 const char* const GroupsJoinedText = "; убраны разделители разрядов";
 constexpr int PastedRowsShownMs = 10000;
+const char* const ShowSolutionText = "Ход решения…";
+const char* const CheckSolutionText = "Проверить решение…";
+const char* const PrintReportText = "Печать отчёта…";
+constexpr int TooltipDigits = 10;
 
 // The one local file that a drag carries, if it carries exactly one.
 std::optional<std::string> DraggedFile(const QMimeData& data) {
     const QList<QUrl> urls = data.urls();
     if (urls.size() != 1) return std::nullopt;
     return LocalFileOf(urls.front());
+}
+
+Quantity QuantityOf(ResultLabel label) {
+    switch (label) {
+        case ResultLabel::MeanX:
+            return Quantity::mean_x;
+        case ResultLabel::MeanY:
+            return Quantity::mean_y;
+        case ResultLabel::CovXY:
+            return Quantity::R;
+        case ResultLabel::CorrXY:
+            return Quantity::r;
+        case ResultLabel::A1:
+            return Quantity::a1;
+        case ResultLabel::A0:
+            return Quantity::a0;
+    }
+    Q_UNREACHABLE();
+}
+
+// The value's step at ten digits; r adds the test of its significance.
+QString Tooltip(const WorkedSolution& solution, ResultLabel label) {
+    QStringList lines{QString::fromStdString(StepLine(solution, QuantityOf(label), TooltipDigits))};
+    if (label == ResultLabel::CorrXY) {
+        lines << QString::fromStdString(StepLine(solution, Quantity::t, TooltipDigits))
+              << QString::fromStdString(solution.Conclusion());
+    }
+    return "<p style='white-space:pre'>" + lines.join('\n').toHtmlEscaped().replace('\n', "<br>") +
+           "</p>";
 }
 
 // The save dialog's default extension: a name given without one gets ".txt".
@@ -77,6 +119,7 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3, const Sample
     FitResultLabels();
     FindValueLabels();
     NameResultLabels();
+    CreateResultCommands();
     setAcceptDrops(true);
     setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
     ConnectHandlers();
@@ -109,6 +152,62 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N2Click(); }));
     connect(ui->N3, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { N3Click(); }));
+    connect(showSolution_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { ShowSolution(); }));
+    connect(checkSolution_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { ShowCheck(); }));
+    connect(printReport_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { PrintReport(); }));
+    connect(ui->StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
+            &TForm1::SampleEdited);
+}
+
+void TForm1::CreateResultCommands() {
+    showSolution_ = new QAction(ShowSolutionText, this);
+    showSolution_->setObjectName("ShowSolution");
+    showSolution_->setShortcut(Qt::Key_F3);
+    showSolution_->setShortcutVisibleInContextMenu(true);
+    addAction(showSolution_);
+    checkSolution_ = new QAction(CheckSolutionText, this);
+    checkSolution_->setObjectName("CheckSolution");
+    checkSolution_->setShortcut(Qt::Key_F4);
+    checkSolution_->setShortcutVisibleInContextMenu(true);
+    addAction(checkSolution_);
+    // No menu of the windows has Ctrl+P.
+    printReport_ = new QAction(PrintReportText, this);
+    printReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printReport_->setShortcutVisibleInContextMenu(true);
+    addAction(printReport_);
+}
+
+void TForm1::AddResultCommandKeys(QWidget& window) const {
+    window.addAction(showSolution_);
+    window.addAction(checkSolution_);
+    window.addAction(printReport_);
+}
+
+void TForm1::FillResultBlockMenu(QMenu& menu) const {
+    menu.addAction(showSolution_);
+    menu.addAction(checkSolution_);
+    menu.addAction(printReport_);
+}
+
+// The frame with its title, in this window's coordinates.
+QRect TForm1::ResultBlock() const {
+    const QRect frame(ui->Bevel1->mapTo(this, QPoint()), ui->Bevel1->size());
+    const QRect title(ui->StaticText1->mapTo(this, QPoint()), ui->StaticText1->size());
+    return frame.united(title);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    if (!ResultBlock().contains(event->pos())) {
+        QMainWindow::contextMenuEvent(event);
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    FillResultBlockMenu(*menu);
+    menu->popup(event->globalPos());
 }
 
 void TForm1::SetUpStatusBar() {
@@ -150,6 +249,8 @@ void TForm1::ShowResult(ResultLabel label, const std::string& text) {
     const QString oldText = valueLabel.text();
     valueLabel.setText(FromCp1251(text));
     valueLabel.adjustSize();
+    // Calculate has worked the sample out before it shows a value.
+    valueLabel.setToolTip(Tooltip(lastCalculation_->solution.value(), label));
     // A named label does not tell a screen reader that its text changed.
     QAccessibleTextUpdateEvent changed(&valueLabel, 0, oldText, valueLabel.text());
     QAccessible::updateAccessibility(&changed);
@@ -178,7 +279,13 @@ void TForm1::StringGrid1KeyPress(char& key) {
 }
 
 void TForm1::ElPopupButton1Click() {
+    lastCalculation_ = std::make_shared<const LastCalculation>(ui->StringGrid1->Table());
     commands_.calculate(ui->StringGrid1->Table(), calcState_, *this);
+    if (solutionWindow_) {
+        solutionWindow_->ShowCalculation(lastCalculation_);
+        solutionWindow_->ShowSampleChanged(false);
+    }
+    if (checkWindow_) checkWindow_->ShowSolution(CalculatedSolution());
 }
 
 void TForm1::ElPopupButton2Click() {
@@ -256,4 +363,44 @@ void TForm1::N2Click() {
 
 void TForm1::N3Click() {
     aboutBox_().exec();
+}
+
+std::shared_ptr<const WorkedSolution> TForm1::CalculatedSolution() const {
+    if (!lastCalculation_ || !lastCalculation_->solution ||
+        !lastCalculation_->solution->WindowFailure().empty()) {
+        return nullptr;
+    }
+    return {lastCalculation_, &*lastCalculation_->solution};
+}
+
+void TForm1::ShowCheck() {
+    if (!checkWindow_) {
+        checkWindow_ = std::make_unique<CheckWindow>();
+        checkWindow_->ShowSolution(CalculatedSolution());
+    }
+    checkWindow_->Show();
+}
+
+void TForm1::ShowSolution() {
+    if (!solutionWindow_) {
+        solutionWindow_ = std::make_unique<SolutionWindow>();
+        solutionWindow_->AddCommandButton(*checkSolution_);
+        solutionWindow_->ShowCalculation(lastCalculation_);
+        SampleEdited();
+    }
+    solutionWindow_->Show();
+}
+
+// The Diagram button is enabled exactly after a successful Calculate; the report shows its
+// sample, as the result labels do.
+void TForm1::PrintReport() {
+    const bool calculated = ui->ElPopupButton2->isEnabled() && lastCalculation_;
+    OpenReportPreview(QApplication::activeWindow(), calculated ? &lastCalculation_->table : nullptr,
+                      DefaultReportDigits);
+}
+
+void TForm1::SampleEdited() {
+    if (!solutionWindow_ || !lastCalculation_) return;
+    solutionWindow_->ShowSampleChanged(
+        !SameSample(lastCalculation_->table, ui->StringGrid1->Table()));
 }

@@ -18,12 +18,19 @@ namespace Ui {
 class TForm1;
 }
 
+class QAction;
+class QContextMenuEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
+class QMenu;
+class CheckWindow;
 class SampleGrid;
+class SolutionWindow;
 class TAboutBox;
 class TForm3;
+struct LastCalculation;
+class WorkedSolution;
 
 // The main window: the sample grid, the result block, Calculate and Diagram, the menu with
 // import, export, close and about. Every command of the program is one of its handlers.
@@ -44,6 +51,11 @@ class TForm3;
 //   Save1Click            Файл > Экспорт выборки (Save1)               Ctrl+E
 //   N2Click               Файл > Закрыть (N2)                          Alt+F4
 //   N3Click               Справка (About1) > О программе... (N3)       -
+//
+// Beyond those: F3 here and in the diagram window, and the result block's context menu, show
+// «Ход решения», the worked solution of the last Calculate; each value label's tooltip gives
+// its step of it. Ctrl+P there and «Печать отчёта…» in that menu open the report's print
+// preview (PrintReport).
 //
 // The value label of each result is in the results' table (stats/result_table.h).
 class TForm1 : public QMainWindow, public CalcReceiver {
@@ -70,7 +82,15 @@ public:
     void ShowInputError(std::optional<SampleCell> cell) override;
     void SetDiagramEnabled(bool enabled) override;
 
+    // The keys of the result block's commands (F3, F4) act in `window` too, as in this one.
+    void AddResultCommandKeys(QWidget& window) const;
+    // The «Ход решения» window once F3 has first shown it, else null.
+    SolutionWindow* Solution() const { return solutionWindow_.get(); }
+    // The «Проверить решение» window once F4 has first shown it, else null.
+    CheckWindow* Check() const { return checkWindow_.get(); }
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -83,9 +103,19 @@ private slots:
     void Save1Click();
     void N2Click();
     void N3Click();
+    void ShowSolution();
+    void ShowCheck();
+    void PrintReport();
+    void SampleEdited();
 
 private:
     void FormCreate();
+    void CreateResultCommands();
+    // The commands of the result block's context menu, the one place that lists them.
+    void FillResultBlockMenu(QMenu& menu) const;
+    QRect ResultBlock() const;
+    // The solution of the last Calculate when it succeeded, else null.
+    std::shared_ptr<const WorkedSolution> CalculatedSolution() const;
     void ConnectHandlers();
     void SetUpStatusBar();
     void FitResultLabels();
@@ -100,6 +130,14 @@ private:
     const SampleCommands& commands_;
     std::array<QLabel*, ResultTable.size()> valueLabels_{};
     CalcState calcState_;
+    // Null until the first Calculate; shared with the solution window, which may show it later.
+    std::shared_ptr<const LastCalculation> lastCalculation_;
+    QAction* showSolution_ = nullptr;
+    QAction* printReport_ = nullptr;
+    // Created when first shown, since building it costs start-up time.
+    std::unique_ptr<SolutionWindow> solutionWindow_;
+    QAction* checkSolution_ = nullptr;
+    std::unique_ptr<CheckWindow> checkWindow_;
     // The names proposed by the save and open dialogs: the last confirmed ones.
     QString saveDialog1FileName_;
     std::string openDialog1FileName_;

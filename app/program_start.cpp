@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/program_windows.h"
 #include "app/regional_settings.h"
+#include "app/report_command.h"
 #include "app/terminal_commands.h"
 #include "stats/float_env.h"
 
@@ -37,6 +38,9 @@ int RunMainWindow(Application& application, ProgramWindows& windows,
 }
 
 int RunProgram(int& argc, char* argv[]) {
+    if (NamesReportCommand(Arguments(argc, argv))) {
+        return RunReportCommand(Arguments(argc, argv), argv[0]);
+    }
     // Understood before the application object exists: a wrong command line is answered in the
     // terminal, without the display that the application object would need.
     const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));

@@ -32,6 +32,7 @@ public:
     // owns; set once, before the first write.
     SampleCells& Cells() { return model_; }
     void UseHistory(SampleHistory& history) { history_ = &history; }
+    SampleHistory& History() const { return *history_; }
 
     const std::string& Cell(int column, int row) const { return model_.Cell(column, row); }
     // Within a SampleHistory::Step, a change that Ctrl+Z undoes.

@@ -2,17 +2,26 @@
 
 // Saves the program's windows as PNG images for the README, on any Qt platform (make screenshot
 // runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated, the about box, and
-// the diagram of that sample.
+// the diagram of that sample, «Ход решения» of a sample with a spread, the check of a
+// student's values for another one, and report.pdf, the report of a third, which make
+// screenshot turns into a PNG.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
 #include <string>
 
 #include "app/application.h"
+#include "app/check_window.h"
 #include "app/program_start.h"
 #include "app/program_windows.h"
+#include "app/report_page.h"
 #include "app/sample_grid.h"
+#include "app/solution_window.h"
+#include "check/tests/samples.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -48,6 +57,69 @@ bool SaveDiagram(ProgramWindows& windows, const QDir& folder) {
     return SaveImage(windows.Form3, folder, "diagram.png");
 }
 
+// A sample with a spread, so that every step of the solution has a value.
+bool SaveSolution(ProgramWindows& windows, const QDir& folder) {
+    SampleGrid& grid = windows.Form1.Grid();
+    for (int row = 1; row <= SampleSize; ++row) {
+        grid.SetCell(SampleTable::ColumnY, row, std::to_string(row + 7 * row % 13));
+    }
+    windows.Form1.findChild<QPushButton*>("ElPopupButton1")->click();
+    windows.Form1.findChild<QAction*>("ShowSolution")->trigger();
+    SolutionWindow& window = *windows.Form1.Solution();
+    window.resize(780, 620);
+    return SaveImage(window, folder, "solution-window.png");
+}
+
+// Some right, one rounded early, one with the other divisor and one that follows from it, a
+// table value, a wrong strength, and a field still being typed.
+bool SaveCheckWindow(ProgramWindows& windows, const QDir& folder) {
+    const SampleTable table = Samples().front().table;
+    SampleGrid& grid = windows.Form1.Grid();
+    for (int row = 1; row <= SampleSize; ++row) {
+        grid.SetCell(SampleTable::ColumnX, row, table.X(row));
+        grid.SetCell(SampleTable::ColumnY, row, table.Y(row));
+    }
+    windows.Form1.findChild<QPushButton*>("ElPopupButton1")->click();
+    windows.Form1.findChild<QAction*>("CheckSolution")->trigger();
+    CheckWindow& window = *windows.Form1.Check();
+    const std::pair<const char*, const char*> answers[] = {{"sum_x", "1075,5"},
+                                                           {"sum_xy", "18 110,8"},
+                                                           {"mean_x", "21,51"},
+                                                           {"mean_y", "15,75"},
+                                                           {"mean_x2", "507,8"},
+                                                           {"var_x", "45,14"},
+                                                           {"s2_x", "45,16"},
+                                                           {"s_x", "6,72"},
+                                                           {"R", "24,00"},
+                                                           {"r", "0,946"},
+                                                           {"strength", "прямая высокая"},
+                                                           {"a1", "0,5208"},
+                                                           {"t_crit_05", "2,02"},
+                                                           {"conclusion", "значим"}};
+    for (const auto& [name, value] : answers) {
+        window.findChild<QLineEdit*>(QString("Field_") + name)->setText(value);
+    }
+    window.activateWindow();
+    QApplication::processEvents();
+    window.findChild<QLineEdit*>("Field_mean_x")->setFocus();
+    QApplication::processEvents();
+    window.findChild<QPushButton*>("Reveal")->click();
+    return SaveImage(window, folder, "check-window.png");
+}
+
+bool SaveReport(const QDir& folder) {
+    SampleTable table;
+    for (int row = 1; row <= SampleSize; ++row) {
+        table.SetCell(SampleTable::ColumnX, row, std::to_string(row));
+        table.SetCell(SampleTable::ColumnY, row,
+                      std::to_string(2 * row + row * 37 % 23) + "," + std::to_string(row % 10));
+    }
+    const QByteArray pdf =
+        ReportPage(table, DefaultReportDigits, "Иванов И. И., гр. 101").PdfBytes();
+    QFile file(folder.filePath("report.pdf"));
+    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -60,7 +132,8 @@ int main(int argc, char* argv[]) {
         const QDir folder(QString::fromLocal8Bit(argv[1]));
         ProgramWindows windows(RealSampleCommands);
         const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder) &&
-                           SaveDiagram(windows, folder);
+                           SaveDiagram(windows, folder) && SaveSolution(windows, folder) &&
+                           SaveCheckWindow(windows, folder) && SaveReport(folder);
         return saved ? 0 : 1;
     });
 }

@@ -7,7 +7,9 @@
 #include <new>
 #include <string_view>
 
+#include "app/check_command.h"
 #include "app/cp1251.h"
+#include "app/steps_command.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
 #include "stats/calculation.h"
@@ -17,6 +19,9 @@ namespace {
 const char* const HelpText =
     "Использование: sample2d [ФАЙЛ]\n"
     "         или:  sample2d --print ФАЙЛ...\n"
+    "         или:  sample2d --steps [--tsv] [--digits N] ФАЙЛ...\n"
+    "         или:  sample2d --check ФАЙЛ ОТВЕТЫ [--show]\n"
+    "         или:  sample2d --report ФАЙЛ -o ОТЧЕТ.pdf [--name ТЕКСТ] [--digits N]\n"
     "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
     "\n"
     "Без параметров открывает окно программы. С ФАЙЛОМ открывает окно и импортирует\n"
@@ -26,12 +31,29 @@ const char* const HelpText =
     "                   и вывести строку: имя файла, затем x̄, ȳ, R(x,y), r(x,y), a1 и a0\n"
     "                   через табуляцию; при ошибке после показанных до нее значений\n"
     "                   следует текст ошибки\n"
+    "  --steps ФАЙЛ...  без окна: вывести ход решения для каждого файла (таблицу, суммы,\n"
+    "                   средние, дисперсии, r, уравнения регрессии, проверку значимости\n"
+    "                   и доверительный интервал для ρ)\n"
+    "  --tsv            с --steps: вместо хода решения по строке на величину: имя файла,\n"
+    "                   имя величины, значение, точное значение (30 цифр), текст\n"
+    "                   главного окна, примечание — через табуляцию\n"
+    "  --check ФАЙЛ ОТВЕТЫ\n"
+    "                   без окна: проверить значения студента из файла ОТВЕТЫ (строки\n"
+    "                   «имя = значение») по решению для выборки из ФАЙЛА; строка на\n"
+    "                   ответ: имя, значение, вердикт, точное значение, пояснение\n"
+    "  --show           с --check: показать точные значения\n"
+    "  --report ФАЙЛ -o ОТЧЕТ.pdf\n"
+    "                   без окна: записать отчет о выборке из ФАЙЛА в ОТЧЕТ.pdf (формат A4):\n"
+    "                   выборку, результаты, ход решения и диаграмму рассеивания\n"
+    "  --name ТЕКСТ     с --report: строка «Выполнил: ТЕКСТ» в отчете\n"
+    "  --digits N       с --steps или --report: значащих цифр (от 2 до 15, по умолчанию 4)\n"
     "  --help           показать эту справку и выйти\n"
     "  --version        показать версию и выйти\n"
     "\n"
     "Десятичный разделитель берется из региональных настроек (LC_ALL, LC_NUMERIC, LANG).\n"
     "Код выхода: 0, если все файлы рассчитаны; 1, если хотя бы один не рассчитан;\n"
-    "2 при неверном вызове.\n";
+    "2 при неверном вызове. Для --check: 0, если все ответы приняты; 1, если какой-то\n"
+    "неверен или строка ответов не прочитана; 2, если файл не прочитан.\n";
 
 const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
 
@@ -71,28 +93,6 @@ bool IsControl(boost::locale::utf::code_point character) {
     return character < 0x20 || (character >= 0x7F && character < 0xA0);
 }
 
-// The name as given, but the output must stay UTF-8 and keep one line a file: a byte that
-// begins no UTF-8 character (a name from an archive made on Windows) and a control character
-// (a TAB or a line end would break the table) show as "?", as ls shows them on a terminal.
-std::string ShownFileName(std::string_view name) {
-    using Utf8 = boost::locale::utf::utf_traits<char>;
-    std::string shown;
-    for (auto at = name.begin(); at != name.end();) {
-        const auto start = at;
-        const boost::locale::utf::code_point character = Utf8::decode(at, name.end());
-        if (character == boost::locale::utf::illegal ||
-            character == boost::locale::utf::incomplete) {
-            shown += '?';
-            at = start + 1;
-        } else if (IsControl(character)) {
-            shown += '?';
-        } else {
-            shown.append(start, at);
-        }
-    }
-    return shown;
-}
-
 ShownResults Results(const std::string& fileName) {
     ShownResults results;
     SampleTable table;
@@ -115,12 +115,31 @@ ShownResults Results(const std::string& fileName) {
 
 }  // namespace
 
+std::string TerminalFileName(std::string_view name) {
+    using Utf8 = boost::locale::utf::utf_traits<char>;
+    std::string shown;
+    for (auto at = name.begin(); at != name.end();) {
+        const auto start = at;
+        const boost::locale::utf::code_point character = Utf8::decode(at, name.end());
+        if (character == boost::locale::utf::illegal ||
+            character == boost::locale::utf::incomplete) {
+            shown += '?';
+            at = start + 1;
+        } else if (IsControl(character)) {
+            shown += '?';
+        } else {
+            shown.append(start, at);
+        }
+    }
+    return shown;
+}
+
 bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
     bool allCalculated = true;
     for (const std::string& file : files) {
         const ShownResults results = Results(file);
         allCalculated = allCalculated && !results.Failed();
-        const std::string line = ShownFileName(file) + results.Fields() + "\n";
+        const std::string line = TerminalFileName(file) + results.Fields() + "\n";
         std::fwrite(line.data(), 1, line.size(), out);
     }
     return allCalculated;
@@ -142,6 +161,10 @@ int RunTerminalCommand(const CommandLine& commandLine) {
             }
             return allCalculated ? ExitAllCalculated : ExitSomeFailed;
         }
+        case CommandLine::Command::Check:
+            return RunCheckCommand(commandLine.files[0], commandLine.files[1], commandLine.show);
+        case CommandLine::Command::Steps:
+            return PrintSteps(commandLine, stdout);
         case CommandLine::Command::BadUsage:
             return ReportBadUsage(commandLine.problem);
         case CommandLine::Command::Window:

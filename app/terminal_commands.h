@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
@@ -19,7 +20,12 @@ inline constexpr int ExitBadUsage = 2;
 // separated; a failure adds its message as the last field. True when every file calculated.
 bool PrintResults(const std::vector<std::string>& files, std::FILE* out);
 
-// Answers a command that needs no window (Print, Help, Version, BadUsage) and gives the exit
+// The name as given, but the output must stay UTF-8 and keep one line a file: a byte that
+// begins no UTF-8 character (a name from an archive made on Windows) and a control character
+// (a TAB or a line end would break the table) show as "?", as ls shows them on a terminal.
+std::string TerminalFileName(std::string_view name);
+
+// Answers a command that needs no window (Print, Steps, Help, Version, BadUsage) and gives the exit
 // status. The floating-point environment and the decimal mark must be set.
 int RunTerminalCommand(const CommandLine& commandLine);
 

@@ -2,10 +2,15 @@
 
 // What a user can feed in stays bounded: the cell editor's limit, the box that repeats a long
 // cell, and running out of memory in a command, which is a box and no abort.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <new>
 #include <string>
@@ -67,6 +72,7 @@ private slots:
     void conversionErrorBoxStaysWithinTheScreen();
     void outOfMemoryIsABoxAndTheProgramGoesOn_data();
     void outOfMemoryIsABoxAndTheProgramGoesOn();
+    void largePasteUnderAMemoryLimitIsNoCrash();
 
 private:
     void Import(const QByteArray& bytes) {
@@ -248,6 +254,61 @@ void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn() {
     Calculate();
     QCOMPARE(fixture->ValueTexts(), QStringList({"25,5", "77,5", "637,5", "1", "3", "1"}));
     QVERIFY(fixture->boxes.errorMessages.empty());
+}
+
+// What a paste of 100 MB under a limit of the address space did, as the child's exit status.
+enum PasteOutcome { Pasted = 10, OutOfMemoryBox, Neither };
+
+PasteOutcome Outcome(const SampleGrid& grid, const RecordingMessageBoxes& boxes,
+                     const QStatusBar& statusBar) {
+    const bool box =
+        boxes.defaultErrors == std::vector{std::pair{Title(), QString("Out of memory.")}};
+    if (box) return grid.Cell(2, SampleSize).empty() ? OutOfMemoryBox : Neither;
+    const bool pasted = grid.Cell(2, SampleSize) == "59" &&
+                        statusBar.currentMessage().startsWith("Вставлено строк: 50 из ");
+    return pasted ? Pasted : Neither;
+}
+
+// In a child of its own, so that the limit and whatever the paste did stay there. The limit
+// may lie below what the process holds already: then the paste has only the heap's free room.
+PasteOutcome PasteUnderLimit(SampleGrid& grid, const RecordingMessageBoxes& boxes,
+                             QStatusBar& statusBar, rlim_t limitBytes) {
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        const rlimit lowered{limitBytes, limit.rlim_max};
+        setrlimit(RLIMIT_AS, &lowered);
+        QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+        setrlimit(RLIMIT_AS, &limit);
+        _exit(Outcome(grid, boxes, statusBar));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return Neither;
+    return static_cast<PasteOutcome>(WEXITSTATUS(status));
+}
+
+// A clipboard of 100 MB in 17 million lines, pasted with the address space limited from 300 MB
+// to 1.3 GB: the block, or the out-of-memory box, and never a crash.
+void InputBoundsTest::largePasteUnderAMemoryLimitIsNoCrash() {
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer reserves more address space than any of these limits");
+#endif
+    QString text;
+    text.reserve(100'000'000);
+    for (int line = 0; text.size() + 6 <= 100'000'000; ++line) {
+        text += QString::number(10 + line % 90) + '\t' + QString::number(10 + line % 89) + '\n';
+    }
+    QApplication::clipboard()->setText(text);
+    text.clear();
+    QStatusBar& statusBar = *fixture->Form1().statusBar();
+    for (rlim_t megabytes = 300; megabytes <= 1300; megabytes += 100) {
+        const PasteOutcome outcome =
+            PasteUnderLimit(fixture->Grid(), fixture->boxes, statusBar, megabytes * 1024 * 1024);
+        QVERIFY2(outcome == Pasted || outcome == OutOfMemoryBox,
+                 qPrintable(QString("a limit of %1 MB").arg(megabytes)));
+    }
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(InputBoundsTest)

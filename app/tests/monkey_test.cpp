@@ -55,7 +55,8 @@ bool IsResultText(const std::string& text) {
 
 bool IsOwnErrorMessage(const QString& text) {
     return text == "Ввод значений произведен некорректно" ||
-           text == "Неправильно задан файл либо некорректно введены данные";
+           text == "Неправильно задан файл либо некорректно введены данные" ||
+           text == "Сначала нажмите Calculate";
 }
 
 // The messages of the failures that import and Diagram let escape, with the box's full stop.

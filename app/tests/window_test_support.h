@@ -64,12 +64,22 @@ public:
         if (!answer) return {};
         return PictureFileChoice{*answer, pictureFormat};
     }
+    std::optional<TypedFileChoice> SaveTypedFileName(QWidget*, const QString& proposed,
+                                                     const QStringList& fileTypes) override {
+        proposedTypedNames.push_back(proposed);
+        offeredFileTypes = fileTypes;
+        if (!answer) return {};
+        return TypedFileChoice{*answer, fileType};
+    }
 
     std::optional<QString> answer;
     PictureFormat pictureFormat = PictureFormat::Png;
+    qsizetype fileType = 0;
     std::vector<QString> proposedSaveNames;
     std::vector<QString> proposedOpenNames;
     std::vector<QString> proposedPictureNames;
+    std::vector<QString> proposedTypedNames;
+    QStringList offeredFileTypes;
 };
 
 // The windows as start-up leaves them, with the main window shown and active.

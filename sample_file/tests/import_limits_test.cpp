@@ -355,6 +355,8 @@ TEST_F(BlockingSource, RowsComeAsTheBytesArrive) {
 TEST_F(BlockingSource, CancelEndsTheWaitAndKeepsTheRowsSet) {
     const int descriptorsBefore = OpenDescriptorCount();
     StartImport();
+    // The reader waits first, so that its next wait comes after it has read what is written.
+    AwaitWaitingReader();
     Write("1\t-\r\n2\t-");
     AwaitWaitingReader();
     stop_.request_stop();

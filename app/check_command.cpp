@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/check_command.h"
+
+#include <new>
+#include <optional>
+
+#include "app/terminal_commands.h"
+#include "app/user_texts.h"
+#include "check/answers.h"
+#include "check/solution_check.h"
+#include "sample_file/sample_file.h"
+#include "solution/worked_solution.h"
+
+namespace {
+
+// A failure that ends the command before any answer is judged: the file and what went wrong.
+struct CheckFailure {
+    std::string file;
+    std::string message;
+};
+
+SampleTable ReadSample(const std::string& path) {
+    SampleTable table;
+    ReadSampleFile(path, [&table](int column, int row, std::string_view text) {
+        table.SetCell(column, row, std::string(text));
+    });
+    return table;
+}
+
+// A TAB or line end inside a field would break the table: they show as spaces.
+std::string Field(std::string text) {
+    for (char& byte : text) {
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = ' ';
+    }
+    return text;
+}
+
+void PrintVerdicts(const SolutionCheck& check, const AnswerSheet& sheet,
+                   const SheetVerdict& verdicts, bool show, std::FILE* out) {
+    const std::span<const CheckItem> items = CheckItems();
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!verdicts.items[i]) continue;
+        const Verdict& verdict = *verdicts.items[i];
+        text += std::string(items[i].name) + "\t" + Field(sheet[i]) + "\t" + verdict.words + "\t" +
+                (show ? Field(check.ExactText(i, verdict)) : "") + "\t" +
+                Field(verdict.explanation) + "\n";
+    }
+    text += verdicts.summary + "\n";
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+int Check(const std::string& sampleFile, const std::string& answersFile, bool show, std::FILE* out,
+          std::FILE* err) {
+    std::optional<WorkedSolution> solution;
+    try {
+        solution.emplace(WorkedSolution::Solve(ReadSample(sampleFile)));
+    } catch (const EConvertError&) {
+        throw CheckFailure{sampleFile, InputErrorText};
+    } catch (const Error& error) {
+        throw CheckFailure{sampleFile, error.Message()};
+    }
+    ParsedAnswers answers;
+    try {
+        answers = ParseAnswers(ReadAnswersFile(answersFile));
+    } catch (const Error& error) {
+        throw CheckFailure{answersFile, error.Message()};
+    }
+    for (const LineProblem& problem : answers.problems) {
+        std::fprintf(err, "sample2d: %s:%d: %s\n", answersFile.c_str(), problem.line,
+                     problem.message.c_str());
+    }
+    const SolutionCheck check(*solution);
+    const SheetVerdict verdicts = check.Judge(answers.sheet);
+    PrintVerdicts(check, answers.sheet, verdicts, show, out);
+    if (std::fflush(out) != 0) throw CheckFailure{"", "не удалось вывести результаты"};
+    return verdicts.AllAccepted() && answers.problems.empty() ? ExitAllCalculated : ExitSomeFailed;
+}
+
+}  // namespace
+
+int RunCheckCommand(const std::string& sampleFile, const std::string& answersFile, bool show,
+                    std::FILE* out, std::FILE* err) {
+    try {
+        return Check(sampleFile, answersFile, show, out, err);
+    } catch (const CheckFailure& failure) {
+        std::fprintf(err, "sample2d: %s%s%s\n", failure.file.c_str(),
+                     failure.file.empty() ? "" : ": ", failure.message.c_str());
+    } catch (const std::bad_alloc&) {
+        std::fputs("sample2d: Out of memory\n", err);
+    }
+    return ExitBadUsage;
+}

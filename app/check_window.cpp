@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/check_window.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/file_dialogs.h"
+#include "app/message_boxes.h"
+#include "app/window_placement.h"
+#include "check/answers.h"
+#include "sample_file/replacement_file.h"
+#include "stats/errors.h"
+
+namespace {
+
+const char* const Title = "Проверить решение";
+const char* const NotCalculatedText = "Сначала нажмите Calculate";
+const char* const HintText =
+    "Впишите свои значения (запятая или точка, пробелы между разрядами, 4,3E4): каждое "
+    "проверяется сразу. Ctrl+S — сохранить ответы, Ctrl+O — загрузить.";
+const char* const RevealText = "Показать верное значение";
+const char* const SaveText = "Сохранить…";
+const char* const OpenText = "Открыть…";
+const char* const FirstFileName = "Ответы";
+const char* const ExactValueText = "верное значение: ";
+const QString SaveFailedText = QStringLiteral("Не удалось сохранить ответы в файл «%1»: %2");
+const QString OpenFailedText = QStringLiteral("Не удалось загрузить ответы из файла «%1»: %2");
+const QString SkippedLinesText = QStringLiteral("В файле «%1» пропущены строки:\n%2");
+// Longer than any number a student writes; keeps a saved line within the answers file's limit.
+constexpr int MaxFieldLength = 100;
+// The titles wrap in their column, the verdicts take the rest of the width.
+constexpr int TitleWidth = 190;
+constexpr int FieldWidth = 120;
+constexpr int VerdictWidth = 220;
+// Room for the names and verdicts of a screenful of rows; a smaller screen gets nine tenths.
+constexpr QSize DesignedSize(820, 760);
+
+std::string LocalPath(const QString& fileName) {
+    return QFile::encodeName(fileName).toStdString();
+}
+
+QString WithTextExtension(const QString& fileName) {
+    return QFileInfo(fileName).suffix().isEmpty() ? fileName + ".txt" : fileName;
+}
+
+struct Mark {
+    const char* sign;
+    const char* colour;
+};
+
+Mark MarkOf(Grade grade) {
+    switch (grade) {
+        case Grade::Right:
+        case Grade::TableValue:
+        case Grade::RightGivenRounding:
+            return {"✓", "#1a7f37"};
+        case Grade::TooCoarse:
+        case Grade::AlmostRight:
+            return {"≈", "#b35900"};
+        case Grade::Wrong:
+            return {"✗", "#c62828"};
+        case Grade::Unreadable:
+            break;
+    }
+    return {"?", "#6b6b6b"};
+}
+
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+CheckWindow::CheckWindow(QWidget* parent)
+    : QWidget(parent),
+      pages_(new QStackedWidget(this)),
+      summary_(new QLabel(this)),
+      reveal_(new QPushButton(RevealText, this)),
+      save_(new QPushButton(SaveText, this)),
+      open_(new QPushButton(OpenText, this)),
+      fileName_(FirstFileName) {
+    setWindowFlags(Qt::Window);
+    setWindowTitle(Title);
+    setObjectName("CheckWindow");
+    // The program ends with its main window, whether this one is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    summary_->setObjectName("Summary");
+    summary_->setStyleSheet("QLabel { font-weight: bold; padding: 4px; }");
+    reveal_->setObjectName("Reveal");
+    save_->setObjectName("Save");
+    open_->setObjectName("Open");
+
+    auto* notCalculated = new QLabel(NotCalculatedText, pages_);
+    notCalculated->setObjectName("NotCalculated");
+    notCalculated->setAlignment(Qt::AlignCenter);
+    pages_->addWidget(notCalculated);
+    pages_->addWidget(CreateForm());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(reveal_);
+    buttons->addStretch();
+    buttons->addWidget(open_);
+    buttons->addWidget(save_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary_);
+    layout->addWidget(pages_, 1);
+    layout->addLayout(buttons);
+    ShowSolution(nullptr);
+    ConnectHandlers();
+}
+
+CheckWindow::~CheckWindow() = default;
+
+QWidget* CheckWindow::CreateForm() {
+    auto* form = new QWidget;
+    auto* grid = new QGridLayout(form);
+    auto* hint = new QLabel(HintText, form);
+    hint->setWordWrap(true);
+    grid->addWidget(hint, 0, 0, 1, 5);
+    const std::span<const CheckItem> items = CheckItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int line = int(i) + 1;
+        const QString name = Q(items[i].name);
+        auto* symbol = new QLabel(Q(items[i].symbol), form);
+        symbol->setStyleSheet("QLabel { font-weight: bold; }");
+        auto* title = new QLabel(Q(items[i].title), form);
+        title->setWordWrap(true);
+        title->setFixedWidth(TitleWidth);
+        title->setStyleSheet("QLabel { color: #555555; }");
+        Row row{new QLineEdit(form), new QLabel(form), new QLabel(form)};
+        row.field->setObjectName("Field_" + name);
+        row.field->setMaxLength(MaxFieldLength);
+        row.field->setFixedWidth(FieldWidth);
+        row.field->setAccessibleName(Q(items[i].title));
+        row.field->installEventFilter(this);
+        row.mark->setObjectName("Mark_" + name);
+        row.mark->setMinimumWidth(row.mark->fontMetrics().horizontalAdvance("✓✓"));
+        row.verdict->setObjectName("Verdict_" + name);
+        row.verdict->setWordWrap(true);
+        row.verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        symbol->setBuddy(row.field);
+        grid->addWidget(symbol, line, 0);
+        grid->addWidget(title, line, 1);
+        grid->addWidget(row.field, line, 2);
+        grid->addWidget(row.mark, line, 3);
+        grid->addWidget(row.verdict, line, 4);
+        rows_.push_back(row);
+    }
+    grid->setColumnStretch(4, 1);
+    grid->setColumnMinimumWidth(4, VerdictWidth);
+    grid->setRowStretch(int(items.size()) + 1, 1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("Form");
+    scroll->setWidget(form);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
+
+void CheckWindow::ConnectHandlers() {
+    for (const Row& row : rows_)
+        connect(row.field, &QLineEdit::textChanged, this, &CheckWindow::JudgeAll);
+    connect(reveal_, &QPushButton::clicked, this, &CheckWindow::RevealCurrent);
+    connect(save_, &QPushButton::clicked, this, &CheckWindow::SaveAnswers);
+    connect(open_, &QPushButton::clicked, this, &CheckWindow::OpenAnswers);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &CheckWindow::SaveAnswers);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+            &CheckWindow::OpenAnswers);
+}
+
+void CheckWindow::ShowSolution(std::shared_ptr<const WorkedSolution> solution) {
+    check_.reset();
+    solution_ = std::move(solution);
+    if (solution_) check_ = std::make_unique<SolutionCheck>(*solution_);
+    for (Row& row : rows_) row.revealed = false;
+    pages_->setCurrentIndex(check_ ? 1 : 0);
+    for (QPushButton* button : {reveal_, save_, open_}) button->setEnabled(check_ != nullptr);
+    JudgeAll();
+}
+
+void CheckWindow::Show() {
+    if (isHidden()) {
+        if (!shownBefore_) PlaceFirstShowing();
+        show();
+        shownBefore_ = true;
+    }
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+}
+
+void CheckWindow::PlaceFirstShowing() {
+    const QRect screen = this->screen()->availableGeometry();
+    QRect frame(QPoint(), DesignedSize.boundedTo(screen.size() * 9 / 10));
+    frame.moveCenter(screen.center());
+    PlaceFrame(*this, frame);
+}
+
+bool CheckWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (rows_[i].field == watched) currentRow_ = i;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+AnswerSheet CheckWindow::Sheet() const {
+    AnswerSheet sheet;
+    for (const Row& row : rows_) sheet.push_back(row.field->text().trimmed().toStdString());
+    return sheet;
+}
+
+void CheckWindow::JudgeAll() {
+    if (!check_) {
+        summary_->clear();
+        return;
+    }
+    verdicts_ = check_->Judge(Sheet());
+    summary_->setText(Q(verdicts_.summary));
+    for (std::size_t i = 0; i < rows_.size(); ++i) ShowVerdict(i, verdicts_.items[i]);
+}
+
+void CheckWindow::ShowVerdict(std::size_t item, const std::optional<Verdict>& verdict) {
+    Row& row = rows_[item];
+    QString text;
+    if (verdict) {
+        const Mark mark = MarkOf(verdict->grade);
+        row.mark->setText(mark.sign);
+        row.mark->setStyleSheet(
+            QString("QLabel { color: %1; font-weight: bold; }").arg(mark.colour));
+        text = Q(verdict->words);
+        if (!verdict->explanation.empty()) text += " — " + Q(verdict->explanation);
+    } else {
+        row.mark->clear();
+    }
+    if (row.revealed) {
+        const Verdict unanswered{Grade::Unreadable, "", "", 0};
+        const QString exact = Q(check_->ExactText(item, verdict ? *verdict : unanswered));
+        text += (text.isEmpty() ? "" : "; ") + QString(ExactValueText) + exact;
+    }
+    row.verdict->setText(text);
+}
+
+void CheckWindow::RevealCurrent() {
+    if (!check_) return;
+    rows_[currentRow_].revealed = true;
+    ShowVerdict(currentRow_, verdicts_.items[currentRow_]);
+    rows_[currentRow_].field->setFocus();
+}
+
+void CheckWindow::SaveAnswers() {
+    if (!check_) return;
+    const std::optional<QString> chosen = TheFileDialogs().SaveFileName(this, fileName_);
+    if (!chosen) return;
+    fileName_ = WithTextExtension(*chosen);
+    try {
+        ReplaceFile(LocalPath(fileName_), AnswersFileText(Sheet(), &verdicts_));
+    } catch (const Error& error) {
+        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_, Q(error.Message())));
+    }
+}
+
+void CheckWindow::OpenAnswers() {
+    if (!check_) return;
+    const std::optional<QString> chosen = TheFileDialogs().OpenFileName(this, fileName_);
+    if (chosen) LoadFile(*chosen);
+}
+
+void CheckWindow::LoadFile(const QString& fileName) {
+    fileName_ = fileName;
+    ParsedAnswers answers;
+    try {
+        answers = ParseAnswers(ReadAnswersFile(LocalPath(fileName)));
+    } catch (const Error& error) {
+        TheMessageBoxes().ShowErrorMessage(OpenFailedText.arg(fileName, Q(error.Message())));
+        return;
+    }
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const QSignalBlocker quiet(rows_[i].field);
+        rows_[i].field->setText(Q(answers.sheet[i]));
+        rows_[i].revealed = false;
+    }
+    JudgeAll();
+    if (answers.problems.empty()) return;
+    QStringList lines;
+    for (const LineProblem& problem : answers.problems) {
+        lines << QString("%1: %2").arg(problem.line).arg(Q(problem.message));
+    }
+    TheMessageBoxes().ShowErrorMessage(SkippedLinesText.arg(fileName, lines.join('\n')));
+}

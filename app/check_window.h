@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "check/solution_check.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+// «Проверить решение»: a field for each quantity of the worked solution, judged as it is typed
+// against the last successful Calculate, with a mark and the verdict beside it and the summary
+// on top. «Показать верное значение» shows the exact value of the current field alone. Ctrl+S
+// saves the form with its verdicts as an answers file, Ctrl+O loads one. Closing only hides it.
+class CheckWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CheckWindow(QWidget* parent = nullptr);
+    ~CheckWindow() override;
+
+    // The solution the fields are judged against from now on; null before a successful
+    // Calculate.
+    void ShowSolution(std::shared_ptr<const WorkedSolution> solution);
+    // Visible if hidden, then to the front and active.
+    void Show();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void JudgeAll();
+    void RevealCurrent();
+    void SaveAnswers();
+    void OpenAnswers();
+
+private:
+    struct Row {
+        QLineEdit* field;
+        QLabel* mark;
+        QLabel* verdict;
+        bool revealed = false;
+    };
+
+    QWidget* CreateForm();
+    void PlaceFirstShowing();
+    void ConnectHandlers();
+    AnswerSheet Sheet() const;
+    void ShowVerdict(std::size_t item, const std::optional<Verdict>& verdict);
+    void LoadFile(const QString& fileName);
+
+    QStackedWidget* pages_;
+    QLabel* summary_;
+    QPushButton* reveal_;
+    QPushButton* save_;
+    QPushButton* open_;
+    std::vector<Row> rows_;
+    std::size_t currentRow_ = 0;
+    std::shared_ptr<const WorkedSolution> solution_;
+    std::unique_ptr<SolutionCheck> check_;
+    SheetVerdict verdicts_;
+    bool shownBefore_ = false;
+    // The dialogs' proposal: the last confirmed name.
+    QString fileName_;
+};

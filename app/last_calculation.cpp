@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "last_calculation.h"
+
+#include "app/application.h"
+#include "app/cp1251.h"
+#include "app/user_texts.h"
+#include "solution/exact_sample.h"
+
+namespace {
+
+const char* const CellFailureText = "%1: в строке %2 значение %3 «%4» не является числом.";
+
+QString CellFailure(const CellConversionError& error) {
+    const char* const column = error.Column() == SampleTable::ColumnX ? "x" : "y";
+    return QString(CellFailureText)
+        .arg(InputErrorText)
+        .arg(error.Row())
+        .arg(column)
+        .arg(FromCp1251(ElidedCellText(error.Text())));
+}
+
+}  // namespace
+
+LastCalculation::LastCalculation(const SampleTable& calculated) : table(calculated) {
+    try {
+        solution = WorkedSolution::Solve(table);
+    } catch (const CellConversionError& error) {
+        failure = CellFailure(error);
+    }
+}
+
+bool SameSample(const SampleTable& one, const SampleTable& other) {
+    for (int row = 1; row <= SampleSize; ++row) {
+        if (one.X(row) != other.X(row) || one.Y(row) != other.Y(row)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "solution/worked_solution.h"
+#include "stats/sample_table.h"
+
+// What the last Calculate worked on: its sample, and the sample's worked solution, or for a
+// cell that does not convert the message the solution window gives instead.
+struct LastCalculation {
+    explicit LastCalculation(const SampleTable& calculated);
+
+    SampleTable table;
+    std::optional<WorkedSolution> solution;
+    QString failure;
+};
+
+// Whether the two samples hold the same cell texts.
+bool SameSample(const SampleTable& one, const SampleTable& other);

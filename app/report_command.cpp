@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report_command.h"
+
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <string_view>
+
+#include "app/application.h"
+#include "app/cp1251.h"
+#include "app/program_start.h"
+#include "app/report_page.h"
+#include "app/terminal_commands.h"
+#include "sample_file/replacement_file.h"
+#include "sample_file/sample_file.h"
+
+namespace {
+
+constexpr std::string_view ReportOption = "--report";
+const char* const OutOfMemoryText = "Out of memory";
+
+struct ReportRequest {
+    std::string sampleFile;
+    std::string outputFile;
+    QString name;
+    int digits = DefaultReportDigits;
+};
+
+// Its message is UTF-8, as the terminal's.
+class BadReportUsage : public Error {
+public:
+    using Error::Error;
+};
+
+std::optional<int> Digits(std::string_view text) {
+    int digits = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), digits);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (digits < MinReportDigits || digits > MaxReportDigits) return std::nullopt;
+    return digits;
+}
+
+// Each option once, each with its value; FILE and -o are needed.
+ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
+    ReportRequest request;
+    bool haveFile = false, haveOutput = false, haveName = false, haveDigits = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        const auto value = [&](bool& seen) -> const std::string& {
+            if (seen) throw BadReportUsage("параметр «" + option + "» задан дважды");
+            if (i + 1 == arguments.size())
+                throw BadReportUsage("после «" + option + "» нужно значение");
+            seen = true;
+            return arguments[++i];
+        };
+        if (option == ReportOption) {
+            request.sampleFile = value(haveFile);
+        } else if (option == "-o") {
+            request.outputFile = value(haveOutput);
+        } else if (option == "--name") {
+            request.name = QString::fromLocal8Bit(value(haveName));
+        } else if (option == "--digits") {
+            const std::optional<int> digits = Digits(value(haveDigits));
+            if (!digits) {
+                throw BadReportUsage("после --digits нужно число значащих цифр от " +
+                                     std::to_string(MinReportDigits) + " до " +
+                                     std::to_string(MaxReportDigits));
+            }
+            request.digits = *digits;
+        } else {
+            throw BadReportUsage("неизвестный параметр отчета «" + option + "»");
+        }
+    }
+    if (!haveOutput) throw BadReportUsage("для --report нужен файл отчета: -o ФАЙЛ.pdf");
+    return request;
+}
+
+SampleTable ReadTable(const std::string& fileName) {
+    SampleTable table;
+    ReadSampleFile(fileName, [&table](int column, int row, std::string_view text) {
+        table.SetCell(column, row, std::string(text));
+    });
+    return table;
+}
+
+void ReportFailure(const QString& message) {
+    std::fprintf(stderr, "sample2d: %s\n", message.toUtf8().constData());
+}
+
+// Every failure has its message, in Windows-1251.
+int WriteReport(const ReportRequest& request) {
+    try {
+        const ReportPage page(ReadTable(request.sampleFile), request.digits, request.name);
+        const QByteArray bytes = page.PdfBytes();
+        ReplaceFile(request.outputFile, std::string_view(bytes.constData(), bytes.size()));
+        return ExitAllCalculated;
+    } catch (const Error& error) {
+        ReportFailure(FromCp1251(error.Message()));
+    } catch (const std::bad_alloc&) {
+        ReportFailure(OutOfMemoryText);
+    }
+    return ExitSomeFailed;
+}
+
+}  // namespace
+
+bool NamesReportCommand(const std::vector<std::string>& arguments) {
+    // After "--" every argument is a file name.
+    const auto end = std::find(arguments.begin(), arguments.end(), "--");
+    return std::find(arguments.begin(), end, ReportOption) != end;
+}
+
+int RunReportCommand(const std::vector<std::string>& arguments, char* programPath) {
+    ReportRequest request;
+    try {
+        request = ParseReportRequest(arguments);
+    } catch (const BadReportUsage& error) {
+        return ReportBadUsage(error.Message());
+    }
+    // The page is drawn by widgets, which need a platform; this one needs no display. The
+    // application gets no other argument, so none of the report's is taken for one of Qt's.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char* argv[] = {programPath, nullptr};
+    return StartApplication(argc, argv, [&request](Application&) { return WriteReport(request); });
+}

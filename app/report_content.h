@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "stats/errors.h"
+#include "stats/sample_table.h"
+
+// The report's digits when nobody chose others, and the range a user may choose from.
+inline constexpr int DefaultReportDigits = 4;
+inline constexpr int MinReportDigits = 2;
+inline constexpr int MaxReportDigits = 15;
+
+// The sample cannot be calculated: the report is not made, with Calculate's own message
+// (in Windows-1251, as every failure's).
+class ReportNotCalculated : public Error {
+public:
+    using Error::Error;
+};
+
+// One of the six results as the main window shows it.
+struct ShownResult {
+    QString title;  // "выборочное среднее x"
+    QString shown;  // "x̄ = 25,5"
+};
+
+// Everything the report prints, in texts, worked out before painting.
+struct ReportContent {
+    QString name;  // «Выполнил: …»; empty: no such line
+    QDate date;
+    // The 50 pairs as the grid holds them, row 1 first.
+    QStringList x;
+    QStringList y;
+    QString sumX;  // "Σx = 1275"
+    QString sumY;
+    std::vector<ShownResult> results;
+    // The solution in short, one step a line.
+    QStringList solution;
+    // The legend: the line of y on x as the window draws it, the line of x on y only here.
+    QString lineOfYOnX;
+    QString lineOfXOnY;
+};
+
+// The report of the sample at `digits` significant digits; throws ReportNotCalculated.
+ReportContent BuildReportContent(const SampleTable& table, int digits, const QString& name);

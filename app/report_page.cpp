@@ -1,0 +1,379 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report_page.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "app/chart_widget.h"
+#include "app/cp1251.h"
+#include "app/qt_colour.h"
+#include "stats/calculation.h"
+#include "stats/diagram_data.h"
+
+namespace {
+
+// The window's pixel: see the class comment.
+constexpr int PageDpi = 96;
+const QMarginsF PageMarginsMm(15, 12, 15, 12);
+
+const QString Heading = QStringLiteral("Расчет параметров двумерной выборки");
+// In Windows-1251, as every failure's message.
+Error PaintFailed() {
+    return Error(ToCp1251(u"Не удалось напечатать отчет"));
+}
+
+// The line of x on y; the window's line of y on x stays clGreen.
+const QColor XOnYColour(128, 0, 128);
+
+constexpr double Gap = 8;
+constexpr double CellPadding = 4;
+constexpr double GroupGap = 18;
+constexpr double LegendSample = 28;
+// The diagram keeps the window's first proportions, and is not drawn smaller than this.
+constexpr double DiagramAspect = 0.62;
+constexpr double MinDiagramHeight = 250;
+
+QFont ReportFont(int pointSize, bool bold = false) {
+    QFont font("Liberation Sans");
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+// The report's painter: a column of blocks top to bottom, a new page when one does not fit.
+class PageFlow {
+public:
+    PageFlow(QPagedPaintDevice& device, QPainter& painter)
+        : device_(device), painter_(painter), width_(device.width()), height_(device.height()) {}
+
+    QPainter& Painter() { return painter_; }
+    QPaintDevice& Device() { return device_; }
+    double Width() const { return width_; }
+    double Top() const { return top_; }
+    double Room() const { return height_ - top_; }
+
+    // The next `height` px go on this page if they fit, else on a new one.
+    void Reserve(double height) {
+        if (top_ > 0 && height > Room()) NewPage();
+    }
+    void NewPage() {
+        if (!device_.newPage()) throw PaintFailed();
+        top_ = 0;
+    }
+    void Advance(double height) { top_ += height; }
+
+    // One line of text across the page, cut with "…" when it is longer.
+    void Line(const QFont& font, const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
+        const QFontMetricsF metrics(font, &device_);
+        Reserve(metrics.height());
+        painter_.setFont(font);
+        painter_.drawText(QRectF(0, top_, width_, metrics.height()), alignment | Qt::AlignVCenter,
+                          metrics.elidedText(text, Qt::ElideRight, width_));
+        Advance(metrics.height());
+    }
+
+private:
+    QPagedPaintDevice& device_;
+    QPainter& painter_;
+    double width_;
+    double height_;
+    double top_ = 0;
+};
+
+void PaintHeading(PageFlow& flow, const ReportContent& content) {
+    flow.Line(ReportFont(14, true), Heading, Qt::AlignHCenter);
+    flow.Advance(Gap / 2);
+    const QFont font = ReportFont(9);
+    const QFontMetricsF metrics(font, &flow.Device());
+    QPainter& painter = flow.Painter();
+    painter.setFont(font);
+    const QString date = content.date.toString("dd.MM.yyyy");
+    const QRectF line(0, flow.Top(), flow.Width(), metrics.height());
+    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, date);
+    if (!content.name.isEmpty()) {
+        const double room = flow.Width() - metrics.horizontalAdvance(date) - Gap;
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText("Выполнил: " + content.name, Qt::ElideRight, room));
+    }
+    flow.Advance(metrics.height() + Gap);
+}
+
+// The pairs in as many column groups as fit across the page, three at most; a cell text wider
+// than its share of the page is cut with "…".
+class PairsTable {
+public:
+    PairsTable(const ReportContent& content, QPaintDevice& device, double width)
+        : content_(content),
+          font_(ReportFont(8)),
+          bold_(ReportFont(8, true)),
+          metrics_(font_, &device) {
+        numberWidth_ = metrics_.horizontalAdvance("50") + 2 * CellPadding;
+        xWidth_ =
+            std::max(WidestText(content.x), metrics_.horizontalAdvance("x")) + 2 * CellPadding;
+        yWidth_ =
+            std::max(WidestText(content.y), metrics_.horizontalAdvance("y")) + 2 * CellPadding;
+        groups_ = GroupWidth() * 3 + GroupGap * 2 <= width ? 3 : 2;
+        const double textRoom = (width - GroupGap * (groups_ - 1)) / groups_ - numberWidth_;
+        if (xWidth_ + yWidth_ > textRoom) {
+            xWidth_ = std::min(xWidth_, std::max(textRoom / 2, textRoom - yWidth_));
+            yWidth_ = textRoom - xWidth_;
+        }
+        rowHeight_ = metrics_.height() + 3;
+    }
+
+    double Height() const { return rowHeight_ * (RowsPerGroup() + 1) + 2; }
+
+    void Paint(QPainter& painter, double top) const {
+        for (int group = 0; group < groups_; ++group) {
+            const double left = group * (GroupWidth() + GroupGap);
+            PaintRow(painter, bold_, left, top, {"№", "x", "y"});
+            painter.setPen(QPen(Qt::black, 0.5));
+            painter.drawLine(QPointF(left, top + rowHeight_ + 1),
+                             QPointF(left + GroupWidth(), top + rowHeight_ + 1));
+            const int first = group * RowsPerGroup();
+            const int last = std::min<int>(first + RowsPerGroup(), content_.x.size());
+            for (int row = first; row < last; ++row) {
+                const double rowTop = top + 2 + rowHeight_ * (row - first + 1);
+                PaintRow(painter, font_, left, rowTop,
+                         {QString::number(row + 1), content_.x[row], content_.y[row]});
+            }
+        }
+    }
+
+private:
+    int RowsPerGroup() const { return (content_.x.size() + groups_ - 1) / groups_; }
+    double GroupWidth() const { return numberWidth_ + xWidth_ + yWidth_; }
+
+    double WidestText(const QStringList& texts) const {
+        double widest = 0;
+        for (const QString& text : texts)
+            widest = std::max(widest, metrics_.horizontalAdvance(text));
+        return widest;
+    }
+
+    void PaintRow(QPainter& painter, const QFont& font, double left, double top,
+                  const std::array<QString, 3>& texts) const {
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const std::array<double, 3> widths = {numberWidth_, xWidth_, yWidth_};
+        for (std::size_t column = 0; column < texts.size(); ++column) {
+            const QRectF cell(left + CellPadding, top, widths[column] - 2 * CellPadding,
+                              rowHeight_);
+            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter,
+                             metrics_.elidedText(texts[column], Qt::ElideRight, cell.width()));
+            left += widths[column];
+        }
+    }
+
+    const ReportContent& content_;
+    QFont font_;
+    QFont bold_;
+    QFontMetricsF metrics_;
+    double numberWidth_;
+    double xWidth_;
+    double yWidth_;
+    int groups_;
+    double rowHeight_;
+};
+
+void PaintPairs(PageFlow& flow, const ReportContent& content) {
+    flow.Line(ReportFont(10, true), "Выборка (n = 50)");
+    const PairsTable table(content, flow.Device(), flow.Width());
+    flow.Reserve(table.Height());
+    table.Paint(flow.Painter(), flow.Top());
+    flow.Advance(table.Height() + 2);
+    flow.Line(ReportFont(9), content.sumX + "        " + content.sumY);
+    flow.Advance(Gap);
+}
+
+// Texts in two columns, the first half of them on the left: the columns are balanced by
+// height, since a long text wraps onto more lines.
+void PaintTwoColumns(PageFlow& flow, const QFont& font, const QStringList& texts) {
+    const QFontMetricsF metrics(font, &flow.Device());
+    const double columnWidth = (flow.Width() - GroupGap) / 2;
+    std::vector<double> heights;
+    for (const QString& text : texts) {
+        heights.push_back(
+            metrics.boundingRect(QRectF(0, 0, columnWidth, 1e6), Qt::TextWordWrap, text).height());
+    }
+    const double total = std::accumulate(heights.begin(), heights.end(), 0.0);
+    std::size_t split = 0;
+    double left = 0;
+    while (split < heights.size() && left + heights[split] / 2 < total / 2)
+        left += heights[split++];
+    const double height = std::max(left, total - left);
+    flow.Reserve(height);
+    QPainter& painter = flow.Painter();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    double top[2] = {flow.Top(), flow.Top()};
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const int column = static_cast<std::size_t>(i) < split ? 0 : 1;
+        const QRectF rect(column * (columnWidth + GroupGap), top[column], columnWidth, heights[i]);
+        painter.drawText(rect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texts[i]);
+        top[column] += heights[i];
+    }
+    flow.Advance(height + Gap);
+}
+
+void PaintResults(PageFlow& flow, const ReportContent& content) {
+    flow.Line(ReportFont(10, true), "Результаты");
+    QStringList texts;
+    for (const ShownResult& result : content.results) texts << result.shown + " — " + result.title;
+    PaintTwoColumns(flow, ReportFont(9), texts);
+}
+
+void PaintSolution(PageFlow& flow, const ReportContent& content) {
+    flow.Line(ReportFont(10, true), "Решение");
+    PaintTwoColumns(flow, ReportFont(8), content.solution);
+}
+
+void PaintLegendEntry(QPainter& painter, QPointF at, const QColor& colour, const QString& text,
+                      const QFontMetricsF& metrics) {
+    const double middle = at.y() + metrics.height() / 2;
+    painter.setPen(QPen(colour, 1));
+    painter.drawLine(QPointF(at.x(), middle), QPointF(at.x() + LegendSample, middle));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(at.x() + LegendSample + CellPadding, at.y(), 1e4, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+// The window's diagram at the page's width, as high as the page leaves room for.
+void PaintDiagram(PageFlow& flow, const ReportContent& content, ChartWidget& chart,
+                  const std::optional<std::pair<ChartPoint, ChartPoint>>& xOnY) {
+    const QFont font = ReportFont(8);
+    const QFontMetricsF metrics(font, &flow.Device());
+    const double legend = 2 * metrics.height() + Gap;
+    const double wanted = std::round(flow.Width() * DiagramAspect);
+    if (flow.Room() - legend < MinDiagramHeight) flow.NewPage();
+    const double height = std::min(wanted, std::floor(flow.Room() - legend));
+    chart.resize(static_cast<int>(flow.Width()), static_cast<int>(height));
+    QPainter& painter = flow.Painter();
+    painter.save();
+    painter.translate(0, std::round(flow.Top()));
+    chart.Paint(painter);
+    if (xOnY) chart.PaintStraightLine(painter, xOnY->first, xOnY->second, XOnYColour);
+    painter.restore();
+    flow.Advance(height + Gap / 2);
+    painter.setFont(font);
+    PaintLegendEntry(painter, QPointF(0, flow.Top()), ToQColor(clGreen), content.lineOfYOnX,
+                     metrics);
+    PaintLegendEntry(painter, QPointF(0, flow.Top() + metrics.height()), XOnYColour,
+                     content.lineOfXOnY, metrics);
+    flow.Advance(legend);
+}
+
+// The Diagram command's points, as the diagram window would get them.
+class ChartFilling : public DiagramTarget {
+public:
+    explicit ChartFilling(ChartWidget& chart) : chart_(chart) {}
+    PointList& ScatterList() override { return chart_.Series1(); }
+    PointList& LineList() override { return chart_.Series2(); }
+    void Show() override {}
+
+private:
+    ChartWidget& chart_;
+};
+
+class NoResults : public CalcReceiver {
+public:
+    void ShowResult(ResultLabel, const std::string&) override {}
+    void ShowInputError(std::optional<SampleCell>) override {}
+    void SetDiagramEnabled(bool) override {}
+};
+
+// x = b1·y + b0 from the main window's sums, from the lowest to the highest y of the points;
+// none where a point would lie beyond the doubles.
+std::optional<std::pair<ChartPoint, ChartPoint>> LineOfXOnY(const CalcState& state,
+                                                            const ChartSeries& points) {
+    Extent y;
+    for (const ChartPoint& point : points.Points()) y.Include(point.y);
+    if (y.IsEmpty()) return std::nullopt;
+    const long double b1 = state.SumDxDy / state.SumDy2;
+    const long double b0 = state.MeanX - b1 * state.MeanY;
+    const ChartPoint from{static_cast<double>(b1 * y.low + b0), y.low, 0};
+    const ChartPoint to{static_cast<double>(b1 * y.high + b0), y.high, 0};
+    if (!std::isfinite(from.x) || !std::isfinite(to.x)) return std::nullopt;
+    return std::pair(from, to);
+}
+
+void SetUpPage(QPagedPaintDevice& device) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, PageMarginsMm,
+                                     QPageLayout::Millimeter));
+}
+
+}  // namespace
+
+ReportPage::ReportPage(const SampleTable& table, int digits, const QString& name)
+    : content_(BuildReportContent(table, digits, name)), chart_(std::make_unique<ChartWidget>()) {
+    CalcState state;
+    NoResults results;
+    Calculate(table, state, results);
+    ChartFilling filling(*chart_);
+    try {
+        Diagram(table, state, filling);
+        xOnY_ = LineOfXOnY(state, chart_->Series1());
+    } catch (const Error& error) {
+        diagramFailure_ = FromCp1251(error.Message());
+    }
+}
+
+ReportPage::~ReportPage() = default;
+
+void ReportPage::SetUp(QPdfWriter& writer) {
+    SetUpPage(writer);
+    writer.setTitle(Heading);
+    writer.setCreator("Sample2D");
+}
+
+void ReportPage::SetUp(QPrinter& printer) {
+    SetUpPage(printer);
+    printer.setDocName(Heading);
+    printer.setCreator("Sample2D");
+}
+
+void ReportPage::Paint(QPdfWriter& writer) const {
+    writer.setResolution(PageDpi);
+    PaintPages(writer);
+}
+
+void ReportPage::Paint(QPrinter& printer) const {
+    printer.setResolution(PageDpi);
+    PaintPages(printer);
+}
+
+QByteArray ReportPage::PdfBytes() const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) throw PaintFailed();
+    QPdfWriter writer(&buffer);
+    SetUp(writer);
+    Paint(writer);
+    return bytes;
+}
+
+void ReportPage::PaintPages(QPagedPaintDevice& device) const {
+    QPainter painter;
+    if (!painter.begin(&device)) throw PaintFailed();
+    if (device.logicalDpiX() != PageDpi) throw PaintFailed();
+    PageFlow flow(device, painter);
+    PaintHeading(flow, content_);
+    PaintPairs(flow, content_);
+    PaintResults(flow, content_);
+    PaintSolution(flow, content_);
+    if (diagramFailure_.isEmpty()) {
+        PaintDiagram(flow, content_, *chart_, xOnY_);
+    } else {
+        flow.Line(ReportFont(9), "Диаграмма рассеивания не построена: " + diagramFailure_);
+    }
+    if (!painter.end()) throw PaintFailed();
+}

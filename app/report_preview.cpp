@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report_preview.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+#include <optional>
+
+#include "app/application.h"
+#include "app/cp1251.h"
+#include "app/message_boxes.h"
+#include "app/report_page.h"
+
+namespace {
+
+const char* const FirstCalculateText = "Сначала нажмите Calculate";
+
+std::optional<ReportPage> Report(const SampleTable& table, int digits) {
+    try {
+        return std::optional<ReportPage>(std::in_place, table, digits, QString());
+    } catch (const ReportNotCalculated& error) {
+        TheMessageBoxes().ShowErrorMessage(FromCp1251(error.Message()));
+        return std::nullopt;
+    }
+}
+
+// The field sits at the tool bar's end; every change repaints the preview.
+void AddNameField(QPrintPreviewDialog& dialog, ReportPage& page) {
+    auto* toolBar = dialog.findChild<QToolBar*>();
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    auto* field = new QLineEdit(toolBar);
+    field->setObjectName("ReportName");
+    field->setPlaceholderText("фамилия, группа");
+    field->setClearButtonEnabled(true);
+    // Room for a full name and a group.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance("Иванов Иван Иванович, гр. 000"));
+    toolBar->addSeparator();
+    toolBar->addWidget(new QLabel(" Выполнил: ", toolBar));
+    toolBar->addWidget(field);
+    QObject::connect(field, &QLineEdit::textChanged, preview,
+                     [&page, preview](const QString& name) {
+                         page.SetName(name.trimmed());
+                         preview->updatePreview();
+                     });
+}
+
+}  // namespace
+
+void OpenReportPreview(QWidget* parent, const SampleTable* calculated, int digits) {
+    if (!calculated) {
+        TheMessageBoxes().ShowErrorMessage(FirstCalculateText);
+        return;
+    }
+    std::optional<ReportPage> page = Report(*calculated, digits);
+    if (!page) return;
+    QPrinter printer;
+    ReportPage::SetUp(printer);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle("Печать отчёта");
+    AddNameField(dialog, *page);
+    // Painting runs inside Qt's signal code, which no exception may cross.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     Application::WithDefaultErrorBox([&page, &printer] { page->Paint(printer); }));
+    dialog.exec();
+}

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "solution_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "app/application.h"
+#include "app/file_dialogs.h"
+#include "app/last_calculation.h"
+#include "app/message_boxes.h"
+#include "app/report_page.h"
+#include "app/report_preview.h"
+#include "app/window_placement.h"
+#include "sample_file/replacement_file.h"
+#include "solution/solution_document.h"
+#include "stats/errors.h"
+
+namespace {
+
+const char* const Title = "Ход решения";
+const char* const NotCalculatedText = "Сначала нажмите Calculate";
+const char* const SampleChangedText = "Выборка изменена после расчёта";
+const char* const DigitsText = "Значащих цифр:";
+const char* const KeysText = "Ctrl+C — копировать всё, Ctrl+S — сохранить";
+const char* const PrintReportText = "Печать отчёта…";
+const char* const FirstFileName = "Ход решения";
+const QString SaveFailedText = QStringLiteral("Не удалось сохранить ход решения в файл «%1»");
+
+constexpr int MinDigits = 2;
+constexpr int MaxDigits = 15;
+constexpr int DefaultDigits = 4;
+// Room for the table of the 50 rows at the default digits and a page of steps; a smaller
+// screen, or one that scales, gets nine tenths of its space.
+constexpr QSize DesignedSize(780, 820);
+
+QString Paragraph(const QString& text) {
+    return "<p>" + text.toHtmlEscaped() + "</p>";
+}
+
+// A typed extension of one of the file types names the type; any other name gets the chosen
+// type's extension added.
+std::pair<QString, const SolutionFileType*> WithExtension(const TypedFileChoice& choice) {
+    const QString suffix = QFileInfo(choice.fileName).suffix().toLower();
+    for (const SolutionFileType& type : SolutionFileTypes()) {
+        if (suffix == type.extension) return {choice.fileName, &type};
+    }
+    const SolutionFileType& chosen = SolutionFileTypes()[choice.fileType];
+    return {choice.fileName + "." + chosen.extension, &chosen};
+}
+
+}  // namespace
+
+SolutionWindow::SolutionWindow(QWidget* parent)
+    : QWidget(parent),
+      changedLine_(new QLabel(SampleChangedText, this)),
+      commands_(new QHBoxLayout),
+      digits_(new QSpinBox(this)),
+      view_(new QTextBrowser(this)),
+      printReport_(new QAction(PrintReportText, this)),
+      fileName_(FirstFileName) {
+    setWindowFlags(Qt::Window);
+    setWindowTitle(Title);
+    setObjectName("SolutionWindow");
+    // The program ends with its main window, whether this one is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    changedLine_->setObjectName("SampleChangedLine");
+    changedLine_->setStyleSheet("QLabel { background: #fff2b3; padding: 4px; }");
+    changedLine_->hide();
+    digits_->setObjectName("Digits");
+    digits_->setRange(MinDigits, MaxDigits);
+    digits_->setValue(DefaultDigits);
+    view_->setObjectName("SolutionView");
+    view_->setOpenLinks(false);
+    // A part of the text can be selected and copied with the keyboard too.
+    view_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    printReport_->setObjectName("PrintReport");
+    printReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printReport_->setShortcutVisibleInContextMenu(true);
+    addAction(printReport_);
+    auto* digitsLabel = new QLabel(DigitsText, this);
+    digitsLabel->setBuddy(digits_);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(digitsLabel);
+    bar->addWidget(digits_);
+    bar->addStretch();
+    bar->addWidget(new QLabel(KeysText, this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(changedLine_);
+    layout->addLayout(bar);
+    layout->addWidget(view_, 1);
+    layout->addLayout(commands_);
+    digits_->installEventFilter(this);
+    // The keys scroll the text from the start.
+    view_->setFocus();
+    ConnectHandlers();
+}
+
+SolutionWindow::~SolutionWindow() = default;
+
+void SolutionWindow::ConnectHandlers() {
+    connect(digits_, &QSpinBox::valueChanged, this, [this] {
+        stale_ = true;
+        Render();
+    });
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
+            &SolutionWindow::CopySolution);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &SolutionWindow::SaveSolution);
+    connect(printReport_, &QAction::triggered, this, &SolutionWindow::PrintReport);
+    connect(view_, &QWidget::customContextMenuRequested, this, &SolutionWindow::ShowTextMenu);
+}
+
+void SolutionWindow::ShowCalculation(std::shared_ptr<const LastCalculation> calculation) {
+    calculation_ = std::move(calculation);
+    stale_ = true;
+    if (isVisible()) Render();
+}
+
+void SolutionWindow::ShowSampleChanged(bool changed) {
+    changedLine_->setVisible(changed);
+}
+
+void SolutionWindow::Show() {
+    if (isHidden()) {
+        if (!shownBefore_) PlaceFirstShowing();
+        show();
+        shownBefore_ = true;
+    }
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+}
+
+void SolutionWindow::AddCommandButton(QAction& command) {
+    if (commands_->isEmpty()) commands_->addStretch();
+    auto* button = new QPushButton(command.text(), this);
+    button->setObjectName(command.objectName() + "Button");
+    connect(button, &QPushButton::clicked, &command, &QAction::trigger);
+    commands_->addWidget(button);
+}
+
+void SolutionWindow::PlaceFirstShowing() {
+    const QRect screen =
+        (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+    QRect frame(QPoint(), DesignedSize.boundedTo(screen.size() * 9 / 10));
+    frame.moveCenter(screen.center());
+    PlaceFrame(*this, frame);
+}
+
+void SolutionWindow::showEvent(QShowEvent* event) {
+    Render();
+    QWidget::showEvent(event);
+}
+
+// The digit box's editor would take Ctrl+C for its own digits.
+bool SolutionWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        // An ignored override leaves the key to the window's shortcut.
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::optional<SolutionTexts> SolutionWindow::Texts() const {
+    if (!calculation_ || !calculation_->solution) return std::nullopt;
+    const int digits = digits_->value();
+    const SolutionDocument document = BuildSolutionDocument(*calculation_->solution, digits);
+    return SolutionTexts{QString::fromStdString(RenderHtml(document)),
+                         QString::fromStdString(RenderPlainText(document)),
+                         [calculation = calculation_, digits] {
+                             return ReportPage(calculation->table, digits, QString()).PdfBytes();
+                         }};
+}
+
+// The view keeps its place in the text when the digits change.
+void SolutionWindow::Render() {
+    if (!stale_) return;
+    const int scrolled = view_->verticalScrollBar()->value();
+    if (!calculation_) {
+        view_->setHtml(Paragraph(NotCalculatedText));
+    } else if (!calculation_->solution) {
+        view_->setHtml(Paragraph(calculation_->failure));
+    } else {
+        const SolutionDocument document =
+            BuildSolutionDocument(*calculation_->solution, digits_->value());
+        view_->setHtml(QString::fromStdString(RenderHtml(document)));
+    }
+    view_->verticalScrollBar()->setValue(scrolled);
+    stale_ = false;
+}
+
+void SolutionWindow::CopySolution() {
+    if (view_->textCursor().hasSelection()) {
+        view_->copy();
+        return;
+    }
+    const std::optional<SolutionTexts> texts = Texts();
+    if (!texts) return;
+    auto* data = new QMimeData;
+    data->setHtml(texts->html);
+    data->setText(texts->plainText);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+// Only the main window's successful Calculate has a report.
+void SolutionWindow::PrintReport() {
+    Application::WithDefaultErrorBox([this] {
+        const bool calculated = calculation_ && calculation_->solution &&
+                                calculation_->solution->WindowFailure().empty();
+        OpenReportPreview(this, calculated ? &calculation_->table : nullptr, digits_->value());
+    })();
+}
+
+// The text's own menu (copy, select all) with the report after it.
+void SolutionWindow::ShowTextMenu(const QPoint& position) {
+    QMenu* menu = view_->createStandardContextMenu(position);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(printReport_);
+    menu->popup(view_->viewport()->mapToGlobal(position));
+}
+
+void SolutionWindow::SaveSolution() {
+    const std::optional<SolutionTexts> texts = Texts();
+    if (!texts) return;
+    const std::optional<TypedFileChoice> choice =
+        TheFileDialogs().SaveTypedFileName(this, fileName_, SolutionDialogFileTypes());
+    if (!choice) return;
+    const auto [fileName, fileType] = WithExtension(*choice);
+    fileName_ = fileName;
+    try {
+        const QByteArray bytes = fileType->bytes(*texts);
+        ReplaceFile(QFile::encodeName(fileName_).toStdString(),
+                    std::string_view(bytes.constData(), bytes.size()));
+    } catch (const Error&) {
+        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_));
+    }
+}

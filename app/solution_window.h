@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "app/solution_file_types.h"
+
+class QAction;
+class QHBoxLayout;
+class QLabel;
+class QSpinBox;
+class QTextBrowser;
+struct LastCalculation;
+
+// «Ход решения»: the worked solution of the last Calculate, every value to the chosen number of
+// significant digits. Ctrl+C copies the whole solution as HTML and plain text (a selection in
+// the text alone, where there is one), Ctrl+S saves it in one of SolutionFileTypes(), the
+// report PDF among them; Ctrl+P and «Печать отчёта…» in the text's context menu open the
+// report's print preview at the chosen digits. Closing the window only hides it.
+class SolutionWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SolutionWindow(QWidget* parent = nullptr);
+    ~SolutionWindow() override;
+
+    // What the window shows from now on; null before the first Calculate.
+    void ShowCalculation(std::shared_ptr<const LastCalculation> calculation);
+    // Whether the grid no longer holds the calculated sample.
+    void ShowSampleChanged(bool changed);
+    // Visible if hidden, then to the front and active.
+    void Show();
+    // A button below the solution for a command of another window, with the command's text.
+    void AddCommandButton(QAction& command);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void Render();
+    void CopySolution();
+    void SaveSolution();
+    void PrintReport();
+    void ShowTextMenu(const QPoint& position);
+
+private:
+    void ConnectHandlers();
+    void PlaceFirstShowing();
+    // The solution at the chosen digits; none before a Calculate or after a failed one.
+    std::optional<SolutionTexts> Texts() const;
+
+    QLabel* changedLine_;
+    // Empty, taking no room, until a command button comes.
+    QHBoxLayout* commands_;
+    QSpinBox* digits_;
+    QTextBrowser* view_;
+    QAction* printReport_;
+    std::shared_ptr<const LastCalculation> calculation_;
+    // The view shows an older calculation or other digits than chosen; a hidden window
+    // renders when it is shown again.
+    bool stale_ = true;
+    bool shownBefore_ = false;
+    // The save dialog's proposal: the last confirmed name.
+    QString fileName_;
+};

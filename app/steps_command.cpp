@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "steps_command.h"
+
+#include <new>
+#include <optional>
+#include <string>
+
+#include "app/cp1251.h"
+#include "app/terminal_commands.h"
+#include "app/user_texts.h"
+#include "sample_file/sample_file.h"
+#include "solution/solution_document.h"
+
+namespace {
+
+const char* const OutOfMemoryText = "Out of memory";
+
+std::string Utf8(const std::string& cp1251) {
+    return FromCp1251(cp1251).toUtf8().toStdString();
+}
+
+// The worked solution of a file, or the message why there is none (UTF-8).
+struct FileSolution {
+    std::optional<WorkedSolution> solution;
+    std::string failure;
+};
+
+FileSolution Solve(const std::string& fileName) {
+    SampleTable table;
+    try {
+        ReadSampleFile(fileName, [&table](int column, int row, std::string_view text) {
+            table.SetCell(column, row, std::string(text));
+        });
+        return {WorkedSolution::Solve(table), {}};
+    } catch (const CellConversionError& error) {
+        const char* column = error.Column() == SampleTable::ColumnX ? "x" : "y";
+        return {std::nullopt, std::string(InputErrorText) + ": строка " +
+                                  std::to_string(error.Row()) + ", " + column + ": " +
+                                  Utf8(error.Message())};
+    } catch (const Error& error) {
+        return {std::nullopt, Utf8(error.Message())};
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, OutOfMemoryText};
+    }
+}
+
+std::string TsvLines(const std::string& shownName, const WorkedSolution& solution, int digits) {
+    std::string lines;
+    for (const QuantityInfo& info : AllQuantities()) {
+        const Quantity q = info.id;
+        lines += shownName + "\t" + std::string(info.name) + "\t" + solution.Text(q, digits) +
+                 "\t" + solution.Scientific30(q) + "\t" +
+                 Utf8(solution.WindowText(q).value_or("")) + "\t" + solution.UndefinedReason(q) +
+                 "\n";
+    }
+    return lines;
+}
+
+std::string FailureLine(const std::string& shownName, const std::string& failure, bool tsv) {
+    // Six fields in the table too, the message in the note's place.
+    return shownName + (tsv ? "\t\t\t\t\t" : "\t") + failure + "\n";
+}
+
+}  // namespace
+
+int PrintSteps(const CommandLine& commandLine, std::FILE* out) {
+    bool allSolved = true;
+    bool first = true;
+    for (const std::string& file : commandLine.files) {
+        const std::string shownName = TerminalFileName(file);
+        const FileSolution result = Solve(file);
+        std::string text;
+        if (!result.solution) {
+            allSolved = false;
+            text = FailureLine(shownName, result.failure, commandLine.tsv);
+        } else if (commandLine.tsv) {
+            text = TsvLines(shownName, *result.solution, commandLine.digits);
+        } else {
+            text = (first ? "" : "\n") + std::string("Файл: ") + shownName + "\n" +
+                   RenderPlainText(BuildSolutionDocument(*result.solution, commandLine.digits));
+        }
+        first = false;
+        std::fwrite(text.data(), 1, text.size(), out);
+    }
+    if (std::fflush(out) != 0) {
+        std::fputs("sample2d: не удалось вывести ход решения\n", stderr);
+        return ExitSomeFailed;
+    }
+    return allSolved ? ExitAllCalculated : ExitSomeFailed;
+}

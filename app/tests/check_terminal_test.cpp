@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// sample2d --check, run as the real program without any display.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "check/tests/samples.h"
+#include "sample_file/sample_file.h"
+
+namespace {
+
+struct Run {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+}  // namespace
+
+class CheckTerminalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void printsFiveFieldsAnAnswerAndTheSummary();
+    void showGivesTheExactValues();
+    void allAcceptedIsStatusZero();
+    void skippedLinesAreToldWithTheirNumbers();
+    void windows1251AndCrLf();
+    void fileErrorsAreStatusTwo_data();
+    void fileErrorsAreStatusTwo();
+    void badUsage_data();
+    void badUsage();
+
+private:
+    Run Sample2d(const QStringList& arguments) const;
+    void Write(const QString& name, const QByteArray& bytes) const;
+
+    QTemporaryDir folder;
+};
+
+void CheckTerminalTest::initTestCase() {
+    QVERIFY(folder.isValid());
+    WriteSampleFile(folder.filePath("sample.txt").toStdString(), Samples().front().table);
+    Write("answers.txt",
+          "# x̄ and s² of the sample\n"
+          "mean_x = 21,51\n"
+          "s²x = 45,16\n"
+          "s_x = 6,72\n"
+          "\n"
+          "conclusion = значим\n");
+    Write("right.txt", "x̄ = 21,5\r\nt_crit_05 = 2,02\r\n");
+    Write("bad-cells.txt", "1\tx\n");
+}
+
+void CheckTerminalTest::Write(const QString& name, const QByteArray& bytes) const {
+    QFile file(folder.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+Run CheckTerminalTest::Sample2d(const QStringList& arguments) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC"}) {
+        environment.remove(name);
+    }
+    environment.insert("LANG", "ru_RU.UTF-8");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.path());
+    process.start(SAMPLE2D_PROGRAM, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {-1, {}, {}};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void CheckTerminalTest::printsFiveFieldsAnAnswerAndTheSummary() {
+    const Run run = Sample2d({"--check", "sample.txt", "answers.txt"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "");
+    QCOMPARE(run.out,
+             "mean_x\t21,51\tверно\t\t\n"
+             "s2_x\t45,16\tневерно\t\tD_B(x) вместо s²x (делитель n вместо n − 1)\n"
+             "s_x\t6,72\tневерно, но следует из вашего значения s²x\t\t\n"
+             "conclusion\tзначим\tверно\t\t\n"
+             "Верно 2 из 4; первая ошибка: s²x\n");
+}
+
+void CheckTerminalTest::showGivesTheExactValues() {
+    const Run run = Sample2d({"--check", "--show", "sample.txt", "answers.txt"});
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.out.split('\n');
+    QCOMPARE(lines[0], "mean_x\t21,51\tверно\t21,51\t");
+    QCOMPARE(lines[1].section('\t', 3, 3), "46,09");
+    QCOMPARE(lines[3].section('\t', 3, 3), "коэффициент корреляции значим при α = 0,05");
+}
+
+void CheckTerminalTest::allAcceptedIsStatusZero() {
+    const Run run = Sample2d({"--check", "sample.txt", "right.txt"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out,
+             "mean_x\t21,5\tверно\t\t\n"
+             "t_crit_05\t2,02\tверно (табличное значение)\t\t\n"
+             "Верно 2 из 2\n");
+}
+
+void CheckTerminalTest::skippedLinesAreToldWithTheirNumbers() {
+    Write("skipped.txt", "x̄ = 21,5\nfoo = 1\nr = abc\nx̄ = 21,51\nno equals\n");
+    const Run run = Sample2d({"--check", "sample.txt", "skipped.txt"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, "mean_x\t21,5\tверно\t\t\nВерно 1 из 1\n");
+    QCOMPARE(run.err,
+             "sample2d: skipped.txt:2: нет такой величины «foo»: строка пропущена\n"
+             "sample2d: skipped.txt:3: «abc» — не число: строка пропущена\n"
+             "sample2d: skipped.txt:4: x̄ уже задано в строке 1: строка пропущена\n"
+             "sample2d: skipped.txt:5: нет знака «=»: строка пропущена\n");
+}
+
+// «связь = прямая весьма высокая» in Windows-1251 with CR LF.
+void CheckTerminalTest::windows1251AndCrLf() {
+    Write("cp1251.txt",
+          "\xF1\xE2\xFF\xE7\xFC = \xEF\xF0\xFF\xEC\xE0\xFF \xE2\xE5\xF1\xFC\xEC\xE0 "
+          "\xE2\xFB\xF1\xEE\xEA\xE0\xFF\r\nsum_x = 1075,5\r\n");
+    const Run run = Sample2d({"--check", "sample.txt", "cp1251.txt"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(
+        run.out,
+        "sum_x\t1075,5\tверно\t\t\nstrength\tпрямая весьма высокая\tверно\t\t\nВерно 2 из 2\n");
+}
+
+void CheckTerminalTest::fileErrorsAreStatusTwo_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing sample")
+        << QStringList{"missing.txt", "answers.txt"} << "sample2d: missing.txt: File not found\n";
+    QTest::newRow("missing answers")
+        << QStringList{"sample.txt", "missing.txt"} << "sample2d: missing.txt: File not found\n";
+    QTest::newRow("cells") << QStringList{"bad-cells.txt", "answers.txt"}
+                           << "sample2d: bad-cells.txt: Ввод значений произведен некорректно\n";
+    QTest::newRow("folder") << QStringList{"sample.txt", "."} << "";
+}
+
+void CheckTerminalTest::fileErrorsAreStatusTwo() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, message);
+    const Run run = Sample2d(QStringList{"--check"} + files);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, "");
+    if (!message.isEmpty()) QCOMPARE(run.err, message);
+    QVERIFY(!run.err.isEmpty());
+}
+
+void CheckTerminalTest::badUsage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("one file") << QStringList{"--check", "sample.txt"};
+    QTest::newRow("three files") << QStringList{"--check", "sample.txt", "a", "b"};
+    QTest::newRow("with --print") << QStringList{"--check", "--print", "sample.txt", "answers.txt"};
+    QTest::newRow("with --steps") << QStringList{"--check", "--steps", "sample.txt", "answers.txt"};
+    QTest::newRow("--show alone") << QStringList{"--show", "sample.txt"};
+}
+
+void CheckTerminalTest::badUsage() {
+    QFETCH(QStringList, arguments);
+    const Run run = Sample2d(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, "");
+    QVERIFY(run.err.endsWith("Справка: sample2d --help\n"));
+}
+
+QTEST_GUILESS_MAIN(CheckTerminalTest)
+#include "check_terminal_test.moc"

@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// «Проверить решение»: how it is reached, the fields judged as they are typed, the marks and
+// the summary, the exact value on request, saving and loading the answers.
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include "app/check_window.h"
+#include "app/solution_window.h"
+#include "check/tests/samples.h"
+#include "window_test_support.h"
+
+namespace {
+
+const QString NotCalculatedText = "Сначала нажмите Calculate";
+
+// r = 0,9465: x̄ = 21,51, D_B(x) = 45,16, s²x = 46,09 at four digits.
+SampleTable DirectSample() {
+    return Samples().front().table;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+}  // namespace
+
+class CheckWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { fixture.reset(); }
+
+    void f4BeforeAnyCalculateAsksForOne();
+    void f4FromTheDiagramWindowAndTheSolutionWindowsButton();
+    void resultBlockContextMenuHasTheCheck();
+    void eachFieldIsJudgedAsItIsTyped();
+    void aWrongStepIsNamedAndLaterOnesFollowFromIt();
+    void revealShowsTheCurrentFieldsExactValueAlone();
+    void ctrlSSavesTheAnswersWithTheirVerdicts();
+    void ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines();
+    void aNewCalculateJudgesAgain();
+
+private:
+    void Enter(const SampleTable& table) const;
+    void Calculate() const;
+    CheckWindow& OpenWithF4() const;
+    static QLineEdit& Field(CheckWindow& window, const QString& name) {
+        return *window.findChild<QLineEdit*>("Field_" + name);
+    }
+    static QString Mark(CheckWindow& window, const QString& name) {
+        return window.findChild<QLabel*>("Mark_" + name)->text();
+    }
+    static QString Verdict(CheckWindow& window, const QString& name) {
+        return window.findChild<QLabel*>("Verdict_" + name)->text();
+    }
+    static QString Summary(CheckWindow& window) {
+        return window.findChild<QLabel*>("Summary")->text();
+    }
+    // Clicks the field and types the text key by key.
+    static void TypeInto(CheckWindow& window, const QString& name, const QString& text) {
+        QLineEdit& field = Field(window, name);
+        QTest::mouseClick(&field, Qt::LeftButton);
+        QTRY_VERIFY(field.hasFocus());
+        Type(field, text);
+    }
+    // Key by key; a letter no ASCII key gives arrives as a keyboard layout would send it.
+    static void Type(QLineEdit& field, const QString& text) {
+        for (const QChar character : text) {
+            if (character.unicode() < 0x80) {
+                QTest::keyClick(&field, char(character.unicode()));
+            } else {
+                QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString(character),
+                                    Qt::NoModifier);
+            }
+        }
+    }
+
+    std::unique_ptr<WindowFixture> fixture;
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void CheckWindowTest::init() {
+    fixture = std::make_unique<WindowFixture>();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+}
+
+void CheckWindowTest::Enter(const SampleTable& table) const {
+    for (int row = 1; row <= SampleSize; ++row) {
+        fixture->Grid().SetCell(SampleTable::ColumnX, row, table.X(row));
+        fixture->Grid().SetCell(SampleTable::ColumnY, row, table.Y(row));
+    }
+}
+
+void CheckWindowTest::Calculate() const {
+    fixture->Form1().activateWindow();
+    if (!QTest::qWaitForWindowActive(&fixture->Form1())) qFatal("the main window is not active");
+    WindowFixture::Key(Qt::Key_U, Qt::AltModifier);
+}
+
+CheckWindow& CheckWindowTest::OpenWithF4() const {
+    fixture->Form1().activateWindow();
+    if (!QTest::qWaitForWindowActive(&fixture->Form1())) qFatal("the main window is not active");
+    WindowFixture::Key(Qt::Key_F4);
+    CheckWindow* window = fixture->Form1().Check();
+    if (!window || !QTest::qWaitForWindowActive(window)) qFatal("F4 showed no active window");
+    return *window;
+}
+
+void CheckWindowTest::f4BeforeAnyCalculateAsksForOne() {
+    QVERIFY(!fixture->Form1().Check());
+    CheckWindow& window = OpenWithF4();
+    QCOMPARE(window.windowTitle(), "Проверить решение");
+    auto* notCalculated = window.findChild<QLabel*>("NotCalculated");
+    QVERIFY(notCalculated->isVisible());
+    QCOMPARE(notCalculated->text(), NotCalculatedText);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(fixture->dialogs.proposedSaveNames.empty());
+    QVERIFY(fixture->dialogs.proposedOpenNames.empty());
+    // A failed Calculate is no Calculate to check against.
+    fixture->Grid().SetCell(SampleTable::ColumnX, 1, "x");
+    Calculate();
+    QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
+    QVERIFY(notCalculated->isVisible());
+    // Non-modal: the main window goes on beside it.
+    Enter(DirectSample());
+    Calculate();
+    QVERIFY(!notCalculated->isVisible());
+    QVERIFY(Field(window, "mean_x").isVisible());
+}
+
+void CheckWindowTest::f4FromTheDiagramWindowAndTheSolutionWindowsButton() {
+    Enter(DirectSample());
+    Calculate();
+    QTest::keyClick(fixture->Form1().windowHandle(), Qt::Key_M, Qt::AltModifier);
+    TForm3& form3 = fixture->windows->Form3;
+    QVERIFY(QTest::qWaitForWindowActive(&form3));
+    QTest::keyClick(&form3, Qt::Key_F4);
+    CheckWindow* window = fixture->Form1().Check();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->hide();
+    form3.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form3));
+    QTest::keyClick(&form3, Qt::Key_F3);
+    SolutionWindow* solution = fixture->Form1().Solution();
+    QVERIFY(solution && QTest::qWaitForWindowActive(solution));
+    auto* button = solution->findChild<QPushButton*>("CheckSolutionButton");
+    QVERIFY(button);
+    QCOMPARE(button->text(), "Проверить решение…");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void CheckWindowTest::resultBlockContextMenuHasTheCheck() {
+    TForm1& form1 = fixture->Form1();
+    QLabel& meanX = form1.ResultLabelOf(ResultLabel::MeanX);
+    const QPoint inBlock = meanX.mapTo(&form1, QPoint(0, 0)) + QPoint(-20, 5);
+    QTest::mouseClick(form1.windowHandle(), Qt::RightButton, Qt::NoModifier, inBlock);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* check = menu->actions().at(1);
+    QCOMPARE(check->text(), "Проверить решение…");
+    QCOMPARE(check->shortcut(), QKeySequence(Qt::Key_F4));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(check).center());
+    QTRY_VERIFY(form1.Check() && form1.Check()->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form1.Check()));
+}
+
+void CheckWindowTest::eachFieldIsJudgedAsItIsTyped() {
+    Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    QCOMPARE(Summary(window), "Ответов нет");
+    TypeInto(window, "mean_x", "2");
+    QCOMPARE(Mark(window, "mean_x"), "✗");
+    QTest::keyClick(&Field(window, "mean_x"), Qt::Key_1);
+    QCOMPARE(Mark(window, "mean_x"), "≈");
+    QCOMPARE(Verdict(window, "mean_x"), "почти верно — ошибка в последней цифре: округлите точнее");
+    Type(Field(window, "mean_x"), ".5");
+    QCOMPARE(Mark(window, "mean_x"), "✓");
+    QCOMPARE(Verdict(window, "mean_x"), "верно");
+    QTest::keyClick(&Field(window, "mean_x"), Qt::Key_2);
+    QCOMPARE(Mark(window, "mean_x"), "≈");
+    QCOMPARE(Verdict(window, "mean_x").left(11), "почти верно");
+    TypeInto(window, "r", "0,9");
+    QCOMPARE(Verdict(window, "r"), "слишком грубо — нужны хотя бы две значащие цифры");
+    Field(window, "r").clear();
+    QTest::keyClick(&Field(window, "mean_x"), Qt::Key_Backspace);
+    QTest::keyClick(&Field(window, "mean_x"), Qt::Key_1);
+    QCOMPARE(Mark(window, "mean_x"), "✓");
+    TypeInto(window, "sum_xy", "18 110,8");
+    QCOMPARE(Mark(window, "sum_xy"), "✓");
+    TypeInto(window, "r", "abc");
+    QCOMPARE(Mark(window, "r"), "?");
+    QCOMPARE(Summary(window), "Верно 2 из 3");
+    TypeInto(window, "strength", "прямая весьма высокая");
+    QCOMPARE(Mark(window, "strength"), "✓");
+}
+
+void CheckWindowTest::aWrongStepIsNamedAndLaterOnesFollowFromIt() {
+    Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    TypeInto(window, "s2_x", "45,16");
+    QCOMPARE(Mark(window, "s2_x"), "✗");
+    QCOMPARE(Verdict(window, "s2_x"), "неверно — D_B(x) вместо s²x (делитель n вместо n − 1)");
+    TypeInto(window, "s_x", "6,72");
+    QCOMPARE(Verdict(window, "s_x"), "неверно, но следует из вашего значения s²x");
+    QCOMPARE(Summary(window), "Верно 0 из 2; первая ошибка: s²x");
+}
+
+void CheckWindowTest::revealShowsTheCurrentFieldsExactValueAlone() {
+    Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    TypeInto(window, "r", "0,95");
+    TypeInto(window, "mean_x", "21,5");
+    QVERIFY(!Verdict(window, "mean_x").contains("верное значение"));
+    QTest::mouseClick(window.findChild<QPushButton*>("Reveal"), Qt::LeftButton);
+    QCOMPARE(Verdict(window, "mean_x"), "верно; верное значение: 21,5");
+    QVERIFY(!Verdict(window, "r").contains("верное значение"));
+    QTRY_VERIFY(Field(window, "mean_x").hasFocus());
+    TypeInto(window, "a1", "");
+    QTest::mouseClick(window.findChild<QPushButton*>("Reveal"), Qt::LeftButton);
+    QCOMPARE(Verdict(window, "a1"), "верное значение: 0,5208");
+}
+
+void CheckWindowTest::ctrlSSavesTheAnswersWithTheirVerdicts() {
+    Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    TypeInto(window, "mean_x", "21,51");
+    TypeInto(window, "s2_x", "45,16");
+    const QString path = folder->filePath("ответы");
+    fixture->dialogs.answer = path;
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fixture->dialogs.proposedSaveNames, std::vector<QString>{"Ответы"});
+    QVERIFY(fixture->boxes.errorMessages.empty());
+    const QString saved = QString::fromUtf8(ReadAll(path + ".txt"));
+    QVERIFY2(saved.contains("# Верно 1 из 2; первая ошибка: s²x\n"), qPrintable(saved));
+    QVERIFY2(saved.contains("# x̄: верно\nmean_x = 21,51\n"), qPrintable(saved));
+    QVERIFY2(saved.contains(
+                 "# s²x: неверно — D_B(x) вместо s²x (делитель n вместо n − 1)\ns2_x = 45,16\n"),
+             qPrintable(saved));
+    // A file that cannot be written says so and keeps nothing half-written.
+    fixture->dialogs.answer = folder->filePath("missing/folder.txt");
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
+    QVERIFY(fixture->boxes.errorMessages.front().startsWith("Не удалось сохранить ответы"));
+}
+
+void CheckWindowTest::ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines() {
+    Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    TypeInto(window, "r", "0,5");
+    const QString path = folder->filePath("answers.txt");
+    // Windows-1251 with CR LF: «x̄» is no Windows-1251 text, so the name is used.
+    WriteFile(path,
+              "# \xEE\xF2\xE2\xE5\xF2\xFB\r\nmean_x = 21,51\r\nfoo = 1\r\n"
+              "\xF1\xE2\xFF\xE7\xFC = \xEF\xF0\xFF\xEC\xE0\xFF \xE2\xE5\xF1\xFC\xEC\xE0 "
+              "\xE2\xFB\xF1\xEE\xEA\xE0\xFF\r\n");
+    fixture->dialogs.answer = path;
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(Field(window, "mean_x").text(), "21,51");
+    QCOMPARE(Field(window, "strength").text(), "прямая весьма высокая");
+    QCOMPARE(Field(window, "r").text(), "");
+    QCOMPARE(Summary(window), "Верно 2 из 2");
+    QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
+    QVERIFY2(fixture->boxes.errorMessages.front().contains("3: нет такой величины «foo»"),
+             qPrintable(fixture->boxes.errorMessages.front()));
+    fixture->dialogs.answer = folder->filePath("missing.txt");
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(fixture->boxes.errorMessages.size(), 2u);
+    QCOMPARE(Field(window, "mean_x").text(), "21,51");
+}
+
+void CheckWindowTest::aNewCalculateJudgesAgain() {
+    Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    TypeInto(window, "mean_x", "21,51");
+    QCOMPARE(Mark(window, "mean_x"), "✓");
+    fixture->Grid().SetCell(SampleTable::ColumnX, 1, "1000");
+    Calculate();
+    QCOMPARE(Mark(window, "mean_x"), "✗");
+    QCOMPARE(Field(window, "mean_x").text(), "21,51");
+}
+
+SAMPLE2D_WINDOW_TEST_MAIN(CheckWindowTest)
+#include "check_window_test.moc"

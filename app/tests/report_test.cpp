@@ -1,0 +1,544 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// sample2d --report, run as the real program without any display, its PDF read back with
+// poppler's tools: the texts, the page count, the fonts and the diagram's pixels.
+#include <sys/mount.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/chart_widget.h"
+#include "app/cp1251.h"
+#include "app/tests/window_test_support.h"
+#include "solution/solution_document.h"
+#include "solution/worked_solution.h"
+#include "stats/calculation.h"
+#include "stats/diagram_data.h"
+#include "stats/number_text.h"
+
+namespace {
+
+using CellText = std::function<std::string(int row)>;
+
+struct Run {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+std::string Integer(long long value) {
+    return std::to_string(value);
+}
+
+SampleTable MakeTable(const CellText& x, const CellText& y) {
+    SampleTable table;
+    for (int row = 1; row <= SampleSize; ++row) {
+        table.SetCell(SampleTable::ColumnX, row, x(row));
+        table.SetCell(SampleTable::ColumnY, row, y(row));
+    }
+    return table;
+}
+
+// The file as the export writes it: three heading lines, then the pairs.
+QByteArray SampleFileBytes(const SampleTable& table) {
+    QByteArray bytes = "Двумерная выборка\r\n\r\n \r\n";
+    for (int row = 1; row <= SampleSize; ++row) {
+        bytes += QByteArray::fromStdString(table.X(row)) + "\t" +
+                 QByteArray::fromStdString(table.Y(row)) + "\r\n";
+    }
+    return bytes;
+}
+
+std::string Scattered(int i) {
+    return Integer(i * 37 % 11);
+}
+
+CellText Scaled(const char* exponent) {
+    return [=](int i) { return Integer(i) + "E" + exponent; };
+}
+
+struct Sample {
+    const char* name;
+    CellText x;
+    CellText y;
+};
+
+// The samples that Calculate's own tests calculate, and some more, each as a file.
+const std::vector<Sample>& CalculatedSamples() {
+    static const std::vector<Sample> samples = {
+        {"linear", [](int i) { return Integer(i); }, [](int i) { return Integer(2 * i + 1); }},
+        {"falling", [](int i) { return Integer(i); },
+         [](int i) { return Integer(100 - 3 * i) + "," + Scattered(i); }},
+        {"at one billion", [](int i) { return Integer(1000000000 + i); },
+         [](int i) { return Integer(2000000001 + 2 * i); }},
+        {"scattered at one billion", [](int i) { return Integer(1000000000 + i); },
+         [](int i) { return Scattered(i) + ",25"; }},
+        {"two values of x", [](int i) { return Integer(i <= 25 ? 1000000000 : 1000000001); },
+         [](int i) { return Integer(i) + ",5"; }},
+        {"negative quarters",
+         [](int i) { return "-1000000000000," + std::string(i % 2 ? "75" : "25"); },
+         [](int i) { return Integer(3 * i) + ",1"; }},
+        {"near 1E2000", Scaled("2000"), [](int i) { return Scattered(i) + "E2000"; }},
+        {"near 1E-2000", Scaled("-2000"), [](int i) { return Scattered(i) + "E-2000"; }},
+        {"linear near 1E2400", Scaled("2400"), Scaled("2400")},
+        {"linear near 1E-2400", Scaled("-2400"), Scaled("-2400")},
+        {"x near 1E2000, y near 1E-2000", Scaled("2000"),
+         [](int i) { return Scattered(i) + "E-2000"; }},
+        {"negative and huge", [](int i) { return "-" + Integer(i) + ",125E300"; },
+         [](int i) { return Integer(i * i) + "E305"; }},
+        {"long texts", [](int i) { return "-12345678," + Integer(100000000 + 7 * i); },
+         [](int i) { return "0,000000" + Integer(i * 7919 % 1000 + 1000) + "12345"; }},
+    };
+    return samples;
+}
+
+using enum Quantity;
+// What the solution in short shows.
+const std::vector<Quantity> ReportedSteps = {
+    sum_x, sum_y, sum_x2, sum_y2, sum_xy, mean_x, mean_y,    var_x, var_y, s2_x,       s2_y,
+    R,     r,     a1,     a0,     b1,     b0,     t_crit_05, t,     p,     rho_low_95, rho_high_95};
+
+// The six value labels' texts of a main window that calculated the table; empty if it failed.
+class WindowTexts : public CalcReceiver {
+public:
+    void ShowResult(ResultLabel label, const std::string& text) override {
+        texts.push_back({label, FromCp1251(text)});
+    }
+    void ShowInputError(std::optional<SampleCell>) override { failed = true; }
+    void SetDiagramEnabled(bool) override {}
+
+    std::vector<std::pair<ResultLabel, QString>> texts;
+    bool failed = false;
+};
+
+QString Symbol(ResultLabel label) {
+    switch (label) {
+        case ResultLabel::MeanX:
+            return "x̄";
+        case ResultLabel::MeanY:
+            return "ȳ";
+        case ResultLabel::CovXY:
+            return "R(x,y)";
+        case ResultLabel::CorrXY:
+            return "r(x,y)";
+        case ResultLabel::A1:
+            return "a1";
+        case ResultLabel::A0:
+            return "a0";
+    }
+    return {};
+}
+
+QString WithoutSpaces(QString text) {
+    return text.remove(QRegularExpression("\\s"));
+}
+
+// The pairs go down the first column group, then the next: with three groups the page's row r
+// holds the pairs r, r + 17 and r + 34.
+bool HoldsThePairs(const QString& text, const SampleTable& table, int rowsPerGroup) {
+    for (int row = 1; row <= rowsPerGroup; ++row) {
+        QString line;
+        for (int pair = row; pair <= SampleSize; pair += rowsPerGroup) {
+            line += QString::number(pair) + FromCp1251(table.X(pair)) + FromCp1251(table.Y(pair));
+        }
+        if (!text.contains(line)) return false;
+    }
+    return true;
+}
+
+// The report's diagram in a pdftoppm rendering: where the cream chart lies, in image pixels.
+QRect CreamArea(const QImage& image) {
+    const QRgb cream = qRgb(255, 251, 240);
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == cream) area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+bool AnyPixelNear(const QImage& image, QPointF at, int reach, QRgb colour) {
+    for (int y = qRound(at.y()) - reach; y <= qRound(at.y()) + reach; ++y) {
+        for (int x = qRound(at.x()) - reach; x <= qRound(at.x()) + reach; ++x) {
+            if (image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The longest run of the colour on one image row inside the area.
+int LongestRun(const QImage& image, const QRect& area, QRgb colour) {
+    int longest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int run = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            run = image.valid(x, y) && image.pixel(x, y) == colour ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+// The line of x on y, x = b1·y + b0, by least squares in extended precision.
+std::pair<long double, long double> XOnY(const SampleTable& table) {
+    long double meanX = 0, meanY = 0;
+    for (int row = 1; row <= SampleSize; ++row) {
+        meanX += ParseNumber(table.X(row)) / SampleSize;
+        meanY += ParseNumber(table.Y(row)) / SampleSize;
+    }
+    long double sxy = 0, syy = 0;
+    for (int row = 1; row <= SampleSize; ++row) {
+        const long double dx = ParseNumber(table.X(row)) - meanX;
+        const long double dy = ParseNumber(table.Y(row)) - meanY;
+        sxy += dx * dy;
+        syy += dy * dy;
+    }
+    const long double b1 = sxy / syy;
+    return {b1, meanX - b1 * meanY};
+}
+
+class ChartFilling : public DiagramTarget {
+public:
+    explicit ChartFilling(ChartWidget& chart) : chart_(chart) {}
+    PointList& ScatterList() override { return chart_.Series1(); }
+    PointList& LineList() override { return chart_.Series2(); }
+    void Show() override {}
+
+private:
+    ChartWidget& chart_;
+};
+
+}  // namespace
+
+class ReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void reportsEveryNumber_data();
+    void reportsEveryNumber();
+    void nameAndDigits();
+    void diagramPixels_data();
+    void diagramPixels();
+    void failsWithoutWriting_data();
+    void failsWithoutWriting();
+    void fullDiskKeepsTheOldReport();
+    void badUsage_data();
+    void badUsage();
+
+private:
+    Run Sample2d(const QStringList& arguments) const;
+    QString WriteSample(const QString& name, const SampleTable& table) const;
+    QString Tool(const QString& tool, const QStringList& arguments) const;
+    QString PdfText(const QString& pdf, bool layout) const;
+
+    QTemporaryDir folder;
+    QTemporaryDir runtime;
+};
+
+void ReportTest::initTestCase() {
+    QVERIFY(folder.isValid());
+    QVERIFY(runtime.isValid());
+    QVERIFY(QFile::setPermissions(runtime.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    SetDecimalMark(',');
+}
+
+// No display and no Qt platform: --report must not need them.
+Run ReportTest::Sample2d(const QStringList& arguments) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC"}) {
+        environment.remove(name);
+    }
+    environment.insert("LANG", "ru_RU.UTF-8");
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.path());
+    process.start(SAMPLE2D_PROGRAM, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        return {-1, {}, {}};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString ReportTest::WriteSample(const QString& name, const SampleTable& table) const {
+    const QString path = folder.filePath(name);
+    WriteFile(path, SampleFileBytes(table));
+    return path;
+}
+
+QString ReportTest::Tool(const QString& tool, const QStringList& arguments) const {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString ReportTest::PdfText(const QString& pdf, bool layout) const {
+    QStringList arguments{"-enc", "UTF-8", pdf, "-"};
+    if (layout) arguments.prepend("-layout");
+    return Tool("pdftotext", arguments);
+}
+
+void ReportTest::reportsEveryNumber_data() {
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<int>("digits");
+    for (std::size_t i = 0; i < CalculatedSamples().size(); ++i) {
+        QTest::newRow(CalculatedSamples()[i].name) << static_cast<int>(i) << 4;
+        QTest::addRow("%s, 15 digits", CalculatedSamples()[i].name) << static_cast<int>(i) << 15;
+    }
+}
+
+// The pairs row by row, the six results as the main window shows them, at most two pages, every
+// font embedded.
+void ReportTest::reportsEveryNumber() {
+    QFETCH(int, sample);
+    QFETCH(int, digits);
+    const Sample& data = CalculatedSamples()[sample];
+    const SampleTable table = MakeTable(data.x, data.y);
+    const QString file = WriteSample("sample.txt", table);
+    const QString pdf = folder.filePath("report.pdf");
+    const Run run = Sample2d({"--report", file, "-o", pdf, "--digits", QString::number(digits)});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+
+    const QString info = Tool("pdfinfo", {pdf});
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    QVERIFY2(pages.hasMatch(), qPrintable(info));
+    QVERIFY(pages.captured(1).toInt() <= 2);
+    QVERIFY(info.contains("A4"));
+    const QStringList fonts = Tool("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString& font : fonts) QVERIFY2(font.contains(" yes "), qPrintable(font));
+
+    const QString text = WithoutSpaces(PdfText(pdf, true));
+    QVERIFY(text.contains("Расчетпараметровдвумернойвыборки"));
+    QVERIFY(HoldsThePairs(text, table, 17) || HoldsThePairs(text, table, 25));
+    CalcState state;
+    WindowTexts window;
+    Calculate(table, state, window);
+    QVERIFY(!window.failed);
+    QCOMPARE(window.texts.size(), std::size_t{6});
+    for (const auto& [label, shown] : window.texts) {
+        const QString result = WithoutSpaces(Symbol(label) + " = " + shown);
+        QVERIFY2(text.contains(result), qPrintable(result));
+    }
+
+    // The steps read in column order, where a long one wraps.
+    const QString steps = WithoutSpaces(PdfText(pdf, false));
+    const WorkedSolution solution = WorkedSolution::Solve(table);
+    const auto holds = [&](const std::string& expected) {
+        const QString wanted = WithoutSpaces(QString::fromStdString(expected));
+        return steps.contains(wanted);
+    };
+    for (const Quantity q : ReportedSteps) {
+        QVERIFY2(holds(StepLine(solution, q, digits)), Info(q).name.data());
+        // The step gives a tiny p as a bound, «p < 0,001».
+        if (q != Quantity::p) QVERIFY2(holds(solution.Text(q, digits)), Info(q).name.data());
+    }
+    QVERIFY(holds(solution.Conclusion()));
+    QVERIFY(holds("Σx=" + solution.Text(Quantity::sum_x, digits)));
+    QVERIFY(holds("Σy=" + solution.Text(Quantity::sum_y, digits)));
+}
+
+void ReportTest::nameAndDigits() {
+    const QString file = WriteSample("linear.txt", MakeTable([](int i) { return Integer(i); },
+                                                             [](int i) { return Integer(2 * i); }));
+    const QString pdf = folder.filePath("named.pdf");
+    const Run run = Sample2d({"--name", "Иванов И. И., гр. 101", "--report", file, "-o", pdf});
+    QCOMPARE(run.exitCode, 0);
+    const QString text = PdfText(pdf, true);
+    QVERIFY2(text.contains("Выполнил: Иванов И. И., гр. 101"), qPrintable(text));
+    QVERIFY(text.contains(QDate::currentDate().toString("dd.MM.yyyy")));
+    QVERIFY(!PdfText(folder.filePath("report.pdf"), true).contains("Выполнил"));
+}
+
+void ReportTest::diagramPixels_data() {
+    QTest::addColumn<int>("dpi");
+    // Below about 200 dpi a marker's black outline covers its red inside.
+    QTest::newRow("200 dpi") << 200;
+    QTest::newRow("300 dpi") << 300;
+}
+
+// Every marker, both lines and the legend where the window's own painter puts them on a chart
+// of the report's size.
+void ReportTest::diagramPixels() {
+    QFETCH(int, dpi);
+    const SampleTable table =
+        MakeTable([](int i) { return Integer(i); },
+                  [](int i) { return Integer(2 * i + 1) + "," + Scattered(i); });
+    const QString file = WriteSample("pixels.txt", table);
+    const QString pdf = folder.filePath("pixels.pdf");
+    QCOMPARE(Sample2d({"--report", file, "-o", pdf}).exitCode, 0);
+    const QString prefix = folder.filePath("page");
+    Tool("pdftoppm", {"-r", QString::number(dpi), "-aa", "no", "-aaVector", "no", "-png",
+                      "-singlefile", pdf, prefix});
+    const QImage image = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!image.isNull());
+    const QRect cream = CreamArea(image);
+    QVERIFY(!cream.isEmpty());
+    const double scale = dpi / 96.0;
+
+    // The bevel covers the chart's two outer pixels.
+    const QPointF origin = QPointF(cream.topLeft()) - QPointF(2, 2) * scale;
+    ChartWidget chart;
+    chart.resize(qRound(cream.width() / scale) + 4, qRound(cream.height() / scale) + 4);
+    CalcState state;
+    WindowTexts texts;
+    Calculate(table, state, texts);
+    ChartFilling filling(chart);
+    Diagram(table, state, filling);
+    const QRect plot = chart.PlotArea();
+    const auto onImage = [&](long double x, long double y) {
+        return origin + QPointF(plot.left() + chart.BottomAxis().ToOffset(x),
+                                plot.bottom() - chart.LeftAxis().ToOffset(y)) *
+                            scale;
+    };
+    const int reach = qCeil(2 * scale);
+    const auto [b1, b0] = XOnY(table);
+    // Where both lines run through a marker they may cover its red inside; its outline stays.
+    const auto underALine = [&](QPointF marker, long double x, long double y) {
+        const QPointF onYOnX = onImage(x, state.A1 * x + state.A0);
+        const QPointF onXOnY = onImage(b1 * y + b0, y);
+        return std::abs(onYOnX.y() - marker.y()) < 2 * scale &&
+               std::abs(onXOnY.x() - marker.x()) < 2 * scale;
+    };
+    for (int row = 1; row <= SampleSize; ++row) {
+        const long double x = ParseNumber(table.X(row));
+        const long double y = ParseNumber(table.Y(row));
+        const QPointF marker = onImage(x, y);
+        const QRgb colour = underALine(marker, x, y) ? qRgb(0, 0, 0) : qRgb(255, 0, 0);
+        QVERIFY2(AnyPixelNear(image, marker, reach, colour), qPrintable(QString::number(row)));
+    }
+    for (int step = 1; step < 10; ++step) {
+        const long double x = 1 + 49.0L * step / 10;
+        QVERIFY(AnyPixelNear(image, onImage(x, state.A1 * x + state.A0), reach, qRgb(0, 128, 0)));
+        const long double y = state.MeanY + (step - 5) * 4;
+        QVERIFY(AnyPixelNear(image, onImage(b1 * y + b0, y), reach, qRgb(128, 0, 128)));
+    }
+    // The legend's two line samples, 28 px each, below the chart.
+    const QRect legend(cream.left(), cream.bottom() + 1, cream.width(), qRound(40 * scale));
+    const int sample = qRound(28 * scale);
+    QVERIFY(std::abs(LongestRun(image, legend, qRgb(0, 128, 0)) - sample) <= 2);
+    QVERIFY(std::abs(LongestRun(image, legend, qRgb(128, 0, 128)) - sample) <= 2);
+}
+
+void ReportTest::failsWithoutWriting_data() {
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message");
+    const QString calculated = "good.txt";
+    const QString input = "Ввод значений произведен некорректно";
+    QTest::newRow("a cell that is no number") << "word.txt"
+                                              << "old.pdf" << input;
+    QTest::newRow("every x the same") << "constant.txt"
+                                      << "old.pdf" << input;
+    QTest::newRow("too few rows") << "short.txt"
+                                  << "old.pdf" << input;
+    QTest::newRow("no such sample file") << "missing.txt"
+                                         << "old.pdf"
+                                         << "File not found";
+    QTest::newRow("a folder as the sample") << "folder"
+                                            << "old.pdf"
+                                            << "I/O error 21";
+    QTest::newRow("no such folder for the report") << calculated << "missing/out.pdf"
+                                                   << "Invalid filename";
+    QTest::newRow("a folder as the report") << calculated << "folder"
+                                            << "I/O error 21";
+    // Writing in place over a device would be no replacement.
+    QTest::newRow("a device as the report") << calculated << "/dev/full"
+                                            << "Invalid filename";
+}
+
+// Status 1 with the import's, Calculate's or the file's message; an old file stays as it was.
+void ReportTest::failsWithoutWriting() {
+    QFETCH(QString, sample);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    const CellText row = [](int i) { return Integer(i); };
+    WriteSample("good.txt", MakeTable(row, row));
+    WriteSample("word.txt", MakeTable(row, [](int i) { return i == 50 ? "abc" : Integer(i); }));
+    WriteSample("constant.txt", MakeTable([](int) { return "3"; }, row));
+    WriteFile(folder.filePath("short.txt"), "1\t2\r\n");
+    QDir(folder.path()).mkpath("folder");
+    WriteFile(folder.filePath("old.pdf"), "old content");
+    const Run run = Sample2d({"--report", sample, "-o", output});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "sample2d: " + message + "\n");
+    QCOMPARE(run.out, QString());
+    QFile old(folder.filePath("old.pdf"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old content"));
+    QVERIFY(!QFile::exists(folder.filePath("missing")));
+    QCOMPARE(QDir(folder.filePath("folder")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
+}
+
+// A 16 KiB memory file system holds the old report but not a second one beside it, nor the new
+// one in its place.
+void ReportTest::fullDiskKeepsTheOldReport() {
+    const QString disk = folder.filePath("disk");
+    QVERIFY(QDir().mkpath(disk));
+    if (mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+              "size=16k") != 0) {
+        QSKIP("cannot mount a small memory file system here");
+    }
+    const auto unmount =
+        qScopeGuard([&] { umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    const CellText row = [](int i) { return Integer(i); };
+    const QString sample = WriteSample("good.txt", MakeTable(row, row));
+    const QByteArray old(12000, 'o');
+    WriteFile(disk + "/report.pdf", old);
+    const Run run = Sample2d({"--report", sample, "-o", disk + "/report.pdf"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith("sample2d: "), qPrintable(run.err));
+    QFile file(disk + "/report.pdf");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(disk).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{"report.pdf"});
+}
+
+void ReportTest::badUsage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no report file") << QStringList{"--report", "good.txt"};
+    QTest::newRow("no sample file") << QStringList{"-o", "out.pdf", "--report"};
+    QTest::newRow("-o without its file") << QStringList{"--report", "good.txt", "-o"};
+    QTest::newRow("one digit, fewer than the window offers")
+        << QStringList{"--report", "good.txt", "-o", "a.pdf", "--digits", "1"};
+    QTest::newRow("too many digits")
+        << QStringList{"--report", "good.txt", "-o", "a.pdf", "--digits", "16"};
+    QTest::newRow("digits that are no number")
+        << QStringList{"--report", "good.txt", "-o", "a.pdf", "--digits", "4x"};
+    QTest::newRow("two names") << QStringList{"--report", "good.txt", "-o",     "a.pdf",
+                                              "--name",   "A",        "--name", "B"};
+    QTest::newRow("an unknown option")
+        << QStringList{"--report", "good.txt", "-o", "a.pdf", "--print"};
+    QTest::newRow("a second sample") << QStringList{"--report", "good.txt", "-o", "a.pdf", "b.txt"};
+}
+
+void ReportTest::badUsage() {
+    QFETCH(QStringList, arguments);
+    const Run run = Sample2d(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith("sample2d: "), qPrintable(run.err));
+    QVERIFY(run.err.contains("sample2d --help"));
+    QVERIFY(!QFile::exists(folder.filePath("a.pdf")));
+}
+
+SAMPLE2D_WINDOW_TEST_MAIN(ReportTest)
+#include "report_test.moc"

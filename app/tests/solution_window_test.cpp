@@ -1,0 +1,472 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// «Ход решения»: how it is reached, what it shows after each Calculate, its digits, copy and
+// save; the value labels' tooltips.
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolTip>
+#include <string>
+
+#include "app/solution_window.h"
+#include "solution/solution_document.h"
+#include "solution/worked_solution.h"
+#include "window_test_support.h"
+
+namespace {
+
+const QString NotCalculatedText = "Сначала нажмите Calculate";
+
+// A sample with a spread and no exact line: x = 1..50, y = x + (7x mod 13).
+SampleTable NoisySample() {
+    SampleTable table;
+    for (int row = 1; row <= SampleSize; ++row) {
+        table.SetCell(SampleTable::ColumnX, row, std::to_string(row));
+        table.SetCell(SampleTable::ColumnY, row, std::to_string(row + 7 * row % 13));
+    }
+    return table;
+}
+
+// x̄ is exactly 0,12344999999999999998, which rounds to 0,1234; the main window's extended
+// number for it lies just below that, and its text at 4 digits is 0,1235.
+SampleTable WindowRoundsOtherwiseSample() {
+    SampleTable table = NoisySample();
+    for (int row = 1; row <= SampleSize; ++row) table.SetCell(SampleTable::ColumnX, row, "0");
+    table.SetCell(SampleTable::ColumnX, 1, "6,17249999999999999");
+    return table;
+}
+
+QString Utf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The text a view shows of the solution at these digits.
+QString AsShown(const SampleTable& table, int digits) {
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(
+        RenderHtml(BuildSolutionDocument(WorkedSolution::Solve(table), digits))));
+    return document.toPlainText();
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+}  // namespace
+
+class SolutionWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { fixture.reset(); }
+
+    void f3BeforeAnyCalculateAsksForOne();
+    void f3FromTheDiagramWindowShowsTheSolution();
+    void resultBlockContextMenuOpensTheWindow();
+    void rightClickOutsideTheResultBlockShowsNoMenu();
+    void followsEachCalculate();
+    void failedCalculateShowsTheCellThatDoesNotConvert();
+    void editingTheSampleAfterCalculateSaysSo();
+    void digitBoxChangesEveryValue();
+    void windowTextThatDiffersFromTheExactOneIsShownBeside();
+    void ctrlCCopiesTheWholeSolutionAsHtmlAndText();
+    void ctrlCWithASelectionCopiesTheSelection();
+    void ctrlSSavesEachFileType_data();
+    void ctrlSSavesEachFileType();
+    void aTypedExtensionNamesTheFileType();
+    void aFailedSaveShowsTheErrorBox();
+    void valueLabelsExplainThemselves();
+    void fitsTheScreenAndResizes();
+    void closingTheMainWindowEndsTheProgramWithTheSolutionOpen();
+
+private:
+    void Enter(const SampleTable& table) const;
+    // Alt+U in the main window, which the user activates first.
+    void Calculate() const;
+    // Opens the window with F3 in the main window and waits until it is active.
+    SolutionWindow& OpenWithF3() const;
+    QTextBrowser& View(SolutionWindow& window) const {
+        return *window.findChild<QTextBrowser*>("SolutionView");
+    }
+    QString Shown(SolutionWindow& window) const { return View(window).toPlainText(); }
+    QSpinBox& Digits(SolutionWindow& window) const {
+        return *window.findChild<QSpinBox*>("Digits");
+    }
+    bool SaysSampleChanged(SolutionWindow& window) const {
+        return !window.findChild<QWidget*>("SampleChangedLine")->isHidden();
+    }
+    QString SaveWithCtrlS(SolutionWindow& window, const QString& name, qsizetype fileType);
+
+    std::unique_ptr<WindowFixture> fixture;
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void SolutionWindowTest::init() {
+    fixture = std::make_unique<WindowFixture>();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+}
+
+void SolutionWindowTest::Enter(const SampleTable& table) const {
+    for (int row = 1; row <= SampleSize; ++row) {
+        fixture->Grid().SetCell(SampleTable::ColumnX, row, table.X(row));
+        fixture->Grid().SetCell(SampleTable::ColumnY, row, table.Y(row));
+    }
+}
+
+void SolutionWindowTest::Calculate() const {
+    fixture->Form1().activateWindow();
+    if (!QTest::qWaitForWindowActive(&fixture->Form1())) qFatal("the main window is not active");
+    WindowFixture::Key(Qt::Key_U, Qt::AltModifier);
+}
+
+SolutionWindow& SolutionWindowTest::OpenWithF3() const {
+    fixture->Form1().activateWindow();
+    if (!QTest::qWaitForWindowActive(&fixture->Form1())) qFatal("the main window is not active");
+    WindowFixture::Key(Qt::Key_F3);
+    SolutionWindow* window = fixture->Form1().Solution();
+    if (!window || !QTest::qWaitForWindowActive(window)) qFatal("F3 showed no active window");
+    return *window;
+}
+
+void SolutionWindowTest::f3BeforeAnyCalculateAsksForOne() {
+    QVERIFY(!fixture->Form1().Solution());
+    SolutionWindow& window = OpenWithF3();
+    QVERIFY(window.isVisible());
+    QVERIFY(window.isActiveWindow());
+    QCOMPARE(window.windowTitle(), "Ход решения");
+    QCOMPARE(Shown(window), NotCalculatedText);
+    QVERIFY(!SaysSampleChanged(window));
+    // Nothing to copy or save yet.
+    QApplication::clipboard()->setText("before");
+    QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), "before");
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(fixture->dialogs.proposedTypedNames.empty());
+    // The main window stays usable beside it.
+    fixture->Form1().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+    Enter(NoisySample());
+    Calculate();
+    QVERIFY(fixture->boxes.errorMessages.empty());
+}
+
+void SolutionWindowTest::f3FromTheDiagramWindowShowsTheSolution() {
+    Enter(NoisySample());
+    Calculate();
+    QTest::keyClick(fixture->Form1().windowHandle(), Qt::Key_M, Qt::AltModifier);
+    TForm3& form3 = fixture->windows->Form3;
+    QVERIFY(QTest::qWaitForWindowActive(&form3));
+    QTest::keyClick(&form3, Qt::Key_F3);
+    SolutionWindow* window = fixture->Form1().Solution();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(Shown(*window), AsShown(NoisySample(), 4));
+}
+
+void SolutionWindowTest::resultBlockContextMenuOpensTheWindow() {
+    TForm1& form1 = fixture->Form1();
+    QLabel& meanX = form1.ResultLabelOf(ResultLabel::MeanX);
+    const QPoint inBlock = meanX.mapTo(&form1, QPoint(0, 0)) + QPoint(-20, 5);
+    QTest::mouseClick(form1.windowHandle(), Qt::RightButton, Qt::NoModifier, inBlock);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    // «Ход решения…», «Проверить решение…», «Печать отчёта…».
+    QCOMPARE(menu->actions().size(), 3);
+    QAction* showSolution = menu->actions().front();
+    QCOMPARE(showSolution->text(), "Ход решения…");
+    QCOMPARE(showSolution->shortcut(), QKeySequence(Qt::Key_F3));
+    QCOMPARE(menu->actions().at(1)->text(), "Проверить решение…");
+    QCOMPARE(menu->actions().at(1)->shortcut(), QKeySequence(Qt::Key_F4));
+    QCOMPARE(menu->actions().back()->text(), "Печать отчёта…");
+    QCOMPARE(menu->actions().back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                      menu->actionGeometry(showSolution).center());
+    QTRY_VERIFY(form1.Solution() && form1.Solution()->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form1.Solution()));
+    QCOMPARE(Shown(*form1.Solution()), NotCalculatedText);
+}
+
+void SolutionWindowTest::rightClickOutsideTheResultBlockShowsNoMenu() {
+    TForm1& form1 = fixture->Form1();
+    auto* heading = form1.findChild<QLabel*>("Label22");
+    QTest::mouseClick(form1.windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      heading->mapTo(&form1, heading->rect().center()));
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(!form1.Solution());
+}
+
+void SolutionWindowTest::followsEachCalculate() {
+    Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    const QString first = Shown(window);
+    QCOMPARE(first, AsShown(NoisySample(), 4));
+    SampleTable changed = NoisySample();
+    changed.SetCell(SampleTable::ColumnY, 7, "1000");
+    Enter(changed);
+    Calculate();
+    QCOMPARE(Shown(window), AsShown(changed, 4));
+    QVERIFY(!SaysSampleChanged(window));
+    // A hidden window catches up when it is shown again.
+    window.close();
+    Enter(NoisySample());
+    Calculate();
+    OpenWithF3();
+    QCOMPARE(Shown(window), first);
+}
+
+void SolutionWindowTest::failedCalculateShowsTheCellThatDoesNotConvert() {
+    Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    fixture->Grid().SetCell(SampleTable::ColumnY, 12, "1,2,3");
+    Calculate();
+    QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
+    QCOMPARE(Shown(window),
+             "Ввод значений произведен некорректно: в строке 12 значение y «1,2,3» не является "
+             "числом.");
+    QVERIFY(!SaysSampleChanged(window));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(fixture->dialogs.proposedTypedNames.empty());
+}
+
+void SolutionWindowTest::editingTheSampleAfterCalculateSaysSo() {
+    Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    QVERIFY(!SaysSampleChanged(window));
+    const QString shown = Shown(window);
+    // Typed into the grid, as the user does.
+    fixture->Form1().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+    fixture->Grid().setFocus();
+    WindowFixture::Type("9");
+    WindowFixture::Key(Qt::Key_Return);
+    QCOMPARE(fixture->Grid().Cell(1, 1), "9");
+    QVERIFY(SaysSampleChanged(window));
+    QCOMPARE(Shown(window), shown);
+    // Back to the calculated text: the sample is the calculated one again.
+    WindowFixture::Type("1");
+    WindowFixture::Key(Qt::Key_Return);
+    QVERIFY(!SaysSampleChanged(window));
+    WindowFixture::Type("9");
+    WindowFixture::Key(Qt::Key_Return);
+    QVERIFY(SaysSampleChanged(window));
+    Calculate();
+    QVERIFY(!SaysSampleChanged(window));
+    // A window first opened after the edit says so at once.
+    fixture = std::make_unique<WindowFixture>();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+    Enter(NoisySample());
+    Calculate();
+    fixture->Grid().SetCell(SampleTable::ColumnX, 3, "");
+    QVERIFY(SaysSampleChanged(OpenWithF3()));
+}
+
+void SolutionWindowTest::digitBoxChangesEveryValue() {
+    Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    QSpinBox& digits = Digits(window);
+    QCOMPARE(digits.value(), 4);
+    QCOMPARE(digits.minimum(), 2);
+    QCOMPARE(digits.maximum(), 15);
+    const WorkedSolution solution = WorkedSolution::Solve(NoisySample());
+    digits.setFocus();
+    QTest::keyClick(&digits, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&digits, "15");
+    QCOMPARE(digits.value(), 15);
+    QCOMPARE(Shown(window), AsShown(NoisySample(), 15));
+    QTest::keyClick(&digits, Qt::Key_Down);
+    QCOMPARE(Shown(window), AsShown(NoisySample(), 14));
+    for (int press = 0; press < 20; ++press) QTest::keyClick(&digits, Qt::Key_Down);
+    QCOMPARE(digits.value(), 2);
+    QCOMPARE(Shown(window), AsShown(NoisySample(), 2));
+    QVERIFY(Shown(window).contains(Utf8(solution.Text(Quantity::r, 2))));
+}
+
+void SolutionWindowTest::windowTextThatDiffersFromTheExactOneIsShownBeside() {
+    Enter(WindowRoundsOtherwiseSample());
+    Calculate();
+    QCOMPARE(fixture->Label("Label5"), "0,1235");
+    SolutionWindow& window = OpenWithF3();
+    QVERIFY2(Shown(window).contains("в окне: 0,1235; точно: 0,1234"), qPrintable(Shown(window)));
+    // Where the two agree, one value is enough.
+    QVERIFY(!Shown(window).contains("в окне: " + fixture->Label("Label6")));
+}
+
+void SolutionWindowTest::ctrlCCopiesTheWholeSolutionAsHtmlAndText() {
+    Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    const SolutionDocument document =
+        BuildSolutionDocument(WorkedSolution::Solve(NoisySample()), 4);
+    for (QWidget* focus :
+         {static_cast<QWidget*>(&View(window)), static_cast<QWidget*>(&Digits(window))}) {
+        QApplication::clipboard()->clear();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied->hasHtml());
+        QVERIFY(copied->hasText());
+        QCOMPARE(copied->html(), Utf8(RenderHtml(document)));
+        QVERIFY(copied->html().contains("<table"));
+        QCOMPARE(copied->text(), Utf8(RenderPlainText(document)));
+    }
+}
+
+void SolutionWindowTest::ctrlCWithASelectionCopiesTheSelection() {
+    Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    QTextBrowser& view = View(window);
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+    const QString selected = view.textCursor().selectedText();
+    QVERIFY(!selected.isEmpty());
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), selected);
+}
+
+void SolutionWindowTest::ctrlSSavesEachFileType_data() {
+    QTest::addColumn<qsizetype>("fileType");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("ODT") << qsizetype{0} << "odt";
+    QTest::newRow("HTML") << qsizetype{1} << "html";
+    QTest::newRow("text") << qsizetype{2} << "txt";
+    QTest::newRow("report") << qsizetype{3} << "pdf";
+}
+
+QString SolutionWindowTest::SaveWithCtrlS(SolutionWindow& window, const QString& name,
+                                          qsizetype fileType) {
+    fixture->dialogs.answer = folder->filePath(name);
+    fixture->dialogs.fileType = fileType;
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    return fixture->dialogs.answer.value_or(QString());
+}
+
+void SolutionWindowTest::ctrlSSavesEachFileType() {
+    QFETCH(qsizetype, fileType);
+    QFETCH(QString, extension);
+    Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    SaveWithCtrlS(window, "решение", fileType);
+    QCOMPARE(fixture->dialogs.proposedTypedNames, std::vector<QString>{"Ход решения"});
+    QCOMPARE(fixture->dialogs.offeredFileTypes,
+             QStringList({"Документ ODF (*.odt)", "Веб-страница HTML (*.html)",
+                          "Текст UTF-8 (*.txt)", "Отчёт PDF (*.pdf)"}));
+    QVERIFY(fixture->boxes.errorMessages.empty());
+    const QString path = folder->filePath("решение." + extension);
+    const QByteArray bytes = ReadAll(path);
+    const SolutionDocument document =
+        BuildSolutionDocument(WorkedSolution::Solve(NoisySample()), 4);
+    if (extension == "odt") {
+        // A zip archive, as every OpenDocument file is.
+        QVERIFY(bytes.startsWith("PK"));
+        QVERIFY(bytes.contains("application/vnd.oasis.opendocument.text"));
+    } else if (extension == "html") {
+        QCOMPARE(bytes, QByteArray::fromStdString(RenderHtml(document)));
+    } else if (extension == "pdf") {
+        // The report's own tests read its pages.
+        QVERIFY(bytes.startsWith("%PDF-"));
+    } else {
+        QCOMPARE(bytes, QByteArray::fromStdString(RenderPlainText(document)));
+    }
+    // The next save proposes the name just saved.
+    SaveWithCtrlS(window, "второе", fileType);
+    QCOMPARE(fixture->dialogs.proposedTypedNames.back(), path);
+}
+
+void SolutionWindowTest::aTypedExtensionNamesTheFileType() {
+    Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    SaveWithCtrlS(window, "решение.TXT", 0);
+    const QByteArray bytes = ReadAll(folder->filePath("решение.TXT"));
+    QCOMPARE(bytes, QByteArray::fromStdString(RenderPlainText(
+                        BuildSolutionDocument(WorkedSolution::Solve(NoisySample()), 4))));
+    QVERIFY(!QFile::exists(folder->filePath("решение.TXT.odt")));
+}
+
+void SolutionWindowTest::aFailedSaveShowsTheErrorBox() {
+    Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    // Cancelled: nothing happens.
+    fixture->dialogs.answer.reset();
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(fixture->boxes.errorMessages.empty());
+    const QString path = SaveWithCtrlS(window, "нет такой папки/решение.odt", 0);
+    QCOMPARE(fixture->boxes.errorMessages,
+             std::vector<QString>{"Не удалось сохранить ход решения в файл «" + path + "»"});
+}
+
+void SolutionWindowTest::valueLabelsExplainThemselves() {
+    TForm1& form1 = fixture->Form1();
+    for (ResultLabel label : {ResultLabel::MeanX, ResultLabel::CorrXY}) {
+        QVERIFY(form1.ResultLabelOf(label).toolTip().isEmpty());
+    }
+    Enter(NoisySample());
+    Calculate();
+    const WorkedSolution solution = WorkedSolution::Solve(NoisySample());
+    const std::pair<ResultLabel, Quantity> labels[] = {
+        {ResultLabel::MeanX, Quantity::mean_x}, {ResultLabel::MeanY, Quantity::mean_y},
+        {ResultLabel::CovXY, Quantity::R},      {ResultLabel::CorrXY, Quantity::r},
+        {ResultLabel::A1, Quantity::a1},        {ResultLabel::A0, Quantity::a0}};
+    for (const auto& [label, quantity] : labels) {
+        QLabel& valueLabel = form1.ResultLabelOf(label);
+        QTest::mouseMove(form1.windowHandle(), valueLabel.mapTo(&form1, QPoint(2, 2)));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        QStringList expected{Utf8(StepLine(solution, quantity, 10))};
+        if (label == ResultLabel::CorrXY) {
+            expected << Utf8(StepLine(solution, Quantity::t, 10)) << Utf8(solution.Conclusion());
+        }
+        QCOMPARE(shown.toPlainText(), expected.join(QChar::LineFeed));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+}
+
+// The designed size on a large screen, within the screen on a small one, and resizable.
+void SolutionWindowTest::fitsTheScreenAndResizes() {
+    Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY(window.frameGeometry().width() <= screen.width());
+    QVERIFY(window.frameGeometry().height() <= screen.height());
+    QVERIFY(window.width() >= std::min(700, screen.width() * 8 / 10));
+    QVERIFY(window.minimumSize().width() < window.width());
+    QVERIFY(window.maximumSize().width() > window.width());
+    window.resize(520, 320);
+    QTRY_COMPARE(window.size(), QSize(520, 320));
+    QVERIFY(View(window).verticalScrollBar()->isVisible());
+}
+
+void SolutionWindowTest::closingTheMainWindowEndsTheProgramWithTheSolutionOpen() {
+    OpenWithF3();
+    constexpr int LoopEnded = 0;
+    constexpr int LoopStillRunning = 1;
+    QTimer::singleShot(0, &fixture->Form1(),
+                       [this] { fixture->Form1().findChild<QAction*>("N2")->trigger(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(LoopStillRunning); });
+    QCOMPARE(QCoreApplication::exec(), LoopEnded);
+}
+
+SAMPLE2D_WINDOW_TEST_MAIN(SolutionWindowTest)
+#include "solution_window_test.moc"

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// sample2d --steps, run as the real program without any display.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+QByteArray Sample(int slope) {
+    QByteArray text = "heading\r\n";
+    for (int row = 1; row <= 50; ++row) {
+        text += QByteArray::number(row) + "\t" + QByteArray::number(slope * row + (row * 37) % 11) +
+                "\r\n";
+    }
+    return text;
+}
+
+QByteArray ConstantX() {
+    QByteArray text;
+    for (int row = 1; row <= 50; ++row) text += "3\t" + QByteArray::number(row) + ".5\n";
+    return text;
+}
+
+}  // namespace
+
+class StepsTerminalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void printsTheWorkedSolution();
+    void printsSixFieldsPerQuantity();
+    void undefinedQuantitiesGiveTheirReason();
+    void failuresGiveOneLineAndStatusOne();
+    void digitsAndLocaleShapeTheValues();
+    void helpNamesTheCommand();
+    void badUsage_data();
+    void badUsage();
+
+private:
+    Run Sample2d(const QStringList& arguments, const QString& locale = "ru_RU.UTF-8") const;
+    void Write(const QString& name, const QByteArray& bytes) const;
+
+    QTemporaryDir folder;
+};
+
+void StepsTerminalTest::initTestCase() {
+    QVERIFY(folder.isValid());
+    Write("good.txt", Sample(2));
+    Write("constant.txt", ConstantX());
+    Write("bad.txt", "1\tx\n");
+}
+
+void StepsTerminalTest::Write(const QString& name, const QByteArray& bytes) const {
+    QFile file(folder.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+Run StepsTerminalTest::Sample2d(const QStringList& arguments, const QString& locale) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC"}) {
+        environment.remove(name);
+    }
+    environment.insert("LANG", locale);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.path());
+    process.start(SAMPLE2D_PROGRAM, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        return {-1, {}, {}};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void StepsTerminalTest::printsTheWorkedSolution() {
+    const Run run = Sample2d({"--steps", "good.txt"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith("Файл: good.txt\nХод решения\n"), qPrintable(run.out));
+    QVERIFY(run.out.contains("x̄ = Σx / n = 1275 / 50 = 25,5\n"));
+    QVERIFY(run.out.contains("— угловой коэффициент регрессии Y на X\n"));
+    QVERIFY(run.out.contains("коэффициент корреляции значим при α = 0,05"));
+    QVERIFY(run.out.contains("\n50    50   102     2500"));
+    QCOMPARE(run.err, QString());
+}
+
+void StepsTerminalTest::printsSixFieldsPerQuantity() {
+    const Run run = Sample2d({"--steps", "--tsv", "good.txt"});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 40);
+    for (const QString& line : lines) QCOMPARE(line.count('\t'), 5);
+    QCOMPARE(lines.at(5), "good.txt\tmean_x\t25,5\t2.55000000000000000000000000000e+01\t25,5\t");
+    QCOMPARE(lines.at(0), "good.txt\tsum_x\t1275\t1.27500000000000000000000000000e+03\t\t");
+    QVERIFY(lines.at(27).startsWith("good.txt\tdf\t48\t4.8"));
+    QVERIFY(lines.at(28).startsWith(
+        "good.txt\tt_crit_05\t2,011\t2.01063475762423222756999801276e+00\t\t"));
+}
+
+void StepsTerminalTest::undefinedQuantitiesGiveTheirReason() {
+    const Run run = Sample2d({"--steps", "--tsv", "constant.txt"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("constant.txt\tr\t\t\t\tвсе x равны: s_x = 0, деление на ноль\n"));
+    QVERIFY(
+        run.out.contains("constant.txt\tmean_x\t3\t3.00000000000000000000000000000e+00\t3\t\n"));
+    QVERIFY(run.out.contains("constant.txt\tb0\t3\t"));
+    const Run steps = Sample2d({"--steps", "constant.txt"});
+    QVERIFY(steps.out.contains("В главном окне расчёт прерван"));
+}
+
+void StepsTerminalTest::failuresGiveOneLineAndStatusOne() {
+    const Run run = Sample2d({"--steps", "--tsv", "missing.txt", "bad.txt", "good.txt"});
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 42);
+    QCOMPARE(lines.at(0), "missing.txt\t\t\t\t\tFile not found");
+    QCOMPARE(lines.at(1),
+             "bad.txt\t\t\t\t\tВвод значений произведен некорректно: строка 1, y: 'x' is not a "
+             "valid floating point value");
+    const Run plain = Sample2d({"--steps", "missing.txt"});
+    QCOMPARE(plain.out, "missing.txt\tFile not found\n");
+    QCOMPARE(plain.exitCode, 1);
+}
+
+void StepsTerminalTest::digitsAndLocaleShapeTheValues() {
+    const Run run = Sample2d({"--steps", "--tsv", "--digits", "10", "good.txt"}, "C");
+    QVERIFY(run.out.contains(
+        "good.txt\tr_crit_05\t0.2787105932\t2.78710593230516677072771818580e-01\t\t\n"));
+    QVERIFY(
+        run.out.contains("good.txt\tmean_x\t25.5\t2.55000000000000000000000000000e+01\t25.5\t\n"));
+    QCOMPARE(run.exitCode, 0);
+}
+
+void StepsTerminalTest::helpNamesTheCommand() {
+    const Run help = Sample2d({"--help"});
+    QVERIFY(help.out.contains("--steps [--tsv] [--digits N] ФАЙЛ..."));
+}
+
+void StepsTerminalTest::badUsage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no file") << QStringList{"--steps"};
+    QTest::newRow("too few digits") << QStringList{"--steps", "--digits", "1", "good.txt"};
+    QTest::newRow("too many digits") << QStringList{"--steps", "--digits", "16", "good.txt"};
+    QTest::newRow("digits no number") << QStringList{"--steps", "--digits", "4x", "good.txt"};
+    QTest::newRow("digits missing") << QStringList{"--steps", "good.txt", "--digits"};
+    QTest::newRow("tsv alone") << QStringList{"--tsv", "good.txt"};
+    QTest::newRow("with print") << QStringList{"--steps", "--print", "good.txt"};
+}
+
+void StepsTerminalTest::badUsage() {
+    QFETCH(QStringList, arguments);
+    const Run run = Sample2d(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY(run.err.startsWith("sample2d: "));
+}
+
+QTEST_GUILESS_MAIN(StepsTerminalTest)
+#include "steps_terminal_test.moc"

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// sample2d --steps on one file against sample2d --print on the same file, whole processes in the
+// same run; the medians of repeated runs give the ratios.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/run_times_reporter.h"
+
+extern char** environ;
+
+namespace {
+
+// A scattered sample, so that every quantity of the solution is defined and irrational ones
+// (the roots, the p-value, the interval for ρ) have to be rounded.
+std::string SampleFile() {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("steps_bench_" + std::to_string(getpid()));
+    std::ofstream file(path, std::ios::binary);
+    file << "heading\r\n(note)\r\n \r\n";
+    for (int row = 1; row <= 50; ++row)
+        file << row << "\t" << 2 * row + (row * 37) % 11 << "\r\n";
+    return path.string();
+}
+
+const std::string& File() {
+    static const std::string file = SampleFile();
+    return file;
+}
+
+bool RunToExit(std::vector<std::string> command) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& argument : command) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return started && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+void Run(benchmark::State& state, std::vector<std::string> arguments) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    arguments.insert(arguments.begin(), SAMPLE2D_PROGRAM);
+    arguments.push_back(File());
+    for (auto _ : state) {
+        if (!RunToExit(arguments)) {
+            state.SkipWithError("the process failed");
+            return;
+        }
+    }
+}
+
+void BM_Print(benchmark::State& state) {
+    Run(state, {"--print"});
+}
+void BM_Steps(benchmark::State& state) {
+    Run(state, {"--steps"});
+}
+void BM_StepsTsv(benchmark::State& state) {
+    Run(state, {"--steps", "--tsv"});
+}
+void BM_StepsFifteenDigits(benchmark::State& state) {
+    Run(state, {"--steps", "--digits", "15"});
+}
+
+constexpr int Repetitions = 5;
+
+BENCHMARK(BM_Print)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions);
+BENCHMARK(BM_Steps)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions);
+BENCHMARK(BM_StepsTsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions);
+BENCHMARK(BM_StepsFifteenDigits)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(Repetitions);
+
+class RatioReporter : public RunTimesReporter {
+public:
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double print = Time("BM_Print/repeats:5/real_time_median");
+        for (const char* steps : {"BM_Steps", "BM_StepsTsv", "BM_StepsFifteenDigits"}) {
+            const double time = Time(std::string(steps) + "/repeats:5/real_time_median");
+            if (print > 0 && time > 0) {
+                std::printf("%s / BM_Print (medians): %.2fx (target at most 1.5x)\n", steps,
+                            time / print);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::filesystem::remove(File());
+    return 0;
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/answers_text.h"
+#include "check/check_items.h"
+
+struct ParsedAnswers {
+    AnswerSheet sheet;
+    // The lines that gave nothing, each with its number and why.
+    std::vector<LineProblem> problems;
+};
+
+// The answers of a file's bytes (UTF-8 or Windows-1251, LF or CR LF). A line that names no
+// quantity, holds no number, or names one given before, is a problem and is skipped.
+// Throws AnswerLineTooLong.
+ParsedAnswers ParseAnswers(std::string_view bytes);
+
+// The sheet as an answers file in UTF-8, each answer under its verdict as a comment line when
+// `verdicts` are given, the summary at the top.
+struct SheetVerdict;
+std::string AnswersFileText(const AnswerSheet& sheet, const SheetVerdict* verdicts);

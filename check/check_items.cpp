@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "check_items.h"
+
+#include <vector>
+
+namespace {
+
+constexpr CheckItem StrengthItem = {std::nullopt, WordAnswer::Strength, "strength", "связь",
+                                    "направление и сила связи по шкале Чеддока"};
+constexpr CheckItem SignificanceItem = {std::nullopt, WordAnswer::Significance, "conclusion",
+                                        "вывод", "вывод о значимости r при α = 0,05"};
+
+std::vector<CheckItem> BuildItems() {
+    std::vector<CheckItem> items;
+    for (const QuantityInfo& info : AllQuantities()) {
+        items.push_back({info.id, std::nullopt, info.name, info.symbol, info.title});
+        if (info.id == Quantity::r) items.push_back(StrengthItem);
+        if (info.id == Quantity::p) items.push_back(SignificanceItem);
+    }
+    return items;
+}
+
+}  // namespace
+
+std::span<const CheckItem> CheckItems() {
+    static const std::vector<CheckItem> items = BuildItems();
+    return items;
+}
+
+std::optional<std::size_t> FindCheckItem(std::string_view nameOrSymbol) {
+    const std::span<const CheckItem> items = CheckItems();
+    if (const std::optional<Quantity> q = FindQuantity(nameOrSymbol)) return ItemIndex(*q);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].words && (items[i].name == nameOrSymbol || items[i].symbol == nameOrSymbol))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::size_t ItemIndex(Quantity q) {
+    static const std::vector<std::size_t> indexes = [] {
+        std::vector<std::size_t> byQuantity(AllQuantities().size());
+        const std::span<const CheckItem> items = CheckItems();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].quantity) byQuantity.at(static_cast<std::size_t>(*items[i].quantity)) = i;
+        }
+        return byQuantity;
+    }();
+    return indexes.at(static_cast<std::size_t>(q));
+}

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "solution/quantity.h"
+
+// The two answers a student writes in words.
+enum class WordAnswer { Significance, Strength };
+
+// One line of the check: a quantity of the worked solution, or a conclusion in words.
+struct CheckItem {
+    std::optional<Quantity> quantity;
+    std::optional<WordAnswer> words;
+    std::string_view name;    // as in an answers file: "sum_xy", "conclusion"
+    std::string_view symbol;  // as the window shows it: "Σxy", "вывод"
+    std::string_view title;   // Russian name
+};
+
+// In the worked solution's order, the strength of the link after r and the conclusion of the
+// test after its quantities.
+std::span<const CheckItem> CheckItems();
+// The index of the item of that name or symbol.
+std::optional<std::size_t> FindCheckItem(std::string_view nameOrSymbol);
+std::size_t ItemIndex(Quantity q);
+
+// What the student typed, by CheckItems() index; an empty text is no answer.
+using AnswerSheet = std::vector<std::string>;

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "check/enclosure.h"
+#include "solution/quantity.h"
+
+// The values a formula reads: exact ones, or a student's where they gave them.
+class FormulaValues {
+public:
+    virtual ~FormulaValues() = default;
+    virtual Enclosure Of(Quantity q) const = 0;
+};
+
+struct Formula {
+    // The quantities `compute` reads, found by running it once.
+    std::vector<Quantity> inputs;
+    std::function<Enclosure(const FormulaValues&)> compute;
+};
+
+// A typical mistake: what the student computed instead, and its name in Russian.
+struct Mistake {
+    std::string description;
+    Formula formula;
+};
+
+// How each quantity follows from earlier ones: its own formula first, then the other ways
+// courses write it. The sums, the degrees of freedom, the table quantiles and p have none.
+const std::vector<Formula>& FormulasOf(Quantity q);
+// The mistakes that give another value of q, each from exact or the student's values.
+const std::vector<Mistake>& MistakesOf(Quantity q);

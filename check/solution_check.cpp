@@ -1,0 +1,386 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "solution_check.h"
+
+#include <algorithm>
+#include <bitset>
+#include <span>
+
+#include "check/check_items.h"
+#include "check/formulas.h"
+#include "check/student_value.h"
+#include "check/word_answers.h"
+
+namespace {
+
+using Q = Quantity;
+// The given values, other than exact ones, that a value was computed from.
+using Sources = std::bitset<64>;
+
+constexpr int FewestDigits = 2;
+
+mpq_class ValueOf(const RoundedDecimal& rounded) {
+    const int length = static_cast<int>(rounded.digits.size());
+    mpq_class value{mpz_class(rounded.digits, 10)};
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10,
+                  static_cast<unsigned long>(std::abs(rounded.exponent - length)));
+    value = rounded.exponent >= length ? mpq_class(value * power) : mpq_class(value / power);
+    return rounded.negative ? mpq_class(-value) : value;
+}
+
+std::string Symbol(Quantity q) {
+    return std::string(Info(q).symbol);
+}
+
+// The digit counts a value may be read with, most first; fewer than two are too coarse.
+std::vector<int> DigitCounts(const StudentValue& w) {
+    std::vector<int> counts;
+    for (int count = w.MostDigits(); count >= std::max(FewestDigits, w.FewestDigits()); --count) {
+        counts.push_back(count);
+    }
+    return counts;
+}
+
+// Whether some value of `value` rounds to w at `count` digits.
+bool RoundsTo(const Enclosure& value, const StudentValue& w, int count) {
+    const mpq_class half = w.Unit(count) / 2;
+    return value.Meets(w.value - half, w.value + half);
+}
+
+std::optional<int> DigitsRoundingTo(const Enclosure& value, const StudentValue& w) {
+    for (const int count : DigitCounts(w)) {
+        if (RoundsTo(value, w, count)) return count;
+    }
+    return std::nullopt;
+}
+
+std::string JoinedWithAnd(const std::vector<std::string>& parts) {
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) joined += i + 1 == parts.size() ? " и " : ", ";
+        joined += parts[i];
+    }
+    return joined;
+}
+
+// The table values of printed t tables: rows grouped for 40–60 degrees of freedom give 2,02.
+struct TableValues {
+    Quantity q;
+    std::vector<mpq_class> values;
+};
+const TableValues Tables[] = {{Q::t_crit_05, {mpq_class(201, 100), mpq_class(101, 50)}},
+                              {Q::t_crit_01, {mpq_class(67, 25), mpq_class(27, 10)}}};
+
+// One judgement of a whole sheet: the student's values, and what follows from them.
+class SheetJudgement : public FormulaValues {
+public:
+    SheetJudgement(const SolutionCheck& check, const AnswerSheet& sheet)
+        : check_(check),
+          sheet_(sheet),
+          values_(AllQuantities().size()),
+          grades_(AllQuantities().size()),
+          origins_(AllQuantities().size()),
+          memo_(AllQuantities().size()) {
+        for (const QuantityInfo& info : AllQuantities()) {
+            const std::string& text = sheet_.at(ItemIndex(info.id));
+            if (!text.empty()) values_[Index(info.id)] = ParseStudentValue(text);
+        }
+    }
+
+    SheetVerdict Run() {
+        SheetVerdict result;
+        const std::span<const CheckItem> items = CheckItems();
+        result.items.resize(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (sheet_.at(i).empty()) continue;
+            Verdict verdict = items[i].quantity ? JudgeQuantity(*items[i].quantity)
+                                                : JudgeWords(*items[i].words, sheet_[i]);
+            if (items[i].quantity) {
+                const std::size_t q = Index(*items[i].quantity);
+                grades_[q] = verdict.grade;
+                if (verdict.grade == Grade::Wrong && !origins_[q]) origins_[q] = *items[i].quantity;
+            }
+            ++result.answered;
+            if (verdict.Accepted()) ++result.accepted;
+            if (verdict.grade == Grade::Wrong && !result.firstWrong) {
+                result.firstWrong = i;
+            } else if (verdict.words == "неверно" && verdict.explanation.empty()) {
+                verdict.explanation =
+                    "после первой ошибки: " + std::string(items[*result.firstWrong].symbol);
+            }
+            result.items[i] = std::move(verdict);
+        }
+        result.summary = Summary(result);
+        return result;
+    }
+
+    // The student's value where given (widened by half a unit of its last digit, unless it is
+    // the exact value), else what their earlier values give through the formula, else exact.
+    Enclosure Of(Quantity q) const override { return Memo(q).value; }
+
+private:
+    struct Entry {
+        Enclosure value;
+        Sources sources;
+    };
+
+    static std::size_t Index(Quantity q) { return static_cast<std::size_t>(q); }
+
+    const std::optional<StudentValue>& Given(Quantity q) const { return values_[Index(q)]; }
+
+    bool IsExact(Quantity q, const StudentValue& w) const {
+        const mpq_class* exact = check_.Solution().Rational(q);
+        return exact && *exact == w.value;
+    }
+
+    const Entry& Memo(Quantity q) const {
+        std::optional<Entry>& entry = memo_[Index(q)];
+        if (!entry) entry = Compute(q);
+        return *entry;
+    }
+
+    Entry Compute(Quantity q) const {
+        if (const std::optional<StudentValue>& w = Given(q)) {
+            if (IsExact(q, *w)) return {Enclosure(w->value), {}};
+            const mpq_class half = w->Unit(w->FewestDigits()) / 2;
+            Sources own;
+            own.set(Index(q));
+            return {Enclosure(w->value - half, w->value + half), own};
+        }
+        const std::vector<Formula>& formulas = FormulasOf(q);
+        if (!formulas.empty()) {
+            const Sources sources = SourcesOf(formulas.front());
+            if (sources.any()) return {formulas.front().compute(*this), sources};
+        }
+        return {check_.ExactEnclosure(q), {}};
+    }
+
+    Sources SourcesOf(const Formula& formula) const {
+        Sources sources;
+        for (const Quantity input : formula.inputs) sources |= Memo(input).sources;
+        return sources;
+    }
+
+    std::vector<Quantity> InOrder(const Sources& sources) const {
+        std::vector<Quantity> quantities;
+        for (const QuantityInfo& info : AllQuantities()) {
+            if (sources.test(Index(info.id))) quantities.push_back(info.id);
+        }
+        return quantities;
+    }
+
+    // Where the error of the first wrong value among them began.
+    std::optional<Quantity> FirstWrong(const Sources& sources) const {
+        for (const Quantity q : InOrder(sources)) {
+            if (grades_[Index(q)] == Grade::Wrong) return origins_[Index(q)].value_or(q);
+        }
+        return std::nullopt;
+    }
+
+    std::string RoundingsOf(const Sources& sources) const {
+        std::vector<std::string> parts;
+        for (const Quantity q : InOrder(sources))
+            parts.push_back(Symbol(q) + " до " + sheet_[ItemIndex(q)]);
+        return "расхождение из-за округления " + JoinedWithAnd(parts);
+    }
+
+    Verdict JudgeQuantity(Quantity q) {
+        const std::optional<StudentValue>& given = Given(q);
+        if (!given)
+            return {Grade::Unreadable, "не число", "ожидается число, например 25,5 или 4,3E4", 0};
+        const StudentValue& w = *given;
+        const WorkedSolution& solution = check_.Solution();
+        if (!solution.Defined(q))
+            return {Grade::Wrong, "неверно", solution.UndefinedReason(q), w.MostDigits()};
+        if (IsExact(q, w))
+            return {Grade::Right, "верно", "", std::max(w.MostDigits(), FewestDigits)};
+        const Enclosure& exact = check_.ExactEnclosure(q);
+        if (w.MostDigits() < FewestDigits) return Coarse(exact, w);
+        for (const int count : DigitCounts(w)) {
+            if (ValueOf(solution.Rounded(q, count)) == w.value)
+                return {Grade::Right, "верно", "", count};
+        }
+        if (std::optional<Verdict> table = TableValue(q, w)) return *table;
+        std::optional<std::pair<Quantity, int>> carriedFrom;  // the origin, the digits
+        for (const Formula& formula : FormulasOf(q)) {
+            const Sources sources = SourcesOf(formula);
+            if (sources.none()) continue;
+            const std::optional<int> count = DigitsRoundingTo(formula.compute(*this), w);
+            if (!count) continue;
+            if (const std::optional<Quantity> wrong = FirstWrong(sources)) {
+                if (!carriedFrom) carriedFrom = {*wrong, *count};
+                continue;
+            }
+            return {Grade::RightGivenRounding, "верно с учётом ваших округлений",
+                    RoundingsOf(sources), *count};
+        }
+        const int most = w.MostDigits();
+        const int coarsest = DigitCounts(w).back();
+        if (exact.Meets(w.value - w.Unit(coarsest), w.value + w.Unit(coarsest))) {
+            return {Grade::AlmostRight, "почти верно", "ошибка в последней цифре: округлите точнее",
+                    most};
+        }
+        if (carriedFrom) {
+            origins_[Index(q)] = carriedFrom->first;
+            return {Grade::Wrong,
+                    "неверно, но следует из вашего значения " + Symbol(carriedFrom->first), "",
+                    carriedFrom->second};
+        }
+        if (std::optional<Verdict> mistake = TypicalMistake(q, w)) return *mistake;
+        return {Grade::Wrong, "неверно", "", most};
+    }
+
+    Verdict Coarse(const Enclosure& exact, const StudentValue& w) const {
+        const mpq_class unit = w.Unit(w.MostDigits());
+        if (exact.Meets(w.value - unit, w.value + unit)) {
+            return {Grade::TooCoarse, "слишком грубо", "нужны хотя бы две значащие цифры",
+                    FewestDigits};
+        }
+        return {Grade::Wrong, "неверно", "", FewestDigits};
+    }
+
+    std::optional<Verdict> TableValue(Quantity q, const StudentValue& w) const {
+        for (const TableValues& table : Tables) {
+            // A table gives three digits; more of them claim the exact value.
+            if (table.q != q || w.MostDigits() > 3 ||
+                std::find(table.values.begin(), table.values.end(), w.value) == table.values.end())
+                continue;
+            Verdict verdict{Grade::TableValue, "верно (табличное значение)", "", w.MostDigits()};
+            if (ConclusionChangesWith(q, Enclosure(w.value))) {
+                verdict.explanation =
+                    "с этим табличным значением вывод о значимости другой, чем с точным " +
+                    check_.Solution().Text(q, 5);
+            }
+            return verdict;
+        }
+        return std::nullopt;
+    }
+
+    bool ConclusionChangesWith(Quantity critical, const Enclosure& tableValue) const {
+        const Enclosure t = Abs(check_.ExactEnclosure(Q::t));
+        const Enclosure& exact = check_.ExactEnclosure(critical);
+        return (t.Above(exact) && t.Below(tableValue)) || (t.Below(exact) && t.Above(tableValue));
+    }
+
+    std::optional<Verdict> TypicalMistake(Quantity q, const StudentValue& w) const {
+        for (const Mistake& mistake : MistakesOf(q)) {
+            for (const FormulaValues* values : {static_cast<const FormulaValues*>(&exactValues_),
+                                                static_cast<const FormulaValues*>(this)}) {
+                if (const std::optional<int> count =
+                        DigitsRoundingTo(mistake.formula.compute(*values), w)) {
+                    return Verdict{Grade::Wrong, "неверно", mistake.description, *count};
+                }
+            }
+        }
+        if (const std::optional<int> count = DigitsRoundingTo(-check_.ExactEnclosure(q), w)) {
+            return Verdict{Grade::Wrong, "неверно", "потерян знак", *count};
+        }
+        return std::nullopt;
+    }
+
+    Verdict JudgeWords(WordAnswer kind, const std::string& text) const {
+        return kind == WordAnswer::Significance ? JudgeSignificance(text) : JudgeStrength(text);
+    }
+
+    Verdict JudgeSignificance(const std::string& text) const {
+        const std::optional<bool> said = ReadSignificance(text);
+        if (!said) return {Grade::Unreadable, "не понято", "напишите «значим» или «не значим»", 0};
+        const std::optional<bool> exact = check_.Solution().Significant(false);
+        if (!exact)
+            return {Grade::Wrong, "неверно",
+                    "вывод не определён: " + check_.Solution().UndefinedReason(Q::t), 0};
+        if (*said == *exact) return {Grade::Right, "верно", "", 0};
+        const Sources sources = Memo(Q::t).sources | Memo(Q::t_crit_05).sources;
+        const Enclosure t = Abs(Of(Q::t));
+        const Enclosure critical = Of(Q::t_crit_05);
+        const bool follows =
+            sources.any() && ((*said && t.Above(critical)) || (!*said && t.Below(critical)));
+        if (follows) return FollowsFrom(sources);
+        return {Grade::Wrong, "неверно", "значим, когда |T| > t_кр", 0};
+    }
+
+    Verdict JudgeStrength(const std::string& text) const {
+        const std::optional<Strength> said = ReadStrength(text);
+        if (!said)
+            return {Grade::Unreadable, "не понято",
+                    "напишите, например, «прямая высокая» (шкала Чеддока)", 0};
+        const std::optional<Strength> exact = ReadStrength(check_.Solution().Strength());
+        if (!exact)
+            return {Grade::Wrong, "неверно",
+                    "сила связи не определена: " + check_.Solution().UndefinedReason(Q::r), 0};
+        if (*said == *exact) return {Grade::Right, "верно", "", 0};
+        const Sources sources = Memo(Q::r).sources;
+        if (sources.any() && StrengthOf(Of(Q::r)) == *said) return FollowsFrom(sources);
+        return {Grade::Wrong, "неверно",
+                said->direction != exact->direction
+                    ? "направление связи дает знак r"
+                    : "по шкале Чеддока это " + check_.Solution().Strength(),
+                0};
+    }
+
+    Verdict FollowsFrom(const Sources& sources) const {
+        if (const std::optional<Quantity> wrong = FirstWrong(sources)) {
+            return {Grade::Wrong, "неверно, но следует из вашего значения " + Symbol(*wrong), "",
+                    0};
+        }
+        return {Grade::RightGivenRounding, "верно с учётом ваших округлений", RoundingsOf(sources),
+                0};
+    }
+
+    std::string Summary(const SheetVerdict& result) const {
+        if (result.answered == 0) return "Ответов нет";
+        std::string summary =
+            "Верно " + std::to_string(result.accepted) + " из " + std::to_string(result.answered);
+        if (result.firstWrong)
+            summary += "; первая ошибка: " + std::string(CheckItems()[*result.firstWrong].symbol);
+        return summary;
+    }
+
+    // The exact values alone, for mistakes made on them.
+    class ExactValues : public FormulaValues {
+    public:
+        explicit ExactValues(const SolutionCheck& check) : check_(check) {}
+        Enclosure Of(Quantity q) const override { return check_.ExactEnclosure(q); }
+
+    private:
+        const SolutionCheck& check_;
+    };
+
+    const SolutionCheck& check_;
+    const AnswerSheet& sheet_;
+    const ExactValues exactValues_{check_};
+    std::vector<std::optional<StudentValue>> values_;
+    std::vector<Grade> grades_;
+    // Where a wrong value's error began: itself, or the wrong value it follows from.
+    std::vector<std::optional<Quantity>> origins_;
+    mutable std::vector<std::optional<Entry>> memo_;
+};
+
+}  // namespace
+
+SolutionCheck::SolutionCheck(const WorkedSolution& solution)
+    : solution_(solution), exact_(AllQuantities().size()) {
+    for (const QuantityInfo& info : AllQuantities()) {
+        if (solution.Defined(info.id))
+            solution.Enclose(info.id, exact_[static_cast<std::size_t>(info.id)].Get(),
+                             Enclosure::Bits);
+    }
+}
+
+const Enclosure& SolutionCheck::ExactEnclosure(Quantity q) const {
+    return exact_.at(static_cast<std::size_t>(q));
+}
+
+SheetVerdict SolutionCheck::Judge(const AnswerSheet& sheet) const {
+    return SheetJudgement(*this, sheet).Run();
+}
+
+std::string SolutionCheck::ExactText(std::size_t item, const Verdict& verdict) const {
+    const CheckItem& checkItem = CheckItems()[item];
+    if (checkItem.words) {
+        return *checkItem.words == WordAnswer::Significance ? solution_.Conclusion()
+                                                            : solution_.Strength();
+    }
+    if (!solution_.Defined(*checkItem.quantity)) return "";
+    return solution_.Text(*checkItem.quantity, verdict.digits >= FewestDigits ? verdict.digits : 4);
+}

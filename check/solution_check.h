@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/check_items.h"
+#include "check/enclosure.h"
+#include "solution/worked_solution.h"
+
+enum class Grade {
+    Right,               // «верно»
+    TableValue,          // «верно (табличное значение)»
+    RightGivenRounding,  // «верно с учётом ваших округлений»
+    TooCoarse,           // «слишком грубо»
+    AlmostRight,         // «почти верно»
+    Wrong,               // «неверно», also when it follows from a wrong earlier value
+    Unreadable,          // no number, or words that say nothing the check knows
+};
+
+struct Verdict {
+    Grade grade;
+    std::string words;  // «верно», «неверно, но следует из вашего значения Σxy», …
+    std::string explanation;  // why, in Russian; may be empty
+    // The significant digits the value was read with, to show the exact value alike.
+    int digits = 0;
+
+    bool Accepted() const {
+        return grade == Grade::Right || grade == Grade::TableValue ||
+               grade == Grade::RightGivenRounding;
+    }
+};
+
+struct SheetVerdict {
+    std::vector<std::optional<Verdict>> items;  // by CheckItems() index, empty where unanswered
+    int answered = 0;
+    int accepted = 0;
+    std::optional<std::size_t> firstWrong;  // the first «неверно» in the worked order
+    std::string summary;  // «Верно 11 из 14; первая ошибка: s²x»
+
+    bool AllAccepted() const { return accepted == answered; }
+};
+
+// Judges a student's values against one worked solution, which must outlive it.
+class SolutionCheck {
+public:
+    explicit SolutionCheck(const WorkedSolution& solution);
+
+    SheetVerdict Judge(const AnswerSheet& sheet) const;
+    // The exact value at the digits of the verdict (four when it read none), or the words.
+    std::string ExactText(std::size_t item, const Verdict& verdict) const;
+
+    const WorkedSolution& Solution() const { return solution_; }
+    const Enclosure& ExactEnclosure(Quantity q) const;
+
+private:
+    const WorkedSolution& solution_;
+    std::vector<Enclosure> exact_;
+};

@@ -1,0 +1,444 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The judgement of a student's values on several samples: the exact value at any digits, each
+// typical mistake, a slip in the last digit, an error carried forward, earlier roundings and
+// random wrong values, against values worked out apart (oracle.h).
+#include "check/solution_check.h"
+
+#include "check/student_value.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "oracle.h"
+#include "samples.h"
+#include "stats/number_text.h"
+
+namespace {
+
+using Q = Quantity;
+using Answers = std::map<Quantity, std::string>;
+
+std::string Name(Quantity q) {
+    return std::string(Info(q).name);
+}
+
+// One sample's worked solution, its check and the oracle's values.
+struct Case {
+    explicit Case(const NamedSample& sample)
+        : name(sample.name),
+          solution((SetDecimalMark(','), WorkedSolution::Solve(sample.table))),
+          check(solution),
+          oracle(Oracle(sample.table)) {}
+
+    SheetVerdict Judge(const Answers& answers) const {
+        AnswerSheet sheet(CheckItems().size());
+        for (const auto& [q, text] : answers) sheet[ItemIndex(q)] = text;
+        return check.Judge(sheet);
+    }
+    Verdict JudgeOne(Quantity q, const std::string& text) const {
+        return *Judge({{q, text}}).items[ItemIndex(q)];
+    }
+
+    std::string name;
+    WorkedSolution solution;
+    SolutionCheck check;
+    OracleValues oracle;
+};
+
+const std::vector<std::unique_ptr<Case>>& Cases() {
+    static const std::vector<std::unique_ptr<Case>> cases = [] {
+        std::vector<std::unique_ptr<Case>> built;
+        for (const NamedSample& sample : Samples()) built.push_back(std::make_unique<Case>(sample));
+        return built;
+    }();
+    return cases;
+}
+
+std::string Describe(const Verdict& verdict) {
+    return verdict.words + " | " + verdict.explanation;
+}
+
+TEST(SolutionCheck, TheExactValueAtTwoToTenDigitsIsRight) {
+    for (const auto& c : Cases()) {
+        for (const QuantityInfo& info : AllQuantities()) {
+            for (int digits = 2; digits <= 10; ++digits) {
+                const std::string text = Written(c->oracle.at(info.id), digits);
+                const Verdict verdict = c->JudgeOne(info.id, text);
+                EXPECT_EQ(verdict.grade, Grade::Right)
+                    << c->name << " " << info.name << " = " << text << ": " << Describe(verdict);
+            }
+        }
+    }
+}
+
+TEST(SolutionCheck, ValuesWrittenInOtherWaysAreRight) {
+    const Case& c = *Cases().front();
+    const std::string sum = Written(c.oracle.at(Q::sum_x2), 6);  // "25392,3"
+    for (const std::string& text :
+         std::vector<std::string>{sum, "25 392,3", "25\u00A0392.3", "2,53923E4", "+25392,3"}) {
+        EXPECT_EQ(c.JudgeOne(Q::sum_x2, text).grade, Grade::Right) << text;
+    }
+    EXPECT_EQ(c.JudgeOne(Q::mean_x, "21,510").grade, Grade::Right);
+    EXPECT_EQ(c.JudgeOne(Q::mean_x, "2E1").grade, Grade::TooCoarse);
+    EXPECT_EQ(c.JudgeOne(Q::r, "0,9").grade, Grade::TooCoarse);
+    EXPECT_EQ(c.JudgeOne(Q::r, "0,5").grade, Grade::Wrong);
+    EXPECT_EQ(c.JudgeOne(Q::df, "48").grade, Grade::Right);
+    EXPECT_EQ(c.JudgeOne(Q::mean_x, "двадцать").grade, Grade::Unreadable);
+}
+
+// What the student wrote instead, from the oracle's values, and what the verdict must name.
+struct MistakeCase {
+    Quantity q;
+    std::function<mpq_class(const OracleValues&)> value;
+    const char* named;
+};
+
+mpq_class V(const OracleValues& v, Quantity q) {
+    return v.at(q);
+}
+
+std::vector<MistakeCase> Mistakes() {
+    std::vector<MistakeCase> cases = {
+        {Q::sum_x2,
+         [](const OracleValues& v) { return mpq_class(V(v, Q::sum_x) * V(v, Q::sum_x)); },
+         "(Σx)² вместо Σx²"},
+        {Q::sum_y2,
+         [](const OracleValues& v) { return mpq_class(V(v, Q::sum_y) * V(v, Q::sum_y)); },
+         "(Σy)² вместо Σy²"},
+        {Q::sum_xy,
+         [](const OracleValues& v) { return mpq_class(V(v, Q::sum_x) * V(v, Q::sum_y)); },
+         "Σx·Σy вместо Σxy"},
+        {Q::mean_x2,
+         [](const OracleValues& v) { return mpq_class(V(v, Q::mean_x) * V(v, Q::mean_x)); },
+         "квадрат среднего вместо среднего квадратов"},
+        {Q::mean_y2,
+         [](const OracleValues& v) { return mpq_class(V(v, Q::mean_y) * V(v, Q::mean_y)); },
+         "квадрат среднего вместо среднего квадратов"},
+        {Q::mean_xy,
+         [](const OracleValues& v) { return mpq_class(V(v, Q::mean_x) * V(v, Q::mean_y)); },
+         "произведение средних"},
+        {Q::r, [](const OracleValues& v) { return V(v, Q::r2); }, "r² вместо r"},
+        {Q::r2, [](const OracleValues& v) { return V(v, Q::r); }, "r вместо r²"},
+        {Q::a1, [](const OracleValues& v) { return V(v, Q::a0); }, "перепутаны a1 и a0"},
+        {Q::a0, [](const OracleValues& v) { return V(v, Q::a1); }, "перепутаны a1 и a0"},
+        {Q::a1, [](const OracleValues& v) { return V(v, Q::b1); }, "взята линия x на y"},
+        {Q::a0, [](const OracleValues& v) { return V(v, Q::b0); }, "взята линия x на y"},
+        {Q::b1, [](const OracleValues& v) { return V(v, Q::a1); }, "взята линия y на x"},
+        {Q::b0, [](const OracleValues& v) { return V(v, Q::a0); }, "взята линия y на x"},
+        {Q::mu_xy, [](const OracleValues& v) { return V(v, Q::R); }, "делитель n − 1 вместо n"},
+        {Q::R, [](const OracleValues& v) { return V(v, Q::mu_xy); }, "делитель n вместо n − 1"},
+        {Q::t_crit_05, [](const OracleValues&) { return NormalQuantile(0.975); },
+         "u(0,975) = 1,96"},
+        {Q::t_crit_01, [](const OracleValues&) { return NormalQuantile(0.995); },
+         "u(0,995) = 2,58"},
+        {Q::df, [](const OracleValues&) { return mpq_class(49); }, "n − 1 вместо n − 2"},
+    };
+    for (const bool x : {true, false}) {
+        const Q var = x ? Q::var_x : Q::var_y, s2 = x ? Q::s2_x : Q::s2_y;
+        const Q sd = x ? Q::sd_x : Q::sd_y, s = x ? Q::s_x : Q::s_y;
+        const auto of = [](Quantity q) { return [q](const OracleValues& v) { return V(v, q); }; };
+        cases.push_back({var, of(s2), "делитель n − 1 вместо n"});
+        cases.push_back({var, of(sd), "σ вместо σ²"});
+        cases.push_back({s2, of(var), "делитель n вместо n − 1"});
+        cases.push_back({s2, of(s), "s вместо s²"});
+        cases.push_back({sd, of(s), "делитель n − 1 вместо n"});
+        cases.push_back({sd, of(var), "σ² вместо σ"});
+        cases.push_back({s, of(sd), "делитель n вместо n − 1"});
+        cases.push_back({s, of(s2), "s² вместо s"});
+    }
+    const std::pair<Q, int> ends[] = {
+        {Q::rho_low_95, -1}, {Q::rho_high_95, 1}, {Q::rho_low_99, -1}, {Q::rho_high_99, 1}};
+    for (const auto& [end, sign] : ends) {
+        const bool at95 = end == Q::rho_low_95 || end == Q::rho_high_95;
+        const Q t = at95 ? Q::t_crit_05 : Q::t_crit_01;
+        cases.push_back({end,
+                         [end = end, sign = sign, t](const OracleValues& v) {
+                             return OracleTanh(V(v, Q::z) + sign * V(v, t) / OracleSqrt(47));
+                         },
+                         "квантиль t вместо квантиля нормального"});
+        (void)end;
+    }
+    return cases;
+}
+
+TEST(SolutionCheck, EachTypicalMistakeIsNamed) {
+    for (const auto& c : Cases()) {
+        for (const MistakeCase& mistake : Mistakes()) {
+            for (const int digits : {4, 6}) {
+                const std::string text = Written(mistake.value(c->oracle), digits);
+                // A mistake that moves the value by less than a unit of its last digit is a slip.
+                const StudentValue w = *ParseStudentValue(text);
+                if (abs(w.value - c->oracle.at(mistake.q)) <= w.Unit(w.MostDigits())) continue;
+                const Verdict verdict = c->JudgeOne(mistake.q, text);
+                EXPECT_EQ(verdict.grade, Grade::Wrong)
+                    << c->name << " " << Name(mistake.q) << " = " << text;
+                EXPECT_NE(verdict.explanation.find(mistake.named), std::string::npos)
+                    << c->name << " " << Name(mistake.q) << " = " << text << ": "
+                    << Describe(verdict);
+            }
+        }
+    }
+}
+
+TEST(SolutionCheck, ALostSignIsNamed) {
+    for (const auto& c : Cases()) {
+        for (const QuantityInfo& info : AllQuantities()) {
+            if (c->oracle.at(info.id) >= 0) continue;
+            const std::string text = Written(-c->oracle.at(info.id), 4);
+            const Verdict verdict = c->JudgeOne(info.id, text);
+            EXPECT_EQ(verdict.grade, Grade::Wrong) << c->name << " " << info.name << " = " << text;
+            EXPECT_NE(verdict.explanation.find("потерян знак"), std::string::npos)
+                << c->name << " " << info.name << " = " << text << ": " << Describe(verdict);
+        }
+    }
+}
+
+// One unit more or less in the last of four digits, towards the exact value.
+TEST(SolutionCheck, ASlipInTheLastDigitIsAlmostRight) {
+    for (const auto& c : Cases()) {
+        for (const QuantityInfo& info : AllQuantities()) {
+            if (info.id == Q::df) continue;
+            const mpq_class exact = c->oracle.at(info.id);
+            const std::string rounded = Written(exact, 4);
+            const StudentValue w = *ParseStudentValue(rounded);
+            for (const int step : {-1, 1}) {
+                if (abs(w.value + step * w.Unit(4) - exact) > w.Unit(4)) continue;
+                const std::string text = Written(w.value + step * w.Unit(4), 4);
+                // 9,999 + 0,001 has other digits, and 1010 may have three.
+                if (ParseStudentValue(text)->FewestDigits() != 4) continue;
+                const Verdict verdict = c->JudgeOne(info.id, text);
+                EXPECT_EQ(verdict.grade, Grade::AlmostRight)
+                    << c->name << " " << info.name << " = " << text << " for " << rounded << ": "
+                    << Describe(verdict);
+            }
+        }
+    }
+}
+
+TEST(SolutionCheck, TableValuesOfTheCriticalPointsAreRight) {
+    const Case& c = *Cases().front();
+    EXPECT_EQ(c.JudgeOne(Q::t_crit_05, "2,01").grade, Grade::Right);
+    EXPECT_EQ(c.JudgeOne(Q::t_crit_05, "2,02").grade, Grade::TableValue);
+    EXPECT_EQ(c.JudgeOne(Q::t_crit_01, "2,68").grade, Grade::Right);
+    EXPECT_EQ(c.JudgeOne(Q::t_crit_01, "2,70").grade, Grade::TableValue);
+    EXPECT_EQ(c.JudgeOne(Q::t_crit_01, "2,7").grade, Grade::Right);
+    EXPECT_EQ(c.JudgeOne(Q::t_crit_05, "2,020").grade, Grade::Wrong);
+    EXPECT_EQ(c.JudgeOne(Q::t_crit_05, "2,03").grade, Grade::Wrong);
+    EXPECT_EQ(c.JudgeOne(Q::t_crit_05, "2,02").explanation, "");
+}
+
+// T = 2,0115 lies between the exact 2,0106 and the table's 2,02: with the table value the
+// conclusion turns, and the check says so.
+TEST(SolutionCheck, ATableValueThatTurnsTheConclusionIsFlagged) {
+    const Case& c = *Cases().back();
+    ASSERT_EQ(Written(c.oracle.at(Q::t), 5), "2,0115");
+    const Verdict table = c.JudgeOne(Q::t_crit_05, "2,02");
+    EXPECT_EQ(table.grade, Grade::TableValue);
+    EXPECT_EQ(table.explanation,
+              "с этим табличным значением вывод о значимости другой, чем с точным 2,0106");
+    EXPECT_EQ(c.JudgeOne(Q::t_crit_05, "2,01").explanation, "");
+    EXPECT_EQ(Cases().front()->JudgeOne(Q::t_crit_05, "2,02").explanation, "");
+    const std::size_t conclusion = *FindCheckItem("conclusion");
+    AnswerSheet sheet(CheckItems().size());
+    sheet[conclusion] = "значим";
+    EXPECT_EQ(c.check.Judge(sheet).items[conclusion]->grade, Grade::Right);
+    sheet[conclusion] = "не значим";
+    EXPECT_EQ(c.check.Judge(sheet).items[conclusion]->grade, Grade::Wrong);
+    sheet[ItemIndex(Q::t_crit_05)] = "2,02";
+    const Verdict followed = *c.check.Judge(sheet).items[conclusion];
+    EXPECT_EQ(followed.grade, Grade::RightGivenRounding);
+    EXPECT_EQ(followed.explanation, "расхождение из-за округления t_кр(0,05; 48) до 2,02");
+}
+
+// Σxy off by 100: every step that uses it follows from it, and the summary points at Σxy.
+TEST(SolutionCheck, AnErrorIsCarriedForward) {
+    for (const auto& c : Cases()) {
+        const OracleValues& v = c->oracle;
+        const mpq_class sumXy = v.at(Q::sum_xy) + 100;
+        const mpq_class meanXy = sumXy / 50;
+        const mpq_class mu = meanXy - v.at(Q::mean_x) * v.at(Q::mean_y);
+        const mpq_class R = mu * 50 / 49;
+        const mpq_class a1 = mu / v.at(Q::var_x);
+        const Answers answers = {
+            {Q::sum_xy, Written(sumXy, 8)}, {Q::mean_xy, Written(meanXy, 7)},
+            {Q::mu_xy, Written(mu, 6)},     {Q::R, Written(R, 6)},
+            {Q::a1, Written(a1, 6)},        {Q::mean_x, Written(v.at(Q::mean_x), 6)}};
+        const SheetVerdict verdicts = c->Judge(answers);
+        EXPECT_EQ(verdicts.summary, "Верно 1 из 6; первая ошибка: Σxy") << c->name;
+        for (const Q q : {Q::mean_xy, Q::mu_xy, Q::R, Q::a1}) {
+            const Verdict& verdict = *verdicts.items[ItemIndex(q)];
+            EXPECT_EQ(verdict.words, "неверно, но следует из вашего значения Σxy")
+                << c->name << " " << Name(q);
+        }
+        EXPECT_FALSE(verdicts.AllAccepted());
+    }
+}
+
+// A step worked from the student's own values rounded to four digits, kept to six.
+struct RoundingCase {
+    Quantity q;
+    std::vector<Quantity> inputs;
+    std::function<mpq_class(const std::map<Quantity, mpq_class>&)> formula;
+};
+
+std::vector<RoundingCase> Roundings() {
+    using In = std::map<Quantity, mpq_class>;
+    return {
+        {Q::var_x,
+         {Q::mean_x2, Q::mean_x},
+         [](const In& i) {
+             return mpq_class(i.at(Q::mean_x2) - i.at(Q::mean_x) * i.at(Q::mean_x));
+         }},
+        {Q::s2_y, {Q::var_y}, [](const In& i) { return mpq_class(i.at(Q::var_y) * 50 / 49); }},
+        {Q::sd_x, {Q::var_x}, [](const In& i) { return OracleSqrt(i.at(Q::var_x)); }},
+        {Q::s_y, {Q::s2_y}, [](const In& i) { return OracleSqrt(i.at(Q::s2_y)); }},
+        {Q::mu_xy,
+         {Q::mean_xy, Q::mean_x, Q::mean_y},
+         [](const In& i) {
+             return mpq_class(i.at(Q::mean_xy) - i.at(Q::mean_x) * i.at(Q::mean_y));
+         }},
+        {Q::R, {Q::mu_xy}, [](const In& i) { return mpq_class(i.at(Q::mu_xy) * 50 / 49); }},
+        {Q::r,
+         {Q::mu_xy, Q::sd_x, Q::sd_y},
+         [](const In& i) { return mpq_class(i.at(Q::mu_xy) / (i.at(Q::sd_x) * i.at(Q::sd_y))); }},
+        {Q::r,
+         {Q::R, Q::s_x, Q::s_y},
+         [](const In& i) { return mpq_class(i.at(Q::R) / (i.at(Q::s_x) * i.at(Q::s_y))); }},
+        {Q::a1,
+         {Q::mu_xy, Q::var_x},
+         [](const In& i) { return mpq_class(i.at(Q::mu_xy) / i.at(Q::var_x)); }},
+        {Q::a1,
+         {Q::r, Q::s_x, Q::s_y},
+         [](const In& i) { return mpq_class(i.at(Q::r) * i.at(Q::s_y) / i.at(Q::s_x)); }},
+        {Q::a0,
+         {Q::mean_y, Q::a1, Q::mean_x},
+         [](const In& i) { return mpq_class(i.at(Q::mean_y) - i.at(Q::a1) * i.at(Q::mean_x)); }},
+        {Q::b0,
+         {Q::mean_x, Q::b1, Q::mean_y},
+         [](const In& i) { return mpq_class(i.at(Q::mean_x) - i.at(Q::b1) * i.at(Q::mean_y)); }},
+        {Q::r2, {Q::r}, [](const In& i) { return mpq_class(i.at(Q::r) * i.at(Q::r)); }},
+        {Q::t,
+         {Q::r},
+         [](const In& i) {
+             return mpq_class(i.at(Q::r) * OracleSqrt(48) /
+                              OracleSqrt(1 - i.at(Q::r) * i.at(Q::r)));
+         }},
+        {Q::z, {Q::r}, [](const In& i) { return OracleAtanh(i.at(Q::r)); }},
+        {Q::rho_low_95,
+         {Q::z},
+         [](const In& i) {
+             return OracleTanh(i.at(Q::z) - NormalQuantile(0.975) / OracleSqrt(47));
+         }},
+    };
+}
+
+TEST(SolutionCheck, EarlierRoundingsOfTheStudentAreAccepted) {
+    for (const auto& c : Cases()) {
+        for (const RoundingCase& rounding : Roundings()) {
+            for (const int inputDigits : {3, 4}) {
+                Answers answers;
+                std::map<Quantity, mpq_class> inputs;
+                for (const Q input : rounding.inputs) {
+                    answers[input] = Written(c->oracle.at(input), inputDigits);
+                    inputs[input] = ParseStudentValue(answers[input])->value;
+                }
+                answers[rounding.q] = Written(rounding.formula(inputs), 6);
+                const Verdict verdict = *c->Judge(answers).items[ItemIndex(rounding.q)];
+                EXPECT_TRUE(verdict.Accepted())
+                    << c->name << " " << Name(rounding.q) << " = " << answers[rounding.q] << " at "
+                    << inputDigits << ": " << Describe(verdict);
+                if (verdict.grade == Grade::RightGivenRounding) {
+                    EXPECT_EQ(verdict.explanation.rfind("расхождение из-за округления ", 0), 0u)
+                        << verdict.explanation;
+                }
+            }
+        }
+    }
+}
+
+TEST(SolutionCheck, TheRoundedInputIsNamed) {
+    const Case& c = *Cases().front();
+    const std::string meanX = Written(c.oracle.at(Q::mean_x), 2);  // "22"
+    const mpq_class var =
+        c.oracle.at(Q::mean_x2) - ParseStudentValue(meanX)->value * ParseStudentValue(meanX)->value;
+    const SheetVerdict verdicts = c.Judge({{Q::mean_x, meanX}, {Q::var_x, Written(var, 5)}});
+    const Verdict& verdict = *verdicts.items[ItemIndex(Q::var_x)];
+    EXPECT_EQ(verdict.grade, Grade::RightGivenRounding) << Describe(verdict);
+    EXPECT_EQ(verdict.explanation, "расхождение из-за округления x̄ до " + meanX);
+}
+
+// Far from the exact value and from every mistake the table above knows: never accepted, and
+// no mistake is named for it.
+TEST(SolutionCheck, RandomWrongValuesAreNeverAcceptedNorMisnamed) {
+    std::mt19937 random(20261225);
+    std::uniform_real_distribution<double> factor(1.05, 4.0);
+    for (const auto& c : Cases()) {
+        for (const QuantityInfo& info : AllQuantities()) {
+            std::vector<mpq_class> known = {c->oracle.at(info.id), -c->oracle.at(info.id)};
+            for (const MistakeCase& mistake : Mistakes()) {
+                if (mistake.q == info.id) known.push_back(mistake.value(c->oracle));
+            }
+            for (int trial = 0; trial < 40; ++trial) {
+                mpq_class candidate = c->oracle.at(info.id) * mpq_class(factor(random));
+                if (trial % 2) candidate = 1 / candidate;
+                if (trial % 3 == 0) candidate = -candidate;
+                if (candidate == 0) candidate = mpq_class(factor(random));
+                const bool nearKnown =
+                    std::any_of(known.begin(), known.end(), [&](const mpq_class& k) {
+                        return abs(candidate - k) <= abs(k) / 20 + mpq_class(1, 100000);
+                    });
+                if (nearKnown) continue;
+                const std::string text = Written(candidate, 4);
+                const Verdict verdict = c->JudgeOne(info.id, text);
+                EXPECT_EQ(verdict.grade, Grade::Wrong)
+                    << c->name << " " << info.name << " = " << text << ": " << Describe(verdict);
+                EXPECT_EQ(verdict.explanation, "") << c->name << " " << info.name << " = " << text;
+            }
+        }
+    }
+}
+
+TEST(SolutionCheck, WordAnswers) {
+    for (const auto& c : Cases()) {
+        const std::size_t strength = *FindCheckItem("strength"),
+                          conclusion = *FindCheckItem("conclusion");
+        AnswerSheet sheet(CheckItems().size());
+        sheet[strength] = c->solution.Strength();
+        sheet[conclusion] = *c->solution.Significant(false) ? "Значим" : "не  значим.";
+        const SheetVerdict right = c->check.Judge(sheet);
+        EXPECT_EQ(right.items[strength]->grade, Grade::Right) << c->name << " " << sheet[strength];
+        EXPECT_EQ(right.items[conclusion]->grade, Grade::Right) << c->name;
+        sheet[conclusion] = *c->solution.Significant(false) ? "не значим" : "значим";
+        EXPECT_EQ(c->check.Judge(sheet).items[conclusion]->grade, Grade::Wrong) << c->name;
+        sheet[conclusion] = "может быть";
+        EXPECT_EQ(c->check.Judge(sheet).items[conclusion]->grade, Grade::Unreadable) << c->name;
+    }
+    const Case& direct = *Cases().front();  // r = 0,946: прямая весьма высокая
+    const std::size_t strength = *FindCheckItem("связь");
+    AnswerSheet sheet(CheckItems().size());
+    sheet[strength] = "прямая высокая";
+    EXPECT_EQ(direct.check.Judge(sheet).items[strength]->grade, Grade::Wrong);
+    sheet[ItemIndex(Q::r)] = "0,85";
+    EXPECT_EQ(direct.check.Judge(sheet).items[strength]->words,
+              "неверно, но следует из вашего значения r(x,y)");
+    sheet[strength] = "Связь обратная, весьма высокая";
+    sheet[ItemIndex(Q::r)] = "";
+    EXPECT_EQ(direct.check.Judge(sheet).items[strength]->grade, Grade::Wrong);
+}
+
+TEST(SolutionCheck, TheSummaryCountsAndPointsAtTheFirstError) {
+    const Case& c = *Cases().front();
+    const OracleValues& v = c.oracle;
+    const SheetVerdict verdicts = c.Judge({{Q::sum_x, Written(v.at(Q::sum_x), 5)},
+                                           {Q::mean_x, Written(v.at(Q::mean_x), 4)},
+                                           {Q::s2_x, Written(v.at(Q::var_x), 4)},
+                                           {Q::s_x, Written(v.at(Q::s_x), 4)},
+                                           {Q::r, "0,5"}});
+    EXPECT_EQ(verdicts.summary, "Верно 3 из 5; первая ошибка: s²x");
+    EXPECT_EQ(verdicts.items[ItemIndex(Q::r)]->explanation, "после первой ошибки: s²x");
+    EXPECT_EQ(c.Judge({}).summary, "Ответов нет");
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <gmpxx.h>
+
+#include <string>
+
+// A value rounded to k significant digits: ±0.d1d2…dk × 10^exponent with d1 ≠ 0; zero is
+// digits "0" with exponent 1 and no sign.
+struct RoundedDecimal {
+    bool negative = false;
+    std::string digits;
+    int exponent = 1;
+
+    bool operator==(const RoundedDecimal&) const = default;
+};
+
+inline constexpr int MinRoundedDigits = 1;
+inline constexpr int MaxRoundedDigits = 40;
+
+// Rounded to `digits` significant digits, halves away from zero, exactly.
+RoundedDecimal RoundRational(const mpq_class& value, int digits);
+
+// The main window's number style carried to the digits given: trailing zeros dropped, fixed
+// notation for a rounded magnitude in [0.0001, 10000), otherwise "d,ddE-5".
+std::string ShowNumber(const RoundedDecimal& value, char decimalMark);
+
+// C-locale scientific notation with `digits` significant digits, trailing zeros kept:
+// "2.55000000000000000000000000000e+01" for 25,5 rounded to 30 digits.
+std::string ScientificText(const RoundedDecimal& value, int digits);

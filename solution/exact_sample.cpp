@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exact_sample.h"
+
+#include <string>
+
+#include "stats/number_text.h"
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The exponent stops taking digits once it has reached this value, as the main window's does.
+constexpr long ExponentDigitStop = 500;
+
+class CellScanner {
+public:
+    explicit CellScanner(std::string_view text) : text_(text) {}
+
+    mpq_class Value() {
+        SkipSpaces();
+        const bool negative = Take('-');
+        if (!negative) Take('+');
+        std::string digits = Digits();
+        long fractionDigits = 0;
+        if (Take(DecimalMark())) {
+            const std::string fraction = Digits();
+            fractionDigits = static_cast<long>(fraction.size());
+            digits += fraction;
+        }
+        const long scale = Exponent() - fractionDigits;
+        mpq_class value(digits.empty() ? mpz_class(0) : mpz_class(digits, 10));
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10,
+                      static_cast<unsigned long>(scale < 0 ? -scale : scale));
+        if (scale >= 0) {
+            value.get_num() *= power;
+        } else {
+            value.get_den() = power;
+        }
+        value.canonicalize();
+        return negative ? mpq_class(-value) : value;
+    }
+
+private:
+    bool Take(char c) {
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    void SkipSpaces() {
+        while (Take(' ')) {
+        }
+    }
+    std::string Digits() {
+        const std::size_t from = at_;
+        while (at_ < text_.size() && IsDigit(text_[at_])) ++at_;
+        return std::string(text_.substr(from, at_ - from));
+    }
+    long Exponent() {
+        if (!Take('E') && !Take('e')) return 0;
+        const bool negative = Take('-');
+        if (!negative) Take('+');
+        long exponent = 0;
+        while (exponent < ExponentDigitStop && at_ < text_.size() && IsDigit(text_[at_])) {
+            exponent = exponent * 10 + (text_[at_++] - '0');
+        }
+        return negative ? -exponent : exponent;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace
+
+// ParseNumber decides which texts are numbers (its grammar and its overflow), so that this
+// reading accepts exactly the cells that the main window accepts; the scan then only reads
+// the value of a text already known to be well formed.
+mpq_class ReadExactNumber(std::string_view text) {
+    ParseNumber(text);
+    return CellScanner(text).Value();
+}
+
+ExactSample ReadExactSample(const SampleTable& table) {
+    ExactSample sample;
+    for (int row = 1; row <= SampleSize; ++row) {
+        for (const int column : {SampleTable::ColumnX, SampleTable::ColumnY}) {
+            try {
+                auto& cell = column == SampleTable::ColumnX ? sample.x : sample.y;
+                cell[row - 1] = ReadExactNumber(table.Cell(column, row));
+            } catch (const EConvertError& error) {
+                throw CellConversionError(error, column, row);
+            }
+        }
+    }
+    return sample;
+}

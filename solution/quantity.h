@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+// Every quantity of the worked solution, in the order a student works them out. The enumerator
+// names are the stable names of `sample2d --steps --tsv`.
+enum class Quantity {
+    sum_x,
+    sum_y,
+    sum_x2,
+    sum_y2,
+    sum_xy,
+    mean_x,
+    mean_y,
+    mean_x2,
+    mean_y2,
+    mean_xy,
+    var_x,
+    var_y,
+    s2_x,
+    s2_y,
+    sd_x,
+    sd_y,
+    s_x,
+    s_y,
+    mu_xy,
+    R,
+    r,
+    a1,
+    a0,
+    b1,
+    b0,
+    r2,
+    t,
+    df,
+    t_crit_05,
+    t_crit_01,
+    p,
+    r_crit_05,
+    z,
+    rho_low_95,
+    rho_high_95,
+    rho_low_99,
+    rho_high_99,
+    s_e,
+    se_a1,
+    se_a0
+};
+
+struct QuantityInfo {
+    Quantity id;
+    std::string_view name;    // "sum_x"
+    std::string_view symbol;  // as the solution writes it, UTF-8: "Σx", "x̄", "s²x"
+    std::string_view title;   // Russian: "сумма x"
+};
+
+// In the order of the enumeration.
+std::span<const QuantityInfo> AllQuantities();
+const QuantityInfo& Info(Quantity q);
+// By its stable name or its symbol.
+std::optional<Quantity> FindQuantity(std::string_view nameOrSymbol);

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "oracle.h"
+
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
+#include <boost/multiprecision/mpfr.hpp>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+using Real = boost::multiprecision::number<boost::multiprecision::mpfr_float_backend<250>,
+                                           boost::multiprecision::et_off>;
+using enum Quantity;
+
+Real ToReal(const mpq_class& value) {
+    return Real(value.get_num().get_str()) / Real(value.get_den().get_str());
+}
+
+// A value as sign, 120 significant digits and the exponent of its first digit.
+struct Digits {
+    bool negative = false;
+    std::string digits;  // empty for zero
+    long exponent = 0;   // value = d1.d2d3… × 10^exponent
+};
+
+Digits DigitsOf(const Real& value) {
+    if (value == 0) return {};
+    const std::string text = value.str(120, std::ios_base::scientific);
+    Digits result;
+    std::size_t at = 0;
+    if (text[at] == '-') {
+        result.negative = true;
+        ++at;
+    }
+    for (; text[at] != 'e'; ++at) {
+        if (text[at] != '.') result.digits += text[at];
+    }
+    result.exponent = std::stol(text.substr(at + 1));
+    return result;
+}
+
+// Rounds the digit string by its (digits+1)-th digit: halves away from zero.
+Digits RoundedDigits(Digits value, int digits) {
+    if (value.digits.empty()) {
+        value.digits.assign(digits, '0');
+        return value;
+    }
+    const bool up = value.digits[digits] >= '5';
+    value.digits.resize(digits);
+    if (up) {
+        int i = digits - 1;
+        while (i >= 0 && value.digits[i] == '9') value.digits[i--] = '0';
+        if (i < 0) {
+            value.digits.insert(0, "1");
+            value.digits.pop_back();
+            ++value.exponent;
+        } else {
+            ++value.digits[i];
+        }
+    }
+    return value;
+}
+
+std::string WindowStyle(const Digits& rounded, char mark) {
+    if (rounded.digits.find_first_not_of('0') == std::string::npos) return "0";
+    std::string digits = rounded.digits;
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const long s = rounded.exponent;
+    std::string body;
+    if (s >= -4 && s <= 3) {
+        std::string plain;
+        if (s >= 0) {
+            std::string whole = digits.substr(0, std::min<std::size_t>(digits.size(), s + 1));
+            whole.resize(s + 1, '0');
+            const std::string rest = digits.size() > std::size_t(s + 1) ? digits.substr(s + 1) : "";
+            plain = rest.empty() ? whole : whole + mark + rest;
+        } else {
+            plain = std::string("0") + mark + std::string(-s - 1, '0') + digits;
+        }
+        body = plain;
+    } else {
+        body = digits.substr(0, 1);
+        if (digits.size() > 1) body += mark + digits.substr(1);
+        body += "E" + std::to_string(s);
+    }
+    return (rounded.negative ? "-" : "") + body;
+}
+
+}  // namespace
+
+struct Oracle::Values {
+    std::map<Quantity, Real> value;
+    std::vector<std::optional<mpq_class>> residuals;
+};
+
+Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
+    : values_(new Values) {
+    constexpr int n = 50;
+    auto& v = values_->value;
+    mpq_class sx, sy, sx2, sy2, sxy;
+    for (int i = 0; i < n; ++i) {
+        sx += x[i];
+        sy += y[i];
+        sx2 += x[i] * x[i];
+        sy2 += y[i] * y[i];
+        sxy += x[i] * y[i];
+    }
+    const mpq_class mx = sx / n, my = sy / n;
+    mpq_class dxx, dyy, dxy;
+    for (int i = 0; i < n; ++i) {
+        dxx += (x[i] - mx) * (x[i] - mx);
+        dyy += (y[i] - my) * (y[i] - my);
+        dxy += (x[i] - mx) * (y[i] - my);
+    }
+    const std::vector<std::pair<Quantity, mpq_class>> rationals = {{sum_x, sx},
+                                                                   {sum_y, sy},
+                                                                   {sum_x2, sx2},
+                                                                   {sum_y2, sy2},
+                                                                   {sum_xy, sxy},
+                                                                   {mean_x, mx},
+                                                                   {mean_y, my},
+                                                                   {mean_x2, sx2 / n},
+                                                                   {mean_y2, sy2 / n},
+                                                                   {mean_xy, sxy / n},
+                                                                   {var_x, dxx / n},
+                                                                   {var_y, dyy / n},
+                                                                   {s2_x, dxx / (n - 1)},
+                                                                   {s2_y, dyy / (n - 1)},
+                                                                   {mu_xy, dxy / n},
+                                                                   {R, dxy / (n - 1)},
+                                                                   {df, 48}};
+    for (const auto& [q, value] : rationals) v[q] = ToReal(value);
+    v[sd_x] = sqrt(v[var_x]);
+    v[sd_y] = sqrt(v[var_y]);
+    v[s_x] = sqrt(v[s2_x]);
+    v[s_y] = sqrt(v[s2_y]);
+    const boost::math::students_t_distribution<Real> student(48);
+    const boost::math::normal_distribution<Real> normal;
+    v[t_crit_05] = quantile(complement(student, Real(25) / 1000));
+    v[t_crit_01] = quantile(complement(student, Real(5) / 1000));
+    v[r_crit_05] = v[t_crit_05] / sqrt(48 + v[t_crit_05] * v[t_crit_05]);
+    const mpq_class slopeNumerator = n * sxy - sx * sy;
+    const mpq_class xDenominator = n * sx2 - sx * sx;
+    const mpq_class yDenominator = n * sy2 - sy * sy;
+    values_->residuals.assign(n, std::nullopt);
+    if (xDenominator != 0) {
+        const mpq_class slope = slopeNumerator / xDenominator;
+        const mpq_class intercept = (sy - slope * sx) / n;
+        v[a1] = ToReal(slope);
+        v[a0] = ToReal(intercept);
+        mpq_class squares;
+        for (int i = 0; i < n; ++i) {
+            values_->residuals[i] = y[i] - (slope * x[i] + intercept);
+            squares += *values_->residuals[i] * *values_->residuals[i];
+        }
+        // SciPy's linregress: r is 0 when y is constant.
+        const mpq_class rSquare =
+            yDenominator == 0 ? mpq_class(0)
+                              : slopeNumerator * slopeNumerator / (xDenominator * yDenominator);
+        v[s_e] = sqrt(ToReal(squares) / 48);
+        v[se_a1] = sqrt((1 - ToReal(rSquare)) * v[var_y] / v[var_x] / 48);
+        v[se_a0] = v[se_a1] * sqrt(v[var_x] + v[mean_x] * v[mean_x]);
+    }
+    if (yDenominator != 0) {
+        const mpq_class slope = slopeNumerator / yDenominator;
+        v[b1] = ToReal(slope);
+        v[b0] = ToReal(mx - slope * my);
+    }
+    if (xDenominator == 0 || yDenominator == 0) return;
+    const mpq_class rSquare = slopeNumerator * slopeNumerator / (xDenominator * yDenominator);
+    v[r2] = ToReal(rSquare);
+    v[r] = v[mu_xy] / (v[sd_x] * v[sd_y]);
+    if (rSquare == 1) return;
+    v[t] = v[r] * sqrt(Real(48)) / sqrt(1 - v[r2]);
+    v[p] = 2 * cdf(complement(student, abs(v[t])));
+    v[z] = atanh(v[r]);
+    for (const bool ninetyNine : {false, true}) {
+        const Real u = quantile(complement(normal, Real(ninetyNine ? 5 : 25) / 1000));
+        const Real shift = u / sqrt(Real(47));
+        v[ninetyNine ? rho_low_99 : rho_low_95] = tanh(v[z] - shift);
+        v[ninetyNine ? rho_high_99 : rho_high_95] = tanh(v[z] + shift);
+    }
+}
+
+Oracle::~Oracle() {
+    delete values_;
+}
+
+bool Oracle::Defined(Quantity q) const {
+    return values_->value.count(q) != 0;
+}
+
+std::string Oracle::Shown(Quantity q, int digits, char mark) const {
+    return WindowStyle(RoundedDigits(DigitsOf(values_->value.at(q)), digits), mark);
+}
+
+std::string Oracle::Scientific30(Quantity q) const {
+    const Digits rounded = RoundedDigits(DigitsOf(values_->value.at(q)), 30);
+    const long e =
+        rounded.digits.find_first_not_of('0') == std::string::npos ? 0 : rounded.exponent;
+    std::string exponent = std::to_string(e < 0 ? -e : e);
+    if (exponent.size() < 2) exponent = "0" + exponent;
+    return (rounded.negative ? "-" : "") + rounded.digits.substr(0, 1) + "." +
+           rounded.digits.substr(1) + (e < 0 ? "e-" : "e+") + exponent;
+}
+
+std::optional<mpq_class> Oracle::Residual(int row) const {
+    return values_->residuals.at(row - 1);
+}
+
+mpq_class OracleCellValue(std::string_view text) {
+    const auto exponentAt = text.find_first_of("Ee");
+    const std::string_view number = text.substr(0, exponentAt);
+    long exponent = exponentAt == std::string_view::npos
+                        ? 0
+                        : std::stol(std::string(text.substr(exponentAt + 1)));
+    std::string digits;
+    bool negative = false;
+    bool fraction = false;
+    for (const char c : number) {
+        if (c == '-') {
+            negative = true;
+        } else if (c == ',') {
+            fraction = true;
+        } else {
+            digits += c;
+            if (fraction) --exponent;
+        }
+    }
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent < 0 ? -exponent : exponent);
+    mpq_class value{mpz_class(digits, 10)};
+    value = exponent < 0 ? mpq_class(value / power) : mpq_class(value * power);
+    return negative ? mpq_class(-value) : value;
+}
+
+std::string OracleStudentQuantile(bool atOnePercent, int digits) {
+    const boost::math::students_t_distribution<Real> student(48);
+    const Real q = quantile(complement(student, Real(atOnePercent ? 5 : 25) / 1000));
+    return RoundedDigits(DigitsOf(q), digits).digits;
+}
+
+std::string OracleNormalQuantile(bool atOnePercent, int digits) {
+    const boost::math::normal_distribution<Real> normal;
+    const Real q = quantile(complement(normal, Real(atOnePercent ? 5 : 25) / 1000));
+    return RoundedDigits(DigitsOf(q), digits).digits;
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <gmpxx.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "solution/quantity.h"
+
+// The worked solution computed apart from the product: textbook formulas over exact rationals,
+// Boost.Math's Student and normal distributions over Boost.Multiprecision's MPFR numbers at
+// 250 decimal digits, and its own rounding and number style.
+class Oracle {
+public:
+    Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y);
+    ~Oracle();
+    Oracle(const Oracle&) = delete;
+    Oracle& operator=(const Oracle&) = delete;
+
+    bool Defined(Quantity q) const;
+    // Rounded halves away from zero to `digits`, in the main window's style with `mark`.
+    std::string Shown(Quantity q, int digits, char mark) const;
+    // "2.55000000000000000000000000000e+01".
+    std::string Scientific30(Quantity q) const;
+    // The residual of row i (1..50), exact, when the line of y on x exists.
+    std::optional<mpq_class> Residual(int row) const;
+
+private:
+    struct Values;
+    Values* values_;
+};
+
+// The value of a cell text of the tests' own forms: [-]digits[,digits][E[-]digits].
+mpq_class OracleCellValue(std::string_view text);
+
+// The reference values of Student's t(48) and the normal law to `digits` significant digits,
+// as a digit string and decimal exponent "2010634757624" for 2,010634757624.
+std::string OracleStudentQuantile(bool atOnePercent, int digits);
+std::string OracleNormalQuantile(bool atOnePercent, int digits);
