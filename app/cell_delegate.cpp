@@ -3,6 +3,7 @@
 #include "cell_delegate.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -46,6 +47,9 @@ public:
         return Invalid;
     }
 };
+
+// A character takes at most two UTF-16 code units: a text of more is longer than a cell may be.
+constexpr size_t MaxCellUnits = 2 * MaxCellTextBytes;
 
 // The focus frame of the grid this stands for: a dotted line along the cell's edges, every other
 // pixel in the text colour, on the cell's white. Not the style's frame, which may fill the cell
@@ -135,13 +139,15 @@ bool CellDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (editor && event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         if (TypesCharacter(key)) return TypeCharacter(editor, key.text());
-        if (key.matches(QKeySequence::Paste)) return PastesBlock(editor, QClipboard::Clipboard);
+        if (key.matches(QKeySequence::Paste)) {
+            return PasteInstead(editor, QApplication::clipboard()->text(QClipboard::Clipboard));
+        }
         // Tab leaves the grid for the next control instead of moving to the next cell.
         if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return false;
     }
     // The editor pastes the selection when the middle button is released, where there is one.
     if (editor && IsMiddleButtonRelease(*event) && QApplication::clipboard()->supportsSelection()) {
-        return PastesBlock(editor, QClipboard::Selection);
+        return PasteInstead(editor, QApplication::clipboard()->text(QClipboard::Selection));
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }
@@ -157,8 +163,17 @@ bool CellDelegate::TypeCharacter(QWidget* editor, const QString& typed) {
     return true;
 }
 
-bool CellDelegate::PastesBlock(QWidget* editor, QClipboard::Mode mode) {
-    if (!HoldsABlock(QApplication::clipboard()->text(mode))) return false;
-    emit blockPasteAsked(editor, mode);
-    return true;
+// Whether the paste of this text is done here instead of by the editor.
+bool CellDelegate::PasteInstead(QWidget* editor, const QString& text) {
+    if (HoldsABlock(text)) {
+        emit blockPasteAsked(editor, text);
+        return true;
+    }
+    // The editor would copy all of it, with allocations that Qt does not check, before the limit
+    // refused it.
+    if (static_cast<size_t>(text.size()) > MaxCellUnits) {
+        QApplication::beep();
+        return true;
+    }
+    return false;
 }

@@ -2,7 +2,6 @@
 
 #pragma once
 
-#include <QClipboard>
 #include <QStyledItemDelegate>
 
 class QKeyEvent;
@@ -16,7 +15,8 @@ bool TypesCharacter(const QKeyEvent& key);
 // once, so a command that reads the cells sees the text typed so far. A paste into the editor
 // (Ctrl+V, or the middle button from the selection) of a text that holds a TAB or a line
 // break, which a typed number never does, is a block for the grid: it goes to blockPasteAsked
-// instead of into the editor.
+// instead of into the editor. A text longer than a cell may be is refused before the editor
+// copies it.
 class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -41,8 +41,8 @@ signals:
     void keyPress(char& key);
     // The editor's text, each time it changes, for the cell at `index`, which the grid writes.
     void textTyped(const QModelIndex& index, const QString& text) const;
-    // The editor was asked to paste a block from the clipboard of this mode.
-    void blockPasteAsked(QWidget* editor, QClipboard::Mode mode);
+    // The editor was asked to paste this block.
+    void blockPasteAsked(QWidget* editor, const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,5 +52,5 @@ private slots:
 
 private:
     bool TypeCharacter(QWidget* editor, const QString& typed);
-    bool PastesBlock(QWidget* editor, QClipboard::Mode mode);
+    bool PasteInstead(QWidget* editor, const QString& text);
 };

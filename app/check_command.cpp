@@ -67,8 +67,8 @@ int Check(const std::string& sampleFile, const std::string& answersFile, bool sh
         throw CheckFailure{answersFile, error.Message()};
     }
     for (const LineProblem& problem : answers.problems) {
-        std::fprintf(err, "sample2d: %s:%d: %s\n", answersFile.c_str(), problem.line,
-                     problem.message.c_str());
+        std::fprintf(err, "sample2d: %s:%d: %s\n", TerminalFileName(answersFile).c_str(),
+                     problem.line, problem.message.c_str());
     }
     const SolutionCheck check(*solution);
     const SheetVerdict verdicts = check.Judge(answers.sheet);
@@ -84,10 +84,10 @@ int RunCheckCommand(const std::string& sampleFile, const std::string& answersFil
     try {
         return Check(sampleFile, answersFile, show, out, err);
     } catch (const CheckFailure& failure) {
-        std::fprintf(err, "sample2d: %s%s%s\n", failure.file.c_str(),
+        std::fprintf(err, "sample2d: %s%s%s\n", TerminalFileName(failure.file).c_str(),
                      failure.file.empty() ? "" : ": ", failure.message.c_str());
     } catch (const std::bad_alloc&) {
-        std::fputs("sample2d: Out of memory\n", err);
+        std::fprintf(err, "sample2d: %s\n", OutOfMemoryText);
     }
     return ExitBadUsage;
 }

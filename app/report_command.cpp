@@ -15,13 +15,13 @@
 #include "app/program_start.h"
 #include "app/report_page.h"
 #include "app/terminal_commands.h"
+#include "app/user_texts.h"
 #include "sample_file/replacement_file.h"
 #include "sample_file/sample_file.h"
 
 namespace {
 
 constexpr std::string_view ReportOption = "--report";
-const char* const OutOfMemoryText = "Out of memory";
 
 struct ReportRequest {
     std::string sampleFile;

@@ -35,6 +35,8 @@ void AddNameField(QPrintPreviewDialog& dialog, ReportPage& page) {
     field->setObjectName("ReportName");
     field->setPlaceholderText("фамилия, группа");
     field->setClearButtonEnabled(true);
+    // A line of the page; what does not fit is cut with "…" anyway.
+    field->setMaxLength(200);
     // Room for a full name and a group.
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance("Иванов Иван Иванович, гр. 000"));
     toolBar->addSeparator();

@@ -36,9 +36,9 @@ SampleGrid::SampleGrid(QWidget* parent) : QTableView(parent), delegate_(new Cell
     connect(delegate_, &CellDelegate::textTyped, this, &SampleGrid::Type);
     // Like the grid's own paste, it may run out of memory.
     connect(delegate_, &CellDelegate::blockPasteAsked, this,
-            [this](QWidget* editor, QClipboard::Mode mode) {
+            [this](QWidget* editor, const QString& text) {
                 Application::WithDefaultErrorBox(
-                    [this, editor, mode] { PasteBlockFromEditor(editor, mode); })();
+                    [this, editor, text] { PasteBlockFromEditor(editor, text); })();
             });
     setShowGrid(false);
     // Every selection the grid's keys and mouse make is one rectangle of sample cells, which
@@ -75,7 +75,7 @@ void SampleGrid::SetCurrentCell(int column, int row) {
 
 bool SampleGrid::RunsClipboardCommand(const QKeyEvent& event) {
     if (event.matches(QKeySequence::Paste)) {
-        PasteBlock();
+        PasteBlock(QApplication::clipboard()->text());
     } else if (event.matches(QKeySequence::Copy)) {
         CopySelection();
     } else if (event.matches(QKeySequence::SelectAll)) {
@@ -91,8 +91,7 @@ bool SampleGrid::RunsClipboardCommand(const QKeyEvent& event) {
     return true;
 }
 
-void SampleGrid::PasteBlock(QClipboard::Mode mode) {
-    const QString text = QApplication::clipboard()->text(mode);
+void SampleGrid::PasteBlock(const QString& text) {
     const QModelIndex current = currentIndex();
     if (text.isEmpty() || !current.isValid()) return;
     const int firstColumn = current.column() + 1;
@@ -126,10 +125,10 @@ void SampleGrid::PasteBlock(QClipboard::Mode mode) {
 
 // As if the editor had not opened: what was typed there goes, and the block pastes as Ctrl+V
 // without an editor would, one step for Ctrl+Z.
-void SampleGrid::PasteBlockFromEditor(QWidget* editor, QClipboard::Mode mode) {
+void SampleGrid::PasteBlockFromEditor(QWidget* editor, const QString& text) {
     history_->DiscardTyping();
     closeEditor(editor, QAbstractItemDelegate::NoHint);
-    PasteBlock(mode);
+    PasteBlock(text);
 }
 
 // Rows end with CR LF and cells are parted by TABs, as spreadsheets take them; the texts go as

@@ -2,7 +2,6 @@
 
 #pragma once
 
-#include <QClipboard>
 #include <QTableView>
 #include <string>
 
@@ -57,8 +56,8 @@ protected:
 
 private:
     bool RunsClipboardCommand(const QKeyEvent& event);
-    void PasteBlock(QClipboard::Mode mode = QClipboard::Clipboard);
-    void PasteBlockFromEditor(QWidget* editor, QClipboard::Mode mode);
+    void PasteBlock(const QString& text);
+    void PasteBlockFromEditor(QWidget* editor, const QString& text);
     void CopySelection() const;
     void SelectSample();
     void ClearSelectedCells();

@@ -12,12 +12,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -101,7 +103,11 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     bar->addWidget(digitsLabel);
     bar->addWidget(digits_);
     bar->addStretch();
-    bar->addWidget(new QLabel(KeysText, this));
+    // On a small or scaled screen the hint wraps rather than widen the window.
+    auto* keysLabel = new QLabel(KeysText, this);
+    keysLabel->setWordWrap(true);
+    keysLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar->addWidget(keysLabel, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(changedLine_);
     layout->addLayout(bar);
@@ -141,6 +147,7 @@ void SolutionWindow::ShowSampleChanged(bool changed) {
 void SolutionWindow::Show() {
     if (isHidden()) {
         if (!shownBefore_) PlaceFirstShowing();
+        Render();
         show();
         shownBefore_ = true;
     }
@@ -192,21 +199,32 @@ std::optional<SolutionTexts> SolutionWindow::Texts() const {
                          }};
 }
 
-// The view keeps its place in the text when the digits change.
+QString SolutionWindow::ShownHtml() const {
+    if (!calculation_) return Paragraph(NotCalculatedText);
+    if (!calculation_->solution) return Paragraph(calculation_->failure);
+    return QString::fromStdString(
+        RenderHtml(BuildSolutionDocument(*calculation_->solution, digits_->value())));
+}
+
+// A hidden view takes the HTML itself and lays out only what it shows first when it is shown.
+// A visible one would lay the text out again after every block that the HTML adds, so it is
+// given a document built apart instead, and keeps its place in the text.
 void SolutionWindow::Render() {
     if (!stale_) return;
-    const int scrolled = view_->verticalScrollBar()->value();
-    if (!calculation_) {
-        view_->setHtml(Paragraph(NotCalculatedText));
-    } else if (!calculation_->solution) {
-        view_->setHtml(Paragraph(calculation_->failure));
-    } else {
-        const SolutionDocument document =
-            BuildSolutionDocument(*calculation_->solution, digits_->value());
-        view_->setHtml(QString::fromStdString(RenderHtml(document)));
-    }
-    view_->verticalScrollBar()->setValue(scrolled);
     stale_ = false;
+    if (!isVisible()) {
+        view_->setHtml(ShownHtml());
+        return;
+    }
+    const int scrolled = view_->verticalScrollBar()->value();
+    auto* document = new QTextDocument(view_);
+    document->setDefaultFont(view_->font());
+    document->setHtml(ShownHtml());
+    // The view deletes the document it started with; the later ones are this window's.
+    const QPointer<QTextDocument> shown = view_->document();
+    view_->setDocument(document);
+    if (shown && shown->parent() == view_) delete shown;
+    view_->verticalScrollBar()->setValue(scrolled);
 }
 
 void SolutionWindow::CopySolution() {

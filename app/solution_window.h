@@ -51,6 +51,8 @@ private slots:
 private:
     void ConnectHandlers();
     void PlaceFirstShowing();
+    // What the view shows: the solution at the chosen digits, or why there is none.
+    QString ShownHtml() const;
     // The solution at the chosen digits; none before a Calculate or after a failed one.
     std::optional<SolutionTexts> Texts() const;
 

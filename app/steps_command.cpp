@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const OutOfMemoryText = "Out of memory";
-
 std::string Utf8(const std::string& cp1251) {
     return FromCp1251(cp1251).toUtf8().toStdString();
 }

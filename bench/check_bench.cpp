@@ -152,8 +152,9 @@ void BM_CheckOneFile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_JudgeFullForm)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeInFullForm)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// The machine may be shared: every figure is the median of five runs.
+BENCHMARK(BM_JudgeFullForm)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_KeystrokeInFullForm)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_PrintOneFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_StepsTsvOneFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_CheckOneFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
@@ -165,9 +166,11 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("a full form judged (target under 5 ms): right %.3f ms, wrong %.3f ms;\n",
-                    Time("BM_JudgeFullForm/1"), Time("BM_JudgeFullForm/0"));
+                    Time("BM_JudgeFullForm/1/repeats:5_median"),
+                    Time("BM_JudgeFullForm/0/repeats:5_median"));
         std::printf("  a keystroke in the window (two edits a run): right %.3f ms, wrong %.3f ms\n",
-                    Time("BM_KeystrokeInFullForm/1") / 2, Time("BM_KeystrokeInFullForm/0") / 2);
+                    Time("BM_KeystrokeInFullForm/1/repeats:5_median") / 2,
+                    Time("BM_KeystrokeInFullForm/0/repeats:5_median") / 2);
         const double check = Time("BM_CheckOneFile/repeats:5/real_time_median");
         const double print = Time("BM_PrintOneFile/repeats:5/real_time_median");
         const double steps = Time("BM_StepsTsvOneFile/repeats:5/real_time_median");

@@ -2,8 +2,9 @@
 
 // «Ход решения», offscreen: F3 to the window's first paint against opening the about box from
 // its menu item to its first paint, both the first time (the window is built) and again (it is
-// only shown); and changing the digits from 4 to 15 up to the repainted text. A window has
-// painted when its whole first paint pass is over, which the event loop's next turn marks.
+// only shown), and against Qt's bare text view showing the same HTML; and changing the digits from
+// 4 to 15 up to the repainted text. A window has painted when its whole first paint pass is over,
+// which the event loop's next turn marks.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -25,6 +27,7 @@
 #include "app/sample_grid.h"
 #include "app/solution_window.h"
 #include "bench/run_times_reporter.h"
+#include "solution/solution_document.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -73,6 +76,7 @@ private:
 
 const QString SolutionTitle = "Ход решения";
 const QString AboutTitle = "О программе";
+const QString BareTitle = "QTextBrowser";
 
 // The windows at start-up with a sample of 50 rows calculated, the main window shown.
 std::unique_ptr<ProgramWindows> CalculatedWindows() {
@@ -132,6 +136,26 @@ void BM_OpenAboutBox(benchmark::State& state, Opening opening) {
     }
 }
 
+// The fair baseline: Qt's own text view alone, the size of the solution window, given the same
+// HTML; what showing this content costs in Qt at least.
+void BM_BareTextBrowser(benchmark::State& state) {
+    FirstPaint paint;
+    std::unique_ptr<ProgramWindows> windows = CalculatedWindows();
+    const QString html = QString::fromStdString(
+        RenderHtml(BuildSolutionDocument(WorkedSolution::Solve(windows->Form1.Grid().Table()), 4)));
+    OpenSolution(*windows, paint);
+    const QSize size = windows->Form1.Solution()->size();
+    for (auto _ : state) {
+        QTextBrowser browser;
+        browser.setWindowTitle(BareTitle);
+        browser.resize(size);
+        paint.Start(BareTitle);
+        browser.setHtml(html);
+        browser.show();
+        state.SetIterationTime(paint.Wait());
+    }
+}
+
 void BM_DigitsFrom4To15(benchmark::State& state) {
     FirstPaint paint;
     std::unique_ptr<ProgramWindows> windows = CalculatedWindows();
@@ -166,6 +190,11 @@ BENCHMARK_CAPTURE(BM_OpenSolutionWindow, again, Opening::Again)
     ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly();
+BENCHMARK(BM_BareTextBrowser)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK(BM_DigitsFrom4To15)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
@@ -184,6 +213,11 @@ public:
                 std::printf("solution window / about box, %s opening: %.2fx (target at most 3x)\n",
                             opening, solution / about);
             }
+        }
+        const double first = Time("BM_OpenSolutionWindow/first/repeats:5/manual_time_median");
+        const double bare = Time("BM_BareTextBrowser/repeats:5/manual_time_median");
+        if (first > 0 && bare > 0) {
+            std::printf("solution window, first opening / bare text view: %.2fx\n", first / bare);
         }
         const double digits = Time("BM_DigitsFrom4To15/repeats:5/manual_time_median");
         if (digits > 0) std::printf("digits 4 to 15: %.1f ms (target under 50 ms)\n", digits);

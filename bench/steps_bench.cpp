@@ -27,8 +27,7 @@ std::string SampleFile() {
         std::filesystem::temp_directory_path() / ("steps_bench_" + std::to_string(getpid()));
     std::ofstream file(path, std::ios::binary);
     file << "heading\r\n(note)\r\n \r\n";
-    for (int row = 1; row <= 50; ++row)
-        file << row << "\t" << 2 * row + (row * 37) % 11 << "\r\n";
+    for (int row = 1; row <= 50; ++row) file << row << "\t" << 2 * row + (row * 37) % 11 << "\r\n";
     return path.string();
 }
 
@@ -79,7 +78,7 @@ void BM_StepsFifteenDigits(benchmark::State& state) {
     Run(state, {"--steps", "--digits", "15"});
 }
 
-constexpr int Repetitions = 5;
+constexpr int Repetitions = 9;
 
 BENCHMARK(BM_Print)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions);
 BENCHMARK(BM_Steps)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions);
@@ -93,9 +92,9 @@ class RatioReporter : public RunTimesReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const double print = Time("BM_Print/repeats:5/real_time_median");
+        const double print = Time("BM_Print/repeats:9/real_time_median");
         for (const char* steps : {"BM_Steps", "BM_StepsTsv", "BM_StepsFifteenDigits"}) {
-            const double time = Time(std::string(steps) + "/repeats:5/real_time_median");
+            const double time = Time(std::string(steps) + "/repeats:9/real_time_median");
             if (print > 0 && time > 0) {
                 std::printf("%s / BM_Print (medians): %.2fx (target at most 1.5x)\n", steps,
                             time / print);

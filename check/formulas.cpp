@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "check/quantiles.h"
+#include "solution/critical_values.h"
 
 namespace {
 
@@ -208,6 +209,13 @@ void AddLine(Rules& rules, const Line& l, std::string_view ownName, std::string_
                })});
 }
 
+// The two-sided p of T with n − 2 = 48 degrees of freedom: 1 − P(|T'| < |T|).
+Enclosure TwoSidedP(const Enclosure& t) {
+    Enclosure within;
+    EncloseStudentA(within.Get(), Abs(t).Get());
+    return Exact(1) - within;
+}
+
 Enclosure TStatistic(const Enclosure& r, long freedom) {
     return r * Sqrt(Exact(freedom)) / Sqrt(Exact(1) - Square(r));
 }
@@ -223,6 +231,7 @@ void AddTest(Rules& rules) {
                Named("нет корня в знаменателе: r·√(n − 2) / (1 − r²)", [](const FormulaValues& v) {
                    return v.Of(Q::r) * Sqrt(Exact(N - 2)) / (Exact(1) - Square(v.Of(Q::r)));
                })});
+    rules.Formulas(Q::p, {[](const FormulaValues& v) { return TwoSidedP(v.Of(Q::t)); }});
     rules.Mistakes(Q::df, {Named("k = n − 1 вместо n − 2",
                                  [](const FormulaValues&) { return Exact(N - 1); })});
     rules.Mistakes(

@@ -28,7 +28,7 @@ struct Mistake {
 };
 
 // How each quantity follows from earlier ones: its own formula first, then the other ways
-// courses write it. The sums, the degrees of freedom, the table quantiles and p have none.
+// courses write it. The sums, the degrees of freedom and the table quantiles have none.
 const std::vector<Formula>& FormulasOf(Quantity q);
 // The mistakes that give another value of q, each from exact or the student's values.
 const std::vector<Mistake>& MistakesOf(Quantity q);

@@ -32,10 +32,13 @@ std::string Symbol(Quantity q) {
     return std::string(Info(q).symbol);
 }
 
-// The digit counts a value may be read with, most first; fewer than two are too coarse.
+// The digit counts a value may be read with, most first; fewer than two are too coarse, and
+// more than the solution rounds to are read as that many.
 std::vector<int> DigitCounts(const StudentValue& w) {
     std::vector<int> counts;
-    for (int count = w.MostDigits(); count >= std::max(FewestDigits, w.FewestDigits()); --count) {
+    const int most = std::min(w.MostDigits(), MaxRoundedDigits);
+    for (int count = most; count >= std::max(FewestDigits, std::min(w.FewestDigits(), most));
+         --count) {
         counts.push_back(count);
     }
     return counts;

@@ -3,6 +3,7 @@
 // hang, and every value within its bounds (|r| <= 1, the interval for ρ ordered, p in [0, 1]).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "require.h"
@@ -37,8 +38,12 @@ bool Ordered(const WorkedSolution& solution, Quantity low, Quantity high) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InitFloatEnvironment();
     SetDecimalMark(',');
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const PastedBlock block = ReadPastedBlock(text, SampleSize, 2);
+    // Each byte a UTF-16 code unit of its value, each cell back in bytes.
+    const std::u16string text(data, data + size);
+    const auto bytes = [](std::u16string_view cell) {
+        return std::string(cell.begin(), cell.end());
+    };
+    const PastedBlock block = ReadPastedBlock(text, SampleSize, 2, bytes);
     if (block.lines.empty()) return 0;
     try {
         const WorkedSolution solution = WorkedSolution::Solve(FilledTable(block));

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // sample2d --check, run as the real program without any display.
+#include <fcntl.h>
+#include <unistd.h>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,13 +30,14 @@ private slots:
     void allAcceptedIsStatusZero();
     void skippedLinesAreToldWithTheirNumbers();
     void windows1251AndCrLf();
+    void fileNamesThatAreNoUtf8ShowAsQuestionMarks();
     void fileErrorsAreStatusTwo_data();
     void fileErrorsAreStatusTwo();
     void badUsage_data();
     void badUsage();
 
 private:
-    Run Sample2d(const QStringList& arguments) const;
+    Run Sample2d(const QStringList& arguments, const QString& program = SAMPLE2D_PROGRAM) const;
     void Write(const QString& name, const QByteArray& bytes) const;
 
     QTemporaryDir folder;
@@ -60,7 +63,7 @@ void CheckTerminalTest::Write(const QString& name, const QByteArray& bytes) cons
     file.write(bytes);
 }
 
-Run CheckTerminalTest::Sample2d(const QStringList& arguments) const {
+Run CheckTerminalTest::Sample2d(const QStringList& arguments, const QString& program) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name :
          {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC"}) {
@@ -70,7 +73,7 @@ Run CheckTerminalTest::Sample2d(const QStringList& arguments) const {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder.path());
-    process.start(SAMPLE2D_PROGRAM, arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {-1, {}, {}};
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -117,6 +120,24 @@ void CheckTerminalTest::skippedLinesAreToldWithTheirNumbers() {
              "sample2d: skipped.txt:3: «abc» — не число: строка пропущена\n"
              "sample2d: skipped.txt:4: x̄ уже задано в строке 1: строка пропущена\n"
              "sample2d: skipped.txt:5: нет знака «=»: строка пропущена\n");
+}
+
+// A name from an archive made on Windows: the bytes open the file, the message stays UTF-8.
+void CheckTerminalTest::fileNamesThatAreNoUtf8ShowAsQuestionMarks() {
+    const QByteArray name = "bad\xff\xfe.txt";
+    const int descriptor = open(QFile::encodeName(folder.path()) + "/" + name,
+                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    QVERIFY(descriptor >= 0);
+    const QByteArray answers = "foo = 1\n";
+    QCOMPARE(write(descriptor, answers.constData(), answers.size()), answers.size());
+    close(descriptor);
+    // QProcess would pass the arguments through UTF-16: the shell gives the bytes as they are.
+    const Run run =
+        Sample2d({"-c", "exec \"$0\" --check sample.txt \"$(printf 'bad\\377\\376.txt')\"",
+                  SAMPLE2D_PROGRAM},
+                 "/bin/sh");
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "sample2d: bad??.txt:1: нет такой величины «foo»: строка пропущена\n");
 }
 
 // «связь = прямая весьма высокая» in Windows-1251 with CR LF.

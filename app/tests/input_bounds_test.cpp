@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -256,32 +257,22 @@ void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn() {
     QVERIFY(fixture->boxes.errorMessages.empty());
 }
 
-// What a paste of 100 MB under a limit of the address space did, as the child's exit status.
-enum PasteOutcome { Pasted = 10, OutOfMemoryBox, Neither };
-
-PasteOutcome Outcome(const SampleGrid& grid, const RecordingMessageBoxes& boxes,
-                     const QStatusBar& statusBar) {
-    const bool box =
-        boxes.defaultErrors == std::vector{std::pair{Title(), QString("Out of memory.")}};
-    if (box) return grid.Cell(2, SampleSize).empty() ? OutOfMemoryBox : Neither;
-    const bool pasted = grid.Cell(2, SampleSize) == "59" &&
-                        statusBar.currentMessage().startsWith("Вставлено строк: 50 из ");
-    return pasted ? Pasted : Neither;
-}
+// What a paste under a limit of the address space ended in, as the child's exit status.
+enum PasteOutcome { Pasted = 10, Refused, OutOfMemoryBox, Neither };
 
 // In a child of its own, so that the limit and whatever the paste did stay there. The limit
 // may lie below what the process holds already: then the paste has only the heap's free room.
-PasteOutcome PasteUnderLimit(SampleGrid& grid, const RecordingMessageBoxes& boxes,
-                             QStatusBar& statusBar, rlim_t limitBytes) {
+PasteOutcome UnderLimit(rlim_t limitBytes, const std::function<void()>& paste,
+                        const std::function<PasteOutcome()>& outcome) {
     const pid_t child = fork();
     if (child == 0) {
         rlimit limit{};
         getrlimit(RLIMIT_AS, &limit);
         const rlimit lowered{limitBytes, limit.rlim_max};
         setrlimit(RLIMIT_AS, &lowered);
-        QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+        paste();
         setrlimit(RLIMIT_AS, &limit);
-        _exit(Outcome(grid, boxes, statusBar));
+        _exit(outcome());
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -289,25 +280,56 @@ PasteOutcome PasteUnderLimit(SampleGrid& grid, const RecordingMessageBoxes& boxe
     return static_cast<PasteOutcome>(WEXITSTATUS(status));
 }
 
-// A clipboard of 100 MB in 17 million lines, pasted with the address space limited from 300 MB
-// to 1.3 GB: the block, or the out-of-memory box, and never a crash.
-void InputBoundsTest::largePasteUnderAMemoryLimitIsNoCrash() {
-#ifdef __SANITIZE_ADDRESS__
-    QSKIP("AddressSanitizer reserves more address space than any of these limits");
-#endif
+// 100 MB in 17 million lines of two numbers each.
+QString HundredMegabyteBlock() {
     QString text;
     text.reserve(100'000'000);
     for (int line = 0; text.size() + 6 <= 100'000'000; ++line) {
         text += QString::number(10 + line % 90) + '\t' + QString::number(10 + line % 89) + '\n';
     }
-    QApplication::clipboard()->setText(text);
-    text.clear();
-    QStatusBar& statusBar = *fixture->Form1().statusBar();
+    return text;
+}
+
+// A clipboard of 100 MB pasted with the address space limited from 300 MB to 1.3 GB: the block,
+// or the out-of-memory box, and never a crash; into an open editor, a single line of 100 MB is
+// refused, as any text longer than a cell.
+void InputBoundsTest::largePasteUnderAMemoryLimitIsNoCrash() {
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer reserves more address space than any of these limits");
+#endif
+    if (QGuiApplication::platformName() != "offscreen") {
+        QSKIP("a forked child would share the parent's connection to the display");
+    }
+    SampleGrid& grid = fixture->Grid();
+    const QStatusBar& statusBar = *fixture->Form1().statusBar();
+    const auto pressCtrlV = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto blockOutcome = [&] {
+        const bool box = fixture->boxes.defaultErrors ==
+                         std::vector{std::pair{Title(), QString("Out of memory.")}};
+        if (box) return grid.Cell(2, SampleSize).empty() ? OutOfMemoryBox : Neither;
+        const bool pasted = grid.Cell(2, SampleSize) == "59" &&
+                            statusBar.currentMessage().startsWith("Вставлено строк: 50 из ");
+        return pasted ? Pasted : Neither;
+    };
+    const auto editorOutcome = [&] {
+        const bool unchanged =
+            grid.Cell(1, 1) == "7" && OpenEditor() && OpenEditor()->text() == "7";
+        return unchanged && fixture->boxes.defaultErrors.empty() ? Refused : Neither;
+    };
+    QApplication::clipboard()->setText(HundredMegabyteBlock());
     for (rlim_t megabytes = 300; megabytes <= 1300; megabytes += 100) {
-        const PasteOutcome outcome =
-            PasteUnderLimit(fixture->Grid(), fixture->boxes, statusBar, megabytes * 1024 * 1024);
-        QVERIFY2(outcome == Pasted || outcome == OutOfMemoryBox,
+        QVERIFY2(UnderLimit(megabytes << 20, pressCtrlV, blockOutcome) != Neither,
                  qPrintable(QString("a limit of %1 MB").arg(megabytes)));
+    }
+    QApplication::clipboard()->setText(QString(100'000'000, '8'));
+    grid.SetCell(1, 1, "7");
+    WindowFixture::Key(Qt::Key_F2);
+    QVERIFY(OpenEditor());
+    for (rlim_t megabytes = 300; megabytes <= 1300; megabytes += 100) {
+        QVERIFY2(UnderLimit(megabytes << 20, pressCtrlV, editorOutcome) == Refused,
+                 qPrintable(QString("a limit of %1 MB, in the editor").arg(megabytes)));
     }
 }
 

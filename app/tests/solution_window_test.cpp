@@ -74,6 +74,7 @@ private slots:
     void rightClickOutsideTheResultBlockShowsNoMenu();
     void followsEachCalculate();
     void failedCalculateShowsTheCellThatDoesNotConvert();
+    void calculateStoppedByItsArithmeticShowsWhereAndTheExactSteps();
     void editingTheSampleAfterCalculateSaysSo();
     void digitBoxChangesEveryValue();
     void windowTextThatDiffersFromTheExactOneIsShownBeside();
@@ -239,6 +240,28 @@ void SolutionWindowTest::failedCalculateShowsTheCellThatDoesNotConvert() {
     QVERIFY(!SaysSampleChanged(window));
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(fixture->dialogs.proposedTypedNames.empty());
+}
+
+// All x equal: the main window stops at R's 0/0; the exact solution still has every step that
+// is defined, and says why r is not.
+void SolutionWindowTest::calculateStoppedByItsArithmeticShowsWhereAndTheExactSteps() {
+    SampleTable constantX = NoisySample();
+    for (int row = 1; row <= SampleSize; ++row) constantX.SetCell(SampleTable::ColumnX, row, "3");
+    Enter(constantX);
+    Calculate();
+    QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
+    SolutionWindow& window = OpenWithF3();
+    const WorkedSolution solution = WorkedSolution::Solve(constantX);
+    QVERIFY(!solution.WindowFailure().empty());
+    QVERIFY(Shown(window).contains(Utf8(solution.WindowFailure())));
+    QVERIFY(Shown(window).contains(Utf8(solution.UndefinedReason(Quantity::r))));
+    QCOMPARE(Shown(window), AsShown(constantX, 4));
+    // The value labels that this Calculate wrote explain themselves from it.
+    QCOMPARE(fixture->Label("Label5"), "3");
+    QVERIFY(fixture->Form1()
+                .ResultLabelOf(ResultLabel::MeanX)
+                .toolTip()
+                .contains(Utf8(StepLine(solution, Quantity::mean_x, 10)).toHtmlEscaped()));
 }
 
 void SolutionWindowTest::editingTheSampleAfterCalculateSaysSo() {

@@ -77,13 +77,13 @@ mpq_class OracleAtanh(const mpq_class& value) {
     return ToRational(atanh(ToReal(value)));
 }
 
-mpq_class NormalQuantile(double p) {
-    return ToRational(boost::math::quantile(boost::math::normal_distribution<Real>(), Real(p)));
+mpq_class OracleStudentP(const mpq_class& t) {
+    return ToRational(2 * boost::math::cdf(boost::math::complement(
+                              boost::math::students_t_distribution<Real>(48), abs(ToReal(t)))));
 }
 
-mpq_class StudentQuantile48(double p) {
-    return ToRational(
-        boost::math::quantile(boost::math::students_t_distribution<Real>(48), Real(p)));
+mpq_class NormalQuantile(const char* p) {
+    return ToRational(boost::math::quantile(boost::math::normal_distribution<Real>(), Real(p)));
 }
 
 OracleValues Oracle(const SampleTable& table) {
@@ -123,9 +123,9 @@ OracleValues Oracle(const SampleTable& table) {
     v[Q::t] = ToRational(t);
     v[Q::df] = N - 2;
     const Real t05 =
-        boost::math::quantile(boost::math::students_t_distribution<Real>(48), Real(0.975));
+        boost::math::quantile(boost::math::students_t_distribution<Real>(48), Real("0.975"));
     const Real t01 =
-        boost::math::quantile(boost::math::students_t_distribution<Real>(48), Real(0.995));
+        boost::math::quantile(boost::math::students_t_distribution<Real>(48), Real("0.995"));
     v[Q::t_crit_05] = ToRational(t05);
     v[Q::t_crit_01] = ToRational(t01);
     v[Q::p] = ToRational(2 * boost::math::cdf(boost::math::complement(
@@ -133,8 +133,8 @@ OracleValues Oracle(const SampleTable& table) {
     v[Q::r_crit_05] = ToRational(t05 / sqrt(48 + t05 * t05));
     const Real z = atanh(r);
     v[Q::z] = ToRational(z);
-    const Real u95 = boost::math::quantile(boost::math::normal_distribution<Real>(), Real(0.975));
-    const Real u99 = boost::math::quantile(boost::math::normal_distribution<Real>(), Real(0.995));
+    const Real u95 = boost::math::quantile(boost::math::normal_distribution<Real>(), Real("0.975"));
+    const Real u99 = boost::math::quantile(boost::math::normal_distribution<Real>(), Real("0.995"));
     v[Q::rho_low_95] = ToRational(tanh(z - u95 / sqrt(Real(N - 3))));
     v[Q::rho_high_95] = ToRational(tanh(z + u95 / sqrt(Real(N - 3))));
     v[Q::rho_low_99] = ToRational(tanh(z - u99 / sqrt(Real(N - 3))));

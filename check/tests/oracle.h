@@ -19,9 +19,11 @@ OracleValues Oracle(const SampleTable& table);
 mpq_class OracleSqrt(const mpq_class& value);
 mpq_class OracleTanh(const mpq_class& value);
 mpq_class OracleAtanh(const mpq_class& value);
-// u(p) of the standard normal law and t(p; 48).
-mpq_class NormalQuantile(double p);
-mpq_class StudentQuantile48(double p);
+// The two-sided p of T with 48 degrees of freedom.
+mpq_class OracleStudentP(const mpq_class& t);
+// u(p) of the standard normal law, p a decimal text such as "0.975": a double
+// would move them in the 17th digit.
+mpq_class NormalQuantile(const char* p);
 
 // `value` rounded to `digits` significant digits, halves away from zero, as a student writes
 // it: every digit kept («25,50»), a comma, an exponent («1,275E4») when the number would need

@@ -4,6 +4,7 @@
 // random wrong values, against values worked out apart (oracle.h).
 #include "check/solution_check.h"
 
+#include "check/formulas.h"
 #include "check/student_value.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,31 @@ std::string Describe(const Verdict& verdict) {
     return verdict.words + " | " + verdict.explanation;
 }
 
+// The formula graph and the worked solution define each quantity alike: every formula, fed the
+// exact values, meets the exact value's enclosure.
+TEST(SolutionCheck, EveryFormulaOfExactValuesGivesTheExactValue) {
+    struct Exact : FormulaValues {
+        explicit Exact(const SolutionCheck& check) : check(check) {}
+        Enclosure Of(Quantity q) const override { return check.ExactEnclosure(q); }
+        const SolutionCheck& check;
+    };
+    for (const auto& c : Cases()) {
+        const Exact exact(c->check);
+        for (const QuantityInfo& info : AllQuantities()) {
+            const mpq_class value = c->oracle.at(info.id);
+            // The oracle's 45 digits, widened by far more than their error.
+            const mpq_class margin =
+                abs(value) / mpq_class(mpz_class("1000000000000000000000000000000")) +
+                mpq_class(mpz_class(1), mpz_class("1" + std::string(60, '0')));
+            const std::vector<Formula>& formulas = FormulasOf(info.id);
+            for (std::size_t i = 0; i < formulas.size(); ++i) {
+                EXPECT_TRUE(formulas[i].compute(exact).Meets(value - margin, value + margin))
+                    << c->name << " " << info.name << " formula " << i;
+            }
+        }
+    }
+}
+
 TEST(SolutionCheck, TheExactValueAtTwoToTenDigitsIsRight) {
     for (const auto& c : Cases()) {
         for (const QuantityInfo& info : AllQuantities()) {
@@ -86,6 +112,10 @@ TEST(SolutionCheck, ValuesWrittenInOtherWaysAreRight) {
     EXPECT_EQ(c.JudgeOne(Q::r, "0,5").grade, Grade::Wrong);
     EXPECT_EQ(c.JudgeOne(Q::df, "48").grade, Grade::Right);
     EXPECT_EQ(c.JudgeOne(Q::mean_x, "двадцать").grade, Grade::Unreadable);
+    // More digits than any rounding gives: the exact value itself, or a value near it.
+    EXPECT_EQ(c.JudgeOne(Q::mean_x, "21,51" + std::string(60, '0')).grade, Grade::Right);
+    EXPECT_EQ(c.JudgeOne(Q::r, Written(c.oracle.at(Q::r), 40) + std::string(20, '1')).grade,
+              Grade::AlmostRight);
 }
 
 // What the student wrote instead, from the oracle's values, and what the verdict must name.
@@ -129,9 +159,9 @@ std::vector<MistakeCase> Mistakes() {
         {Q::b0, [](const OracleValues& v) { return V(v, Q::a0); }, "взята линия y на x"},
         {Q::mu_xy, [](const OracleValues& v) { return V(v, Q::R); }, "делитель n − 1 вместо n"},
         {Q::R, [](const OracleValues& v) { return V(v, Q::mu_xy); }, "делитель n вместо n − 1"},
-        {Q::t_crit_05, [](const OracleValues&) { return NormalQuantile(0.975); },
+        {Q::t_crit_05, [](const OracleValues&) { return NormalQuantile("0.975"); },
          "u(0,975) = 1,96"},
-        {Q::t_crit_01, [](const OracleValues&) { return NormalQuantile(0.995); },
+        {Q::t_crit_01, [](const OracleValues&) { return NormalQuantile("0.995"); },
          "u(0,995) = 2,58"},
         {Q::df, [](const OracleValues&) { return mpq_class(49); }, "n − 1 вместо n − 2"},
     };
@@ -326,10 +356,11 @@ std::vector<RoundingCase> Roundings() {
                               OracleSqrt(1 - i.at(Q::r) * i.at(Q::r)));
          }},
         {Q::z, {Q::r}, [](const In& i) { return OracleAtanh(i.at(Q::r)); }},
+        {Q::p, {Q::t}, [](const In& i) { return OracleStudentP(i.at(Q::t)); }},
         {Q::rho_low_95,
          {Q::z},
          [](const In& i) {
-             return OracleTanh(i.at(Q::z) - NormalQuantile(0.975) / OracleSqrt(47));
+             return OracleTanh(i.at(Q::z) - NormalQuantile("0.975") / OracleSqrt(47));
          }},
     };
 }
