@@ -123,6 +123,12 @@ void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     if (lineEdit->text() != text) lineEdit->setText(text);
 }
 
+// The grid writes the cell, so that the typing becomes a step of its undo history.
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
+                                const QModelIndex& index) const {
+    emit textTyped(index, static_cast<QLineEdit*>(editor)->text());
+}
+
 void CellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                         const QModelIndex&) const {
     editor->setGeometry(InnerCell(option.rect));

@@ -31,12 +31,16 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
 signals:
     // The typed character as a Windows-1251 byte; a handler may change it.
     void keyPress(char& key);
+    // The editor's text, each time it changes, for the cell at `index`, which the grid writes.
+    void textTyped(const QModelIndex& index, const QString& text) const;
     // The editor was asked to paste this block.
     void blockPasteAsked(QWidget* editor, const QString& text);
 

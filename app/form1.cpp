@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
+#include <stdexcept>
 #include <utility>
 
 #include "app/about_box.h"
@@ -29,7 +30,6 @@
 #include "app/report_content.h"
 #include "app/report_preview.h"
 #include "app/result_label_accessible.h"
-#include "app/sample_commands.h"
 #include "app/sample_grid.h"
 #include "app/sample_import.h"
 #include "app/solution_window.h"
@@ -102,18 +102,22 @@ QString WithTextExtension(const QString& fileName) {
 
 }  // namespace
 
-TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3)
+TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3, const SampleCommands& commands)
     : ui(std::make_unique<Ui::TForm1>()),
       aboutBox_(std::move(aboutBox)),
       form3_(form3),
+      commands_(commands),
       saveDialog1FileName_(FirstExportName) {
     ui->setupUi(this);
+    history_ = std::make_unique<SampleHistory>(ui->StringGrid1->Cells());
+    ui->StringGrid1->UseHistory(*history_);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     ui->N1->insertSeparator(ui->N2)->setObjectName("N4");
     SetUpStatusBar();
     FitResultLabels();
+    FindValueLabels();
     NameResultLabels();
     CreateResultCommands();
     setAcceptDrops(true);
@@ -125,7 +129,11 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3)
     ui->StringGrid1->setFocus();
 }
 
-TForm1::~TForm1() = default;
+// Hidden while the history still lives: hiding takes the focus from an open cell editor, which
+// then writes its text once more, through the history.
+TForm1::~TForm1() {
+    hide();
+}
 
 void TForm1::ConnectHandlers() {
     connect(ui->StringGrid1, &SampleGrid::keyPress, this, &TForm1::StringGrid1KeyPress);
@@ -215,14 +223,17 @@ void TForm1::FitResultLabels() {
     }
 }
 
+void TForm1::FindValueLabels() {
+    for (size_t index = 0; index < ResultTable.size(); ++index) {
+        valueLabels_[index] = ui->centralwidget->findChild<QLabel*>(ResultTable[index].valueLabel);
+        if (!valueLabels_[index]) throw std::logic_error("a value label missing from the form");
+    }
+}
+
 // A screen reader announces each value with its quantity.
 void TForm1::NameResultLabels() {
-    ResultLabelAccessible::Name(*ui->Label5, "x̄");
-    ResultLabelAccessible::Name(*ui->Label6, "ȳ");
-    ResultLabelAccessible::Name(*ui->Label13, "R(x,y)");
-    ResultLabelAccessible::Name(*ui->Label14, "r(x,y)");
-    ResultLabelAccessible::Name(*ui->Label1, "a1");
-    ResultLabelAccessible::Name(*ui->Label2, "a0");
+    for (size_t index = 0; index < ResultTable.size(); ++index)
+        ResultLabelAccessible::Name(*valueLabels_[index], ResultTable[index].quantity);
 }
 
 SampleGrid& TForm1::Grid() const {
@@ -230,21 +241,7 @@ SampleGrid& TForm1::Grid() const {
 }
 
 QLabel& TForm1::ResultLabelOf(ResultLabel label) const {
-    switch (label) {
-        case ResultLabel::MeanX:
-            return *ui->Label5;
-        case ResultLabel::MeanY:
-            return *ui->Label6;
-        case ResultLabel::CovXY:
-            return *ui->Label13;
-        case ResultLabel::CorrXY:
-            return *ui->Label14;
-        case ResultLabel::A1:
-            return *ui->Label1;
-        case ResultLabel::A0:
-            return *ui->Label2;
-    }
-    Q_UNREACHABLE();
+    return *valueLabels_[ResultIndex(label)];
 }
 
 void TForm1::ShowResult(ResultLabel label, const std::string& text) {
@@ -283,7 +280,7 @@ void TForm1::StringGrid1KeyPress(char& key) {
 
 void TForm1::ElPopupButton1Click() {
     lastCalculation_ = std::make_shared<const LastCalculation>(ui->StringGrid1->Table());
-    sampleCommands.calculate(ui->StringGrid1->Table(), calcState_, *this);
+    commands_.calculate(ui->StringGrid1->Table(), calcState_, *this);
     if (solutionWindow_) {
         solutionWindow_->ShowCalculation(lastCalculation_);
         solutionWindow_->ShowSampleChanged(false);
@@ -292,7 +289,7 @@ void TForm1::ElPopupButton1Click() {
 }
 
 void TForm1::ElPopupButton2Click() {
-    sampleCommands.diagram(ui->StringGrid1->Table(), calcState_, form3_);
+    commands_.diagram(ui->StringGrid1->Table(), calcState_, form3_);
 }
 
 void TForm1::N5Click() {
@@ -307,10 +304,14 @@ void TForm1::N5Click() {
 void TForm1::ImportFile(const std::string& fileName) {
     openDialog1FileName_ = fileName;
     SampleGrid& grid = *ui->StringGrid1;
-    const SampleGrid::UndoStep step(grid);
-    SampleImport(*this, [&grid](int column, int row, std::string_view text) {
-        grid.SetCell(column, row, std::string(text));
-    }).Read(fileName);
+    const SampleHistory::Step step(*history_);
+    SampleImport(
+        *this,
+        [&grid](int column, int row, std::string_view text) {
+            grid.SetCell(column, row, std::string(text));
+        },
+        commands_)
+        .Read(fileName);
 }
 
 void TForm1::ImportFileLater(const std::string& fileName) {

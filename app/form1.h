@@ -4,10 +4,13 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/sample_commands.h"
+#include "history/sample_history.h"
 #include "stats/calc_state.h"
 #include "stats/calculation.h"
 
@@ -54,16 +57,14 @@ class WorkedSolution;
 // its step of it. Ctrl+P there and «Печать отчёта…» in that menu open the report's print
 // preview (PrintReport).
 //
-//   ResultLabel   MeanX   MeanY   A1      A0      CovXY    CorrXY
-//   label         Label5  Label6  Label1  Label2  Label13  Label14
-//   shown after   x̄ =      ȳ =     a1 =    a0 =    Rx,y =   r x,y =
+// The value label of each result is in the results' table (stats/result_table.h).
 class TForm1 : public QMainWindow, public CalcReceiver {
     Q_OBJECT
 
 public:
     // The diagram window is created after this window, the about box when first asked for;
-    // this window only keeps them.
-    TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3);
+    // this window only keeps them. Calculate, Diagram and import run `commands`.
+    TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3, const SampleCommands& commands);
     ~TForm1() override;
 
     SampleGrid& Grid() const;
@@ -118,11 +119,16 @@ private:
     void ConnectHandlers();
     void SetUpStatusBar();
     void FitResultLabels();
+    void FindValueLabels();
     void NameResultLabels();
 
     std::unique_ptr<Ui::TForm1> ui;
+    // Every change of the sample, for Ctrl+Z in the grid; made once the grid is there.
+    std::unique_ptr<SampleHistory> history_;
     std::function<TAboutBox&()> aboutBox_;
     TForm3& form3_;
+    const SampleCommands& commands_;
+    std::array<QLabel*, ResultTable.size()> valueLabels_{};
     CalcState calcState_;
     // Null until the first Calculate; shared with the solution window, which may show it later.
     std::shared_ptr<const LastCalculation> lastCalculation_;

@@ -12,7 +12,7 @@
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
 #include "app/window_placement.h"
-#include "sample_file/replacement_file.h"
+#include "file_io/replacement_file.h"
 #include "stats/errors.h"
 #include "ui_form3.h"
 

@@ -53,7 +53,7 @@ int RunProgram(int& argc, char* argv[]) {
         // The name's bytes as they are: they need not be UTF-8.
         std::optional<std::string> fileName;
         if (!commandLine.files.empty()) fileName = commandLine.files.front();
-        ProgramWindows windows;
+        ProgramWindows windows(RealSampleCommands);
         return RunMainWindow(application, windows, fileName);
     });
 }

@@ -4,7 +4,8 @@
 
 #include "app/window_placement.h"
 
-ProgramWindows::ProgramWindows() : Form1([this]() -> TAboutBox& { return AboutBox(); }, Form3) {
+ProgramWindows::ProgramWindows(const SampleCommands& commands)
+    : Form1([this]() -> TAboutBox& { return AboutBox(); }, Form3, commands) {
     // Closing the main window ends the program even while the diagram window is open.
     Form3.setAttribute(Qt::WA_QuitOnClose, false);
     Form1.AddResultCommandKeys(Form3);

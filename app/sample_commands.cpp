@@ -2,4 +2,4 @@
 
 #include "sample_commands.h"
 
-SampleCommands sampleCommands{Calculate, Diagram, ReadSampleFile};
+const SampleCommands RealSampleCommands{Calculate, Diagram, ReadSampleFile};

@@ -6,8 +6,8 @@
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
 
-// The core's commands as the main window runs them. Running out of memory cannot be provoked on
-// demand, so tests swap in versions that throw std::bad_alloc.
+// The core's commands as the main window runs them, given to it by its constructor. Running out
+// of memory cannot be provoked on demand, so tests pass versions that throw std::bad_alloc.
 struct SampleCommands {
     void (*calculate)(const SampleTable& table, CalcState& state, CalcReceiver& receiver);
     void (*diagram)(const SampleTable& table, CalcState& state, DiagramTarget& target);
@@ -16,4 +16,4 @@ struct SampleCommands {
                            const ReadControl& control);
 };
 
-extern SampleCommands sampleCommands;
+extern const SampleCommands RealSampleCommands;

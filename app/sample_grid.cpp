@@ -25,16 +25,6 @@ constexpr int HeadingColumnWidth = 30 + 1;
 constexpr int XColumnWidth = 76 + 1;
 constexpr int YColumnWidth = 72 + 1;
 
-// The old texts that Ctrl+Z can bring back: the newest steps up to this size are kept.
-constexpr size_t UndoBudgetBytes = 64 * 1024 * 1024;
-// What an old text costs besides its bytes.
-constexpr size_t UndoCellOverhead = 64;
-
-bool IsSampleCell(int column, int row) {
-    return column >= SampleTable::ColumnX && column <= SampleTable::ColumnY && row >= 1 &&
-           row <= SampleSize;
-}
-
 }  // namespace
 
 SampleGrid::SampleGrid(QWidget* parent) : QTableView(parent), delegate_(new CellDelegate(this)) {
@@ -43,6 +33,7 @@ SampleGrid::SampleGrid(QWidget* parent) : QTableView(parent), delegate_(new Cell
     setModel(&model_);
     setItemDelegate(delegate_);
     connect(delegate_, &CellDelegate::keyPress, this, &SampleGrid::keyPress);
+    connect(delegate_, &CellDelegate::textTyped, this, &SampleGrid::Type);
     // Like the grid's own paste, it may run out of memory.
     connect(delegate_, &CellDelegate::blockPasteAsked, this,
             [this](QWidget* editor, const QString& text) {
@@ -69,73 +60,17 @@ SampleGrid::SampleGrid(QWidget* parent) : QTableView(parent), delegate_(new Cell
 }
 
 void SampleGrid::SetCell(int column, int row, std::string text) {
-    if (recording_ && IsSampleCell(column, row) && text != Cell(column, row)) {
-        bool& recorded = recorded_[column - 1][row - 1];
-        if (!recorded) step_.push_back({column, row, Cell(column, row)});
-        recorded = true;
-    }
-    model_.SetCell(column, row, std::move(text));
+    history_->Write(column, row, std::move(text));
+}
+
+void SampleGrid::Type(const QModelIndex& index, const QString& text) {
+    history_->Type(index.column() + 1, index.row() + 1, ToCp1251(text));
 }
 
 void SampleGrid::SetCurrentCell(int column, int row) {
     const QModelIndex cell = model_.index(row - 1, column - 1);
     setCurrentIndex(cell);
     scrollTo(cell);
-}
-
-SampleGrid::UndoStep::UndoStep(SampleGrid& grid) : grid_(grid) {
-    grid_.BeginStep();
-}
-
-SampleGrid::UndoStep::~UndoStep() {
-    grid_.EndStep();
-}
-
-// A command may change the cells while the editor is open (an import, a dropped file): what was
-// typed before it is undone after it, and what is typed after it before it.
-void SampleGrid::BeginStep() {
-    RecordTyping();
-    recording_ = true;
-}
-
-void SampleGrid::EndStep() {
-    recording_ = false;
-    recorded_ = {};
-    if (typing_) typing_->text = Cell(typing_->column, typing_->row);
-    if (step_.empty()) return;
-    PushStep(std::move(step_));
-    step_.clear();
-}
-
-// Typing since the editor opened, or since the last command, becomes a step of its own, which
-// brings back the cell's text from before it.
-void SampleGrid::RecordTyping() {
-    if (!typing_) return;
-    OldText before{typing_->column, typing_->row, Cell(typing_->column, typing_->row)};
-    if (before.text == typing_->text) return;
-    std::swap(before, *typing_);
-    PushStep({std::move(before)});
-}
-
-void SampleGrid::PushStep(Step step) {
-    for (const OldText& old : step) undoBytes_ += old.text.size() + UndoCellOverhead;
-    undoSteps_.push_back(std::move(step));
-    // The newest step always stays: its old texts were in the grid a moment ago.
-    while (undoBytes_ > UndoBudgetBytes && undoSteps_.size() > 1) {
-        for (const OldText& old : undoSteps_.front())
-            undoBytes_ -= old.text.size() + UndoCellOverhead;
-        undoSteps_.erase(undoSteps_.begin());
-    }
-}
-
-void SampleGrid::Undo() {
-    if (undoSteps_.empty()) return;
-    Step step = std::move(undoSteps_.back());
-    undoSteps_.pop_back();
-    for (OldText& old : step) {
-        undoBytes_ -= old.text.size() + UndoCellOverhead;
-        model_.SetCell(old.column, old.row, std::move(old.text));
-    }
 }
 
 bool SampleGrid::RunsClipboardCommand(const QKeyEvent& event) {
@@ -146,7 +81,7 @@ bool SampleGrid::RunsClipboardCommand(const QKeyEvent& event) {
     } else if (event.matches(QKeySequence::SelectAll)) {
         SelectSample();
     } else if (event.matches(QKeySequence::Undo)) {
-        Undo();
+        history_->Undo();
     } else if (event.key() == Qt::Key_Delete &&
                (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         ClearSelectedCells();
@@ -175,7 +110,7 @@ void SampleGrid::PasteBlock(const QString& text) {
         return;
     }
     {
-        const UndoStep step(*this);
+        const SampleHistory::Step step(*history_);
         for (size_t line = 0; line < block.lines.size(); ++line) {
             const std::vector<std::string>& cells = block.lines[line];
             for (size_t cell = 0; cell < cells.size(); ++cell) {
@@ -191,8 +126,7 @@ void SampleGrid::PasteBlock(const QString& text) {
 // As if the editor had not opened: what was typed there goes, and the block pastes as Ctrl+V
 // without an editor would, one step for Ctrl+Z.
 void SampleGrid::PasteBlockFromEditor(QWidget* editor, const QString& text) {
-    if (typing_) model_.SetCell(typing_->column, typing_->row, std::move(typing_->text));
-    typing_.reset();
+    history_->DiscardTyping();
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     PasteBlock(text);
 }
@@ -220,7 +154,7 @@ void SampleGrid::SelectSample() {
 
 void SampleGrid::ClearSelectedCells() {
     const QRect cells = SelectedCells();
-    const UndoStep step(*this);
+    const SampleHistory::Step step(*history_);
     for (int row = cells.top(); row <= cells.bottom(); ++row) {
         for (int column = cells.left(); column <= cells.right(); ++column) SetCell(column, row, {});
     }
@@ -253,20 +187,12 @@ void SampleGrid::SetSizes() {
 bool SampleGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // A click that extends the selection does not open the editor on a cell it already held.
     if (trigger == SelectedClicked && extendingPress_) return false;
-    const bool mayOpen = state() != EditingState && index.isValid() &&
-                         (trigger == AllEditTriggers || (editTriggers() & trigger));
-    if (!mayOpen) return QTableView::edit(index, trigger, event);
-    // Taken before the editor opens, since the key that opens it is typed into the cell at once.
-    OldText before{index.column() + 1, index.row() + 1, Cell(index.column() + 1, index.row() + 1)};
-    const bool edited = QTableView::edit(index, trigger, event);
-    if (state() == EditingState) typing_ = std::move(before);
-    return edited;
+    return QTableView::edit(index, trigger, event);
 }
 
 void SampleGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     // Each change reached the cell as it was typed, so the cell holds the final text already.
-    RecordTyping();
-    typing_.reset();
+    history_->EndTyping();
     QTableView::closeEditor(editor, hint);
 }
 

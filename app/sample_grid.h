@@ -3,11 +3,7 @@
 #pragma once
 
 #include <QTableView>
-#include <array>
-#include <cstddef>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/sample_grid_model.h"
 
@@ -20,8 +16,9 @@ class QAbstractButton;
 // sample cells; a plain move selects the current cell alone.
 // With no editor open, Ctrl+V pastes a block of cells, Ctrl+C copies the selected cells, Ctrl+A
 // selects the 100 sample cells, Delete clears the selected ones and Ctrl+Z undoes the last
-// paste, clear, import or typing into a cell. A block pasted into an open editor closes it,
-// with the cell's text from before it opened, and pastes from that cell.
+// paste, clear, import or typing into a cell, each a step of the window's SampleHistory, through
+// which the grid writes every sample cell. A block pasted into an open editor closes it, with
+// the cell's text from before it opened, and pastes from that cell.
 class SampleGrid : public QTableView {
     Q_OBJECT
 
@@ -30,24 +27,18 @@ public:
 
     using QTableView::edit;
 
+    // The cells that the window's history writes, and the history itself, which the window
+    // owns; set once, before the first write.
+    SampleCells& Cells() { return model_; }
+    void UseHistory(SampleHistory& history) { history_ = &history; }
+    SampleHistory& History() const { return *history_; }
+
     const std::string& Cell(int column, int row) const { return model_.Cell(column, row); }
+    // Within a SampleHistory::Step, a change that Ctrl+Z undoes.
     void SetCell(int column, int row, std::string text);
     const SampleTable& Table() const { return model_.Table(); }
     // Makes the sample cell the current one, selected alone and scrolled into view.
     void SetCurrentCell(int column, int row);
-
-    // The sample cells that SetCell changes while one of these lives become one step that
-    // Ctrl+Z undoes, also when the change ends on a failure.
-    class UndoStep {
-    public:
-        explicit UndoStep(SampleGrid& grid);
-        UndoStep(const UndoStep&) = delete;
-        UndoStep& operator=(const UndoStep&) = delete;
-        ~UndoStep();
-
-    private:
-        SampleGrid& grid_;
-    };
 
 signals:
     // A character typed into a cell, as a Windows-1251 byte, before the cell takes it.
@@ -64,26 +55,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct OldText {
-        int column;
-        int row;
-        std::string text;
-    };
-    using Step = std::vector<OldText>;
-
     bool RunsClipboardCommand(const QKeyEvent& event);
     void PasteBlock(const QString& text);
     void PasteBlockFromEditor(QWidget* editor, const QString& text);
     void CopySelection() const;
     void SelectSample();
     void ClearSelectedCells();
-    void Undo();
+    void Type(const QModelIndex& index, const QString& text);
     // The selected cells' rectangle as grid columns and rows; the current cell when none is.
     QRect SelectedCells() const;
-    void BeginStep();
-    void EndStep();
-    void PushStep(Step step);
-    void RecordTyping();
     void SetSizes();
     void UpdateCorner();
     void PaintCorner();
@@ -91,14 +71,7 @@ private:
     SampleGridModel model_;
     CellDelegate* delegate_;
     QAbstractButton* corner_;
-    // The old texts of the step being recorded, each cell once, and the steps to undo.
-    bool recording_ = false;
-    std::array<std::array<bool, SampleSize>, 2> recorded_{};
-    Step step_;
-    std::vector<Step> undoSteps_;
-    size_t undoBytes_ = 0;
-    // While the editor is open: its cell and the text the typing there started from.
-    std::optional<OldText> typing_;
+    SampleHistory* history_ = nullptr;
     // Whether the last mouse press extended the selection, which opens no editor.
     bool extendingPress_ = false;
 };

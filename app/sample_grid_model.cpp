@@ -40,14 +40,6 @@ QVariant SampleGridModel::data(const QModelIndex& index, int role) const {
     return FromCp1251(Cell(index.column() + 1, index.row() + 1));
 }
 
-bool SampleGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole) return false;
-    const std::string text = ToCp1251(value.toString());
-    if (text == Cell(index.column() + 1, index.row() + 1)) return true;
-    SetCell(index.column() + 1, index.row() + 1, text);
-    return true;
-}
-
 QVariant SampleGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal) return FromCp1251(Cell(section + 1, 0));

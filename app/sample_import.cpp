@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/sample_commands.h"
-
 namespace {
 
 constexpr int ProgressDelayMs = 500;
@@ -26,8 +24,8 @@ QString ByteCount(std::uint64_t bytes) {
 
 }  // namespace
 
-SampleImport::SampleImport(QWidget& parent, CellSetter setCell)
-    : parent_(parent), setCell_(std::move(setCell)) {}
+SampleImport::SampleImport(QWidget& parent, CellSetter setCell, const SampleCommands& commands)
+    : parent_(parent), setCell_(std::move(setCell)), commands_(commands) {}
 
 SampleImport::~SampleImport() = default;
 
@@ -72,7 +70,7 @@ void SampleImport::StartReading(const std::string& path) {
                 Qt::QueuedConnection);
         };
         try {
-            sampleCommands.readSampleFile(path, postCell, control);
+            commands_.readSampleFile(path, postCell, control);
         } catch (...) {
             readingFailure_ = std::current_exception();
         }

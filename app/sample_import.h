@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "app/sample_commands.h"
 #include "sample_file/sample_file.h"
 
 class QProgressDialog;
@@ -26,8 +27,9 @@ class SampleImport : public QObject {
     Q_OBJECT
 
 public:
-    // setCell runs on the user-interface thread; the dialog is centred over parent.
-    SampleImport(QWidget& parent, CellSetter setCell);
+    // setCell runs on the user-interface thread; the dialog is centred over parent; the file is
+    // read by commands.readSampleFile.
+    SampleImport(QWidget& parent, CellSetter setCell, const SampleCommands& commands);
     ~SampleImport() override;
 
     // Returns when the file is read, the user cancelled or the program quits. Rethrows the
@@ -49,6 +51,7 @@ private:
 
     QWidget& parent_;
     CellSetter setCell_;
+    const SampleCommands& commands_;
     QEventLoop loop_;
     bool readingEnded_ = false;
     std::unique_ptr<QProgressDialog> dialog_;

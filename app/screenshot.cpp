@@ -130,7 +130,7 @@ int main(int argc, char* argv[]) {
         }
         SetDecimalMark(',');
         const QDir folder(QString::fromLocal8Bit(argv[1]));
-        ProgramWindows windows;
+        ProgramWindows windows(RealSampleCommands);
         const bool saved = SaveMainWindow(windows, folder) && SaveAboutBox(windows, folder) &&
                            SaveDiagram(windows, folder) && SaveSolution(windows, folder) &&
                            SaveCheckWindow(windows, folder) && SaveReport(folder);

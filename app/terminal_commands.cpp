@@ -57,18 +57,12 @@ const char* const HelpText =
 
 const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
 
-// The value labels from top to bottom, as the window shows them.
-constexpr std::array<ResultLabel, 6> LabelOrder = {ResultLabel::MeanX, ResultLabel::MeanY,
-                                                   ResultLabel::CovXY, ResultLabel::CorrXY,
-                                                   ResultLabel::A1,    ResultLabel::A0};
-
-// The six value labels of a window that has just been opened, and the failure's message.
+// The six value labels of a window that has just been opened, in the window's order, and the
+// failure's message.
 class ShownResults : public CalcReceiver {
 public:
     void ShowResult(ResultLabel label, const std::string& text) override {
-        for (size_t i = 0; i < LabelOrder.size(); ++i) {
-            if (LabelOrder[i] == label) texts_[i] = text;
-        }
+        texts_[ResultIndex(label)] = text;
     }
     void ShowInputError(std::optional<SampleCell>) override { failure_ = InputErrorText; }
     void SetDiagramEnabled(bool) override {}
@@ -90,7 +84,7 @@ private:
         return FromCp1251(cp1251).toUtf8().toStdString();
     }
 
-    std::array<std::string, LabelOrder.size()> texts_;
+    std::array<std::string, ResultTable.size()> texts_;
     // In UTF-8.
     std::string failure_;
 };

@@ -57,7 +57,7 @@ struct Program {
     }
     const SampleTable& Table() const { return windows.Form1.Grid().Table(); }
 
-    ProgramWindows windows;
+    ProgramWindows windows{RealSampleCommands};
     CalcState state;
 };
 

@@ -54,7 +54,7 @@ struct Program {
     }
     SampleGrid& Grid() { return windows.Form1.Grid(); }
 
-    ProgramWindows windows;
+    ProgramWindows windows{RealSampleCommands};
 };
 
 void PressCtrlV(SampleGrid& grid) {
@@ -65,7 +65,7 @@ void PressCtrlV(SampleGrid& grid) {
 // What the grid did with the block before: the same cells written, one undo step.
 void BaselinePaste(SampleGrid& grid) {
     const BaselineBlock block = BaselinePastedBlock(QApplication::clipboard()->text(), 50, 2);
-    const SampleGrid::UndoStep step(grid);
+    const SampleHistory::Step step(grid.History());
     for (size_t line = 0; line < block.lines.size(); ++line) {
         for (size_t cell = 0; cell < block.lines[line].size(); ++cell) {
             grid.SetCell(1 + static_cast<int>(cell), 1 + static_cast<int>(line),

@@ -100,7 +100,7 @@ void BM_ReportOneFile(benchmark::State& state) {
 // The windows with a calculated sample, made once for both window benchmarks.
 ProgramWindows& Windows() {
     static ProgramWindows* windows = [] {
-        auto* made = new ProgramWindows;
+        auto* made = new ProgramWindows(RealSampleCommands);
         SampleGrid& grid = made->Form1.Grid();
         for (int row = 1; row <= SampleSize; ++row) {
             grid.SetCell(SampleTable::ColumnX, row, std::to_string(row));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Import of a large file against a loop that only counts its lines; export, by rename and in
-// place, against one write() plus fsync() of the same bytes.
+// place, against one write() plus fsync() of the same bytes, and by rename against the least
+// that a durable replacement of the same bytes takes.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -172,6 +175,24 @@ void WriteOnce(const std::string& bytes, bool flush) {
     close(fd);
 }
 
+// What any durable replacement must do: a second file written and flushed, renamed over the
+// target, and the folder flushed so that the rename survives a crash.
+void ReplaceDurably(const std::string& bytes) {
+    const std::string temporary = (folder / ".export.tmp").string();
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("write failed");
+    }
+    fsync(fd);
+    close(fd);
+    if (rename(temporary.c_str(), ExportFile().c_str()) != 0) {
+        throw std::runtime_error("rename failed");
+    }
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(folderFd);
+    close(folderFd);
+}
+
 void BM_CountLines(benchmark::State& state, std::string (*file)()) {
     for (auto _ : state) benchmark::DoNotOptimize(CountLines(file()));
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(file()));
@@ -192,6 +213,12 @@ void BM_WriteOnce(benchmark::State& state) {
 void BM_WriteOnceAndFsync(benchmark::State& state) {
     const std::string bytes = ExportedBytes();
     for (auto _ : state) WriteOnce(bytes, true);
+}
+
+// The fair baseline of the export by rename.
+void BM_ReplaceDurably(benchmark::State& state) {
+    const std::string bytes = ExportedBytes();
+    for (auto _ : state) ReplaceDurably(bytes);
 }
 
 void BM_WriteSampleFile(benchmark::State& state) {
@@ -223,6 +250,7 @@ void AsExportBenchmark(benchmark::internal::Benchmark* benchmark) {
 }
 BENCHMARK(BM_WriteOnce)->Apply(AsExportBenchmark);
 BENCHMARK(BM_WriteOnceAndFsync)->Apply(AsExportBenchmark);
+BENCHMARK(BM_ReplaceDurably)->Apply(AsExportBenchmark);
 BENCHMARK(BM_WriteSampleFile)->Apply(AsExportBenchmark);
 BENCHMARK(BM_WriteSampleFileInPlace)->Apply(AsExportBenchmark);
 
@@ -322,6 +350,42 @@ void ReportPeakMemory(const std::string& path) {
         targetKiB);
 }
 
+double MedianMicroseconds(std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+// Other programs' bursts of writes to the shared disk last longer than a repetition above, so
+// the ratio of those medians swings. Here each export by rename is timed right beside one
+// durable replacement, in turns, and the medians of the two series are compared.
+void ReportExportInTurnsWithItsBaseline() {
+    constexpr int Pairs = 400;
+    const SampleTable table = ExportTable();
+    const std::string bytes = ExportedBytes();
+    std::vector<double> exports;
+    std::vector<double> baselines;
+    const auto time = [](const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    for (int pair = 0; pair < Pairs; ++pair) {
+        // Each goes first in every other pair, so that neither always finds the other's work
+        // still on its way to the disk.
+        const bool exportFirst = pair % 2 == 0;
+        if (!exportFirst) baselines.push_back(time([&] { ReplaceDurably(bytes); }));
+        exports.push_back(time([&] { WriteSampleFile(ExportFile(), table); }));
+        if (exportFirst) baselines.push_back(time([&] { ReplaceDurably(bytes); }));
+    }
+    const double exportTime = MedianMicroseconds(exports);
+    const double baselineTime = MedianMicroseconds(baselines);
+    std::printf(
+        "Export by rename / durable replacement, %d of each in turns: %.0f us / %.0f us = %.2fx "
+        "(target <= 1.1x)\n",
+        Pairs, exportTime, baselineTime, exportTime / baselineTime);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -349,11 +413,14 @@ int main(int argc, char** argv) {
                 reporter.Ratio("BM_ReadSampleFile/data_lines", "BM_CountLines/data_lines").c_str(),
                 reporter.Ratio("BM_ReadSampleFile/no_tabs", "BM_CountLines/no_tabs").c_str());
     std::printf(
-        "Export / one write() + fsync() time: by rename %s (target <= 1.5x), in place %s "
-        "(target <= 2x); by rename / one write() alone: %s\n",
+        "Export by rename / durable replacement time: %s (target <= 1.1x)\n"
+        "Export / one write() + fsync() time: by rename %s, in place %s (target <= 2x); "
+        "by rename / one write() alone: %s\n",
+        reporter.Ratio("BM_WriteSampleFile", "BM_ReplaceDurably").c_str(),
         reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnceAndFsync").c_str(),
         reporter.Ratio("BM_WriteSampleFileInPlace", "BM_WriteOnceAndFsync").c_str(),
         reporter.Ratio("BM_WriteSampleFile", "BM_WriteOnce").c_str());
+    ReportExportInTurnsWithItsBaseline();
     benchmark::Shutdown();
     return 0;
 }

@@ -80,7 +80,7 @@ const QString BareTitle = "QTextBrowser";
 
 // The windows at start-up with a sample of 50 rows calculated, the main window shown.
 std::unique_ptr<ProgramWindows> CalculatedWindows() {
-    auto windows = std::make_unique<ProgramWindows>();
+    auto windows = std::make_unique<ProgramWindows>(RealSampleCommands);
     SampleGrid& grid = windows->Form1.Grid();
     for (int row = 1; row <= SampleSize; ++row) {
         grid.SetCell(SampleTable::ColumnX, row, std::to_string(row) + ",25");

@@ -10,7 +10,7 @@
 
 int main(int argc, char* argv[]) {
     return StartApplication(argc, argv, [](Application& application) {
-        ProgramWindows windows;
+        ProgramWindows windows(RealSampleCommands);
         const FirstPaintExit probe(windows.Form1);
         return RunMainWindow(application, windows, std::nullopt);
     });

@@ -3,14 +3,14 @@
 
 #include <fcntl.h>
 #include <iconv.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <memory>
 
-#include "sample_file/file_descriptor.h"
-#include "sample_file/file_io_error.h"
-#include "sample_file/read_calls.h"
+#include "file_io/file_descriptor.h"
+#include "file_io/file_io_error.h"
+#include "file_io/regular_file.h"
+#include "file_io/system_calls.h"
 
 namespace {
 
@@ -18,23 +18,13 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view ReplacementCharacter = "\uFFFD";
 constexpr std::size_t ReadChunkBytes = 64 * 1024;
 
-// O_NONBLOCK keeps the open from waiting for a pipe's writer, O_NOCTTY a terminal from becoming
-// ours; anything but a regular file is then refused on the opened descriptor.
-std::uint64_t RegularFileSize(const FileDescriptor& file, const std::string& path) {
-    struct stat info;
-    if (fstat(file.Get(), &info) != 0) throw FileIoError::FromErrno(errno, path);
-    if (S_ISDIR(info.st_mode)) throw FileIoError::FromErrno(EISDIR, path);
-    if (!S_ISREG(info.st_mode)) throw FileIoError::FromErrno(EINVAL, path);
-    return static_cast<std::uint64_t>(info.st_size);
-}
-
 // The file may grow after the fstat(), so the limit holds for what is read too. A kernel file
 // that has nothing to read yet (EAGAIN) is no answers file: it fails at once rather than wait.
 std::string ReadAtMostLimit(const FileDescriptor& file, const std::string& path) {
     std::string bytes;
     std::string chunk(ReadChunkBytes, '\0');
     for (;;) {
-        const ssize_t got = readCalls.read(file.Get(), chunk.data(), chunk.size());
+        const ssize_t got = systemCalls.read(file.Get(), chunk.data(), chunk.size());
         if (got < 0) {
             if (errno == EINTR) continue;
             throw FileIoError::FromErrno(errno, path);
@@ -133,10 +123,14 @@ AnswerLineTooLong::AnswerLineTooLong(int line)
     : Error("Строка " + std::to_string(line) + " файла ответов длиннее " +
             std::to_string(MaxAnswerLineBytes) + " байт") {}
 
+// O_NONBLOCK keeps the open from waiting for a pipe's writer, O_NOCTTY a terminal from becoming
+// ours; anything but a regular file is then refused on the opened descriptor.
 std::string ReadAnswersFile(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    FileDescriptor file(
+        systemCalls.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0));
     if (file.Get() < 0) throw FileIoError::FromErrno(errno, path);
-    if (RegularFileSize(file, path) > MaxAnswersFileBytes) throw AnswersFileTooLarge();
+    const off_t size = RegularFileInfo(file.Get(), path).st_size;
+    if (static_cast<std::uint64_t>(size) > MaxAnswersFileBytes) throw AnswersFileTooLarge();
     std::string bytes = ReadAtMostLimit(file, path);
     if (file.Close() != 0) throw FileIoError::FromErrno(errno, path);
     return bytes;

@@ -3,12 +3,13 @@
 #include "sample_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 
-#include "file_descriptor.h"
-#include "replacement_file.h"
+#include "file_io/file_descriptor.h"
+#include "file_io/regular_file.h"
+#include "file_io/replacement_file.h"
+#include "file_io/system_calls.h"
 #include "sample_file_reader.h"
 
 namespace {
@@ -33,33 +34,22 @@ std::string SampleFileBytes(const SampleTable& table) {
     return bytes;
 }
 
-// Only a regular file has an end to read to: a pipe may never deliver its end and /dev/zero
-// has none. So anything else is refused before the first read, as the export refuses to replace
-// it. The test is made on the opened descriptor, because the name may be swapped for another file
-// between a check and the open. O_NONBLOCK keeps that open from waiting for a pipe's writer and
-// O_NOCTTY keeps a terminal from becoming ours. Returns the file's size.
-off_t RefuseAllButRegularFiles(const FileDescriptor& file, const std::string& path) {
-    struct stat info;
-    if (fstat(file.Get(), &info) != 0) throw FileIoError::FromErrno(errno, path);
-    if (S_ISDIR(info.st_mode)) throw FileIoError::FromErrno(EISDIR, path);
-    if (!S_ISREG(info.st_mode)) throw FileIoError::FromErrno(EINVAL, path);
-    return info.st_size;
-}
-
 }  // namespace
 
 void WriteSampleFile(const std::string& path, const SampleTable& table) {
     ReplaceFile(path, SampleFileBytes(table));
 }
 
-// O_NONBLOCK stays: a kernel file under /proc that fstat() calls regular may have nothing to
-// read for ever (/proc/kmsg), and then its read answers EAGAIN and the reader waits where a stop
-// reaches it. A true regular file ignores the flag.
+// O_NONBLOCK keeps the open from waiting for a pipe's writer and O_NOCTTY keeps a terminal from
+// becoming ours. The flag stays afterwards: a kernel file under /proc that fstat() calls regular
+// may have nothing to read for ever (/proc/kmsg), and then its read answers EAGAIN and the reader
+// waits where a stop reaches it. A true regular file ignores the flag.
 void ReadSampleFile(const std::string& path, const CellSetter& setCell,
                     const ReadControl& control) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    FileDescriptor file(
+        systemCalls.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0));
     if (file.Get() < 0) throw FileIoError::FromErrno(errno, path);
-    const off_t size = RefuseAllButRegularFiles(file, path);
+    const off_t size = RegularFileInfo(file.Get(), path).st_size;
     SampleFileReader(file.Get(), path, static_cast<std::uint64_t>(size), setCell, control)
         .ReadAll();
     if (file.Close() != 0) throw FileIoError::FromErrno(errno, path);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_io_error.h"
+#include "file_io/file_io_error.h"
 #include "import_errors.h"
 #include "stats/sample_table.h"
 

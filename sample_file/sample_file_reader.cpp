@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "file_io/system_calls.h"
 #include "line_rules.h"
-#include "read_calls.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ bool SampleFileReader::ReadChunk() {
     if (chunkSize_ > 0) lastByteOfPreviousChunk_ = chunk_[chunkSize_ - 1];
     for (;;) {
         if (control_.stop.stop_requested()) throw ImportCancelled();
-        const ssize_t got = readCalls.read(fd_, chunk_.data(), chunk_.size());
+        const ssize_t got = systemCalls.read(fd_, chunk_.data(), chunk_.size());
         if (got >= 0) {
             chunkSize_ = static_cast<size_t>(got);
             bytesRead_ += chunkSize_;
@@ -87,7 +87,7 @@ bool SampleFileReader::ReadChunk() {
 // end for a stop as well as for data.
 void SampleFileReader::WaitUntilReadable() const {
     pollfd waitFor[] = {{fd_, POLLIN, 0}, {stopEvent_.Get(), POLLIN, 0}};
-    while (readCalls.poll(waitFor, 2, -1) < 0) {
+    while (systemCalls.poll(waitFor, 2, -1) < 0) {
         if (errno != EINTR) throw FileIoError::FromErrno(errno, path_);
     }
 }

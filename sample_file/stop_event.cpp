@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "file_io_error.h"
+#include "file_io/file_io_error.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stop_token>
 #include <string>
 
-#include "file_descriptor.h"
+#include "file_io/file_descriptor.h"
 
 // A descriptor that turns readable once a stop is requested, so that a poll() for a file that
 // blocks wakes up for the stop too. It is -1, which poll() passes over, where no stop can come.

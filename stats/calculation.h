@@ -6,9 +6,8 @@
 #include <string>
 
 #include "calc_state.h"
+#include "result_table.h"
 #include "sample_table.h"
-
-enum class ResultLabel { MeanX, MeanY, A1, A0, CovXY, CorrXY };
 
 // A cell of the sample by grid column (SampleTable::ColumnX or ColumnY) and row (1..50).
 struct SampleCell {

@@ -115,7 +115,7 @@ void DesktopTest::init() {
 // Read back from the X server: the main window and the about box centred by their frames, the
 // diagram window's frame 651 x 464 at 69, 70 - each from its first showing on.
 void DesktopTest::framesSitWhereDesigned() {
-    fixture->windows = std::make_unique<ProgramWindows>();
+    fixture->windows = std::make_unique<ProgramWindows>(fixture->commands);
     ProgramWindows& windows = *fixture->windows;
     windows.ShowMainWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows.Form1));

@@ -18,13 +18,6 @@
 namespace {
 
 const QString InputErrorText = "Ввод значений произведен некорректно";
-const char* const ValueLabels[] = {"Label5", "Label6", "Label1", "Label2", "Label13", "Label14"};
-
-QStringList ValueTexts(const WindowFixture& fixture) {
-    QStringList texts;
-    for (const char* name : ValueLabels) texts << fixture.Label(name);
-    return texts;
-}
 
 // The error message box that notes where the grid's current cell is while it is open.
 class BoxNotingTheCurrentCell : public RecordingMessageBoxes {
@@ -126,7 +119,7 @@ void Form1Test::startsAsDesigned() {
     QCOMPARE(grid.Cell(0, 1), "  1");
     QCOMPARE(grid.Cell(0, 50), "  50");
     QCOMPARE(grid.model()->headerData(0, Qt::Vertical).toString(), "  1");
-    QCOMPARE(ValueTexts(*fixture), QStringList(6, QString()));
+    QCOMPARE(fixture->ValueTexts(), QStringList(6, QString()));
     QVERIFY(fixture->Button("ElPopupButton1").isEnabled());
     QVERIFY(!fixture->Button("ElPopupButton2").isEnabled());
     QCOMPARE(fixture->Form1().centralWidget()->size(), QSize(560, 315 - 19));
@@ -234,7 +227,7 @@ void Form1Test::sampleTypedIntoTheGridIsCalculated() {
     TypeLinearSample();
     QCOMPARE(fixture->Grid().Cell(2, 50), "101");
     Calculate();
-    QCOMPARE(ValueTexts(*fixture), QStringList({"25,5", "52", "2", "1", "425", "1"}));
+    QCOMPARE(fixture->ValueTexts(), QStringList({"25,5", "52", "425", "1", "2", "1"}));
     QVERIFY(fixture->Button("ElPopupButton2").isEnabled());
     QVERIFY(fixture->boxes.errorMessages.empty());
 }
@@ -242,13 +235,13 @@ void Form1Test::sampleTypedIntoTheGridIsCalculated() {
 void Form1Test::emptyCellShowsTheErrorBoxOnce() {
     TypeLinearSample();
     Calculate();
-    const QStringList before = ValueTexts(*fixture);
+    const QStringList before = fixture->ValueTexts();
     WindowFixture::Key(Qt::Key_Backspace);
     WindowFixture::Key(Qt::Key_Return);
     QVERIFY(fixture->Grid().Cell(1, 50).empty());
     Calculate();
     QCOMPARE(fixture->boxes.errorMessages, std::vector<QString>{InputErrorText});
-    QCOMPARE(ValueTexts(*fixture), before);
+    QCOMPARE(fixture->ValueTexts(), before);
     QVERIFY(!fixture->Button("ElPopupButton2").isEnabled());
 }
 

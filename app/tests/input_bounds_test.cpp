@@ -22,14 +22,6 @@
 
 namespace {
 
-const char* const ValueLabels[] = {"Label5", "Label6", "Label1", "Label2", "Label13", "Label14"};
-
-QStringList ValueTexts(const WindowFixture& fixture) {
-    QStringList texts;
-    for (const char* name : ValueLabels) texts << fixture.Label(name);
-    return texts;
-}
-
 // x = 1..50 and y = slope·x + 1, set straight into the cells.
 void SetLinearSample(SampleGrid& grid, int slope = 2) {
     for (int row = 1; row <= SampleSize; ++row) {
@@ -70,10 +62,7 @@ private slots:
         fixture = std::make_unique<WindowFixture>();
         QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
     }
-    void cleanup() {
-        sampleCommands = realCommands;
-        fixture.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     void editorHoldsNoMoreThanTheLimit();
     void pasteBeyondTheLimitInsertsNothing();
@@ -97,7 +86,6 @@ private:
     void Calculate() const { QTest::keyClick(&fixture->Form1(), Qt::Key_U, Qt::AltModifier); }
     void Diagram() const { QTest::keyClick(&fixture->Form1(), Qt::Key_M, Qt::AltModifier); }
 
-    const SampleCommands realCommands = sampleCommands;
     std::unique_ptr<WindowFixture> fixture;
 };
 
@@ -229,7 +217,7 @@ void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn_data() {
     QTest::addColumn<SampleCommands>("failing");
     QTest::addColumn<Qt::Key>("command");
     QTest::addColumn<bool>("diagramShown");
-    const SampleCommands real = realCommands;
+    const SampleCommands real = RealSampleCommands;
     QTest::newRow("Calculate") << SampleCommands{CalculateRunsOutOfMemory, real.diagram,
                                                  real.readSampleFile}
                                << Qt::Key_U << false;
@@ -248,24 +236,24 @@ void InputBoundsTest::outOfMemoryIsABoxAndTheProgramGoesOn() {
     SetLinearSample(grid);
     const SampleTable before = grid.Table();
     Calculate();
-    const QStringList results = ValueTexts(*fixture);
-    sampleCommands = failing;
+    const QStringList results = fixture->ValueTexts();
+    fixture->commands = failing;
     if (command == Qt::Key_I)
         Import("1\t2\r\n");
     else
         QTest::keyClick(&fixture->Form1(), command, Qt::AltModifier);
-    sampleCommands = realCommands;
+    fixture->commands = RealSampleCommands;
     QCOMPARE(fixture->boxes.defaultErrors,
              (std::vector{std::pair{Title(), QString("Out of memory.")}}));
     QCOMPARE(fixture->windows->Form3.isVisible(), diagramShown);
-    QCOMPARE(ValueTexts(*fixture), results);
+    QCOMPARE(fixture->ValueTexts(), results);
     for (int row = 1; row <= SampleSize; ++row) {
         QCOMPARE(grid.Table().X(row), before.X(row));
         QCOMPARE(grid.Table().Y(row), before.Y(row));
     }
     SetLinearSample(grid, 3);
     Calculate();
-    QCOMPARE(ValueTexts(*fixture), QStringList({"25,5", "77,5", "3", "1", "637,5", "1"}));
+    QCOMPARE(fixture->ValueTexts(), QStringList({"25,5", "77,5", "637,5", "1", "3", "1"}));
     QVERIFY(fixture->boxes.errorMessages.empty());
 }
 

@@ -53,7 +53,6 @@ private:
     QString Marked(QString text) const { return text.replace(',', QChar(mark)); }
     QByteArray Marked(QByteArray text) const { return text.replace(',', mark); }
     void Import(const QByteArray& bytes);
-    QStringList Results() const;
     QString Print(const QByteArray& bytes) const;
 
     char mark = 0;
@@ -93,13 +92,6 @@ void LocaleTest::Import(const QByteArray& bytes) {
     WindowFixture::Key(Qt::Key_I, Qt::ControlModifier);
 }
 
-QStringList LocaleTest::Results() const {
-    QStringList texts;
-    for (const char* label : {"Label5", "Label6", "Label13", "Label14", "Label1", "Label2"})
-        texts << fixture->Label(label);
-    return texts;
-}
-
 // The line that sample2d --print writes for the file, run as a program in this locale.
 QString LocaleTest::Print(const QByteArray& bytes) const {
     const QString path = folder->filePath("print.txt");
@@ -131,7 +123,7 @@ void LocaleTest::importCalculateAndExportUseTheMark() {
     Import(PointSample());
     QCOMPARE(fixture->Grid().Cell(2, 50), Marked(QByteArray("101,5")).toStdString());
     WindowFixture::Key(Qt::Key_U, Qt::AltModifier);
-    QCOMPARE(Results(), Marked(PointSampleResults.join('\n')).split('\n'));
+    QCOMPARE(fixture->ValueTexts(), Marked(PointSampleResults.join('\n')).split('\n'));
 
     fixture->dialogs.answer = folder->filePath("export.txt");
     WindowFixture::Key(Qt::Key_E, Qt::ControlModifier);

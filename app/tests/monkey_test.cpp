@@ -28,7 +28,7 @@
 #include <string>
 
 #include "app/cp1251.h"
-#include "sample_file/system_calls.h"
+#include "file_io/system_calls.h"
 #include "window_test_support.h"
 
 namespace {
@@ -41,8 +41,6 @@ constexpr int FewestEvents = EventCount / 10;
 // A hung event cannot be stopped from the loop; the alarm ends the program instead.
 constexpr unsigned HangLimitSeconds = 120;
 constexpr std::mt19937::result_type Seed = 20240607;
-
-const char* const ValueLabels[] = {"Label5", "Label6", "Label1", "Label2", "Label13", "Label14"};
 
 // Empty, or a text that FormatResult wrote: read back and written again it stays the same. Four
 // digits of the largest values give 1,19E4932, which lies beyond them.
@@ -432,7 +430,8 @@ private:
 };
 
 void MonkeyTest::CheckLabels(int event) const {
-    for (const char* name : ValueLabels) {
+    for (const ResultRow& result : ResultTable) {
+        const char* name = result.valueLabel;
         const std::string text = ToCp1251(fixture->Label(name));
         QVERIFY2(
             IsResultText(text),
@@ -484,9 +483,7 @@ void MonkeyTest::ExpectStillCalculating() {
     fixture->dialogs.answer = folder.filePath("final.txt");
     WindowFixture::Key(Qt::Key_I, Qt::ControlModifier);
     WindowFixture::Key(Qt::Key_U, Qt::AltModifier);
-    QStringList texts;
-    for (const char* name : ValueLabels) texts << fixture->Label(name);
-    QCOMPARE(texts, (QStringList{"25,5", "52", "2", "1", "425", "1"}));
+    QCOMPARE(fixture->ValueTexts(), (QStringList{"25,5", "52", "425", "1", "2", "1"}));
     QVERIFY(fixture->Button("ElPopupButton2").isEnabled());
 
     bool answered = false;

@@ -20,7 +20,7 @@
 #include <cerrno>
 #include <functional>
 
-#include "sample_file/read_calls.h"
+#include "file_io/system_calls.h"
 #include "window_test_support.h"
 
 namespace {
@@ -47,6 +47,11 @@ ssize_t ReadThenBlock(int fd, void* data, size_t size) {
 // The file never gets ready: only the stop ends the wait.
 int PollForTheStopOnly(pollfd* fds, nfds_t count, int timeoutMs) {
     return ::poll(fds + 1, count - 1, timeoutMs);
+}
+
+void ReadAndBlock() {
+    systemCalls.read = ReadThenBlock;
+    systemCalls.poll = PollForTheStopOnly;
 }
 
 QString Figures(qint64 bytesRead, qint64 fileSize) {
@@ -100,7 +105,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
     }
     void cleanup() {
-        readCalls = realCalls;
+        systemCalls = RealSystemCalls;
         fixture.reset();
     }
 
@@ -115,7 +120,6 @@ private:
     // true; then clicks the dialog's Cancel. Returns how long the import took after the click.
     qint64 ImportAndCancel(const QString& path, const std::function<bool(qint64 elapsed)>& during);
 
-    const ReadCalls realCalls = readCalls;
     QTemporaryDir folder;
     std::unique_ptr<WindowFixture> fixture;
 };
@@ -153,7 +157,7 @@ void SampleImportTest::blockingSourceShowsProgressAndCancels() {
     const QString path = folder.filePath("blocking.txt");
     WriteFile(path, bytes);
     bytesBeforeBlocking = twoRows.size();
-    readCalls = ReadCalls{ReadThenBlock, PollForTheStopOnly};
+    ReadAndBlock();
     PaintCounter counter;
     grid.viewport()->installEventFilter(&counter);
     int paintsAsked = -1;
@@ -220,7 +224,7 @@ void SampleImportTest::dropsAreRefusedWhileTheImportRuns() {
     const QString path = folder.filePath("blocking.txt");
     WriteFile(path, "1\t2\r\n");
     bytesBeforeBlocking = 0;
-    readCalls = ReadCalls{ReadThenBlock, PollForTheStopOnly};
+    ReadAndBlock();
     DropTarget target;
     target.show();
     int tried = 0;
@@ -243,7 +247,7 @@ void SampleImportTest::quittingStopsABlockedImport() {
     const QString path = folder.filePath("blocking.txt");
     WriteFile(path, "1\t2\r\n3\t4\r\n");
     bytesBeforeBlocking = 5;
-    readCalls = ReadCalls{ReadThenBlock, PollForTheStopOnly};
+    ReadAndBlock();
     QElapsedTimer sinceQuit;
     QTimer::singleShot(100, [&sinceQuit] {
         sinceQuit.start();

@@ -27,6 +27,7 @@
 #include "app/program_windows.h"
 #include "app/sample_grid.h"
 #include "stats/number_text.h"
+#include "stats/result_table.h"
 
 // A fixture file with exactly these bytes; a test that cannot write it fails.
 inline void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -84,7 +85,7 @@ public:
 // The windows as start-up leaves them, with the main window shown and active.
 class WindowFixture {
 public:
-    WindowFixture() : windows(std::make_unique<ProgramWindows>()) {
+    WindowFixture() : windows(std::make_unique<ProgramWindows>(commands)) {
         SetDecimalMark(',');
         ReplaceMessageBoxes(&boxes);
         ReplaceFileDialogs(&dialogs);
@@ -104,6 +105,12 @@ public:
     QString Label(const char* name) const {
         return windows->Form1.findChild<QLabel*>(name)->text();
     }
+    // The six value labels' texts, from the window's top row down.
+    QStringList ValueTexts() const {
+        QStringList texts;
+        for (const ResultRow& result : ResultTable) texts << Label(result.valueLabel);
+        return texts;
+    }
     // Sends the key to the widget with the focus, as the keyboard would.
     static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -118,6 +125,8 @@ public:
 
     RecordingMessageBoxes boxes;
     ScriptedFileDialogs dialogs;
+    // What the main window's Calculate, Diagram and import run; a test may change them.
+    SampleCommands commands = RealSampleCommands;
     std::unique_ptr<ProgramWindows> windows;
 };
 

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sample_file/file_io_error.h"
+#include "file_io/file_io_error.h"
 
 namespace {
 

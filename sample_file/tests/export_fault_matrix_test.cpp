@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include "file_io/system_calls.h"
 #include "sample_file/sample_file.h"
-#include "sample_file/system_calls.h"
 #include "temporary_folder.h"
 
 namespace {
@@ -429,6 +429,15 @@ int FsyncFailsOnce(int fd) {
     return ::fsync(fd);
 }
 
+// A quota or a device that finds no room only when the new copy is flushed.
+int FsyncFindsNoRoomOnce(int fd) {
+    if (++callsSoFar == 1) {
+        errno = EDQUOT;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
 // As on NFS, which renames only unconditionally.
 int RenameOnlyUnconditionally(int fromFolder, const char* from, int toFolder, const char* to,
                               unsigned int flags) {
@@ -447,6 +456,9 @@ void FailHalfwayThroughAWrite(SystemCalls& calls) {
 }
 void FailTheFirstFlush(SystemCalls& calls) {
     calls.fsync = FsyncFailsOnce;
+}
+void FindNoRoomAtTheFirstFlush(SystemCalls& calls) {
+    calls.fsync = FsyncFindsNoRoomOnce;
 }
 
 // The child's view of its export, sent back through a pipe.
@@ -697,6 +709,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  nullptr,
                  true},
+        // The second copy's flush finds no room: the old file's blocks take the new content.
+        KeepCase{"NoRoomForASecondCopyAtItsFlush",
+                 [](auto& folder) { return OldFileOf(folder, "out.txt", 5000); },
+                 Way::InPlace,
+                 {"out.txt"},
+                 0,
+                 std::nullopt,
+                 nullptr,
+                 {},
+                 FindNoRoomAtTheFirstFlush},
         KeepCase{"TargetPathNearPathMax", NearPathMax, Way::Rename, {Picked}},
         KeepCase{"LinkOfAnotherUserInAStickyFolderProtected",
                  PlantedLink,

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "file_io/system_calls.h"
 #include "recorded_cell.h"
-#include "sample_file/read_calls.h"
 #include "sample_file/sample_file.h"
 #include "temporary_folder.h"
 
@@ -280,12 +280,12 @@ protected:
         waitsSeen = 0;
         ASSERT_EQ(pipe2(pipe_, O_NONBLOCK | O_CLOEXEC), 0);
         source = pipe_[0];
-        realCalls_ = readCalls;
-        readCalls = {ReadThePipe, PollThePipe};
+        systemCalls.read = ReadThePipe;
+        systemCalls.poll = PollThePipe;
         folder_.Write("in.txt", "");
     }
     void TearDown() override {
-        readCalls = realCalls_;
+        systemCalls = RealSystemCalls;
         close(pipe_[0]);
         if (pipe_[1] >= 0) close(pipe_[1]);
         alarm(0);
@@ -335,7 +335,6 @@ protected:
 
     const TemporaryFolder folder_;
     int pipe_[2] = {-1, -1};
-    ReadCalls realCalls_;
     std::stop_source stop_;
     std::vector<Cell> cells_;
     std::string outcome_;

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "file_io/system_calls.h"
 #include "sample_file/sample_file.h"
-#include "sample_file/system_calls.h"
 #include "temporary_folder.h"
 
 namespace {

@@ -18,30 +18,12 @@
 
 namespace {
 
-const char* LabelName(ResultLabel label) {
-    switch (label) {
-        case ResultLabel::MeanX:
-            return "MeanX";
-        case ResultLabel::MeanY:
-            return "MeanY";
-        case ResultLabel::A1:
-            return "A1";
-        case ResultLabel::A0:
-            return "A0";
-        case ResultLabel::CovXY:
-            return "CovXY";
-        case ResultLabel::CorrXY:
-            return "CorrXY";
-    }
-    return "?";
-}
-
 class RecordingReceiver : public CalcReceiver {
 public:
     std::vector<std::string> calls;
 
     void ShowResult(ResultLabel label, const std::string& text) override {
-        calls.push_back(std::string(LabelName(label)) + " " + text);
+        calls.push_back(std::string(ResultRowOf(label).name) + " " + text);
     }
     void ShowInputError(std::optional<SampleCell> cell) override {
         calls.push_back(cell ? "error at " + std::to_string(cell->column) + " " +

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,11 @@ constexpr size_t MaxXattrBytes = 64 * 1024;
 constexpr mode_t ModeBits = 07777;
 
 bool Names(int fd, std::vector<std::string>& names) {
-    std::vector<char> list(MaxXattrBytes);
-    const ssize_t size = systemCalls.flistxattr(fd, list.data(), list.size());
+    // Not cleared first: only what the kernel wrote is read.
+    const auto list = std::make_unique_for_overwrite<char[]>(MaxXattrBytes);
+    const ssize_t size = systemCalls.flistxattr(fd, list.get(), MaxXattrBytes);
     if (size < 0) return errno == ENOTSUP;  // no attributes where there is no room for any
-    for (const char* name = list.data(); name < list.data() + size; name += names.back().size() + 1)
+    for (const char* name = list.get(); name < list.get() + size; name += names.back().size() + 1)
         names.emplace_back(name);
     return true;
 }
@@ -36,11 +38,12 @@ bool CopyExtendedAttributes(int from, int to) {
             systemCalls.fremovexattr(to, name.c_str()) != 0)
             return false;
     }
-    std::vector<char> value(MaxXattrBytes);
+    if (wanted.empty()) return true;
+    const auto value = std::make_unique_for_overwrite<char[]>(MaxXattrBytes);
     for (const std::string& name : wanted) {
-        const ssize_t size = systemCalls.fgetxattr(from, name.c_str(), value.data(), value.size());
+        const ssize_t size = systemCalls.fgetxattr(from, name.c_str(), value.get(), MaxXattrBytes);
         if (size < 0 ||
-            systemCalls.fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(size), 0))
+            systemCalls.fsetxattr(to, name.c_str(), value.get(), static_cast<size_t>(size), 0))
             return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "system_calls.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/xattr.h>
@@ -32,6 +33,8 @@ const SystemCalls RealSystemCalls = {
     .fstat = ::fstat,
     .fstatat = ::fstatat,
     .fcntl = Fcntl,
+    .read = ::read,
+    .poll = ::poll,
     .pread = ::pread,
     .pwrite = ::pwrite,
     .fallocate = ::fallocate,
@@ -46,6 +49,8 @@ const SystemCalls RealSystemCalls = {
     .renameat2 = ::renameat2,
     .linkat = ::linkat,
     .unlinkat = ::unlinkat,
+    .getdents64 = ::getdents64,
+    .clock_gettime = ::clock_gettime,
 };
 
 SystemCalls systemCalls = RealSystemCalls;

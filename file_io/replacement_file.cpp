@@ -16,7 +16,9 @@
 #include "file_descriptor.h"
 #include "file_io_error.h"
 #include "file_writes.h"
+#include "regular_file.h"
 #include "system_calls.h"
+#include "temporary_files.h"
 
 namespace {
 
@@ -35,12 +37,8 @@ int OpenTarget(const std::string& path, int flags) {
                             PrivateMode);
 }
 
-// A directory, pipe or device cannot be replaced by a regular file without harm.
-struct stat RegularFileInfo(const FileDescriptor& file, const std::string& path) {
-    struct stat info;
-    if (systemCalls.fstat(file.Get(), &info) != 0) Fail(errno, path);
-    if (S_ISDIR(info.st_mode)) Fail(EISDIR, path);
-    if (!S_ISREG(info.st_mode)) Fail(EINVAL, path);
+struct stat TargetInfo(const FileDescriptor& file, const std::string& path) {
+    const struct stat info = RegularFileInfo(file.Get(), path);
     // O_NONBLOCK was for the open only.
     if (systemCalls.fcntl(file.Get(), F_SETFL, 0) != 0) Fail(errno, path);
     return info;
@@ -74,8 +72,9 @@ bool NameLeadsTo(const Folder& folder, const struct stat& info) {
            now.st_dev == info.st_dev && now.st_ino == info.st_ino;
 }
 
-// A flush of the folder needs a descriptor that can read it; the folder's own one cannot.
-int OpenFolderForFlush(const Folder& folder) {
+// A flush of the folder and a look for leftovers need a descriptor that can read it; the
+// folder's own one cannot. -1 where the user may not read the folder.
+int OpenFolderForReading(const Folder& folder) {
     return systemCalls.openat(folder.fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
 }
 
@@ -96,14 +95,6 @@ mode_t Umask(const std::string& path) {
         std::from_chars(text.data() + digits, text.data() + text.size(), mask, 8).ec != std::errc())
         Fail(ENOSYS, path);
     return static_cast<mode_t>(mask);
-}
-
-// Hidden, and random so that a name cannot be prepared in advance in a shared folder.
-std::string TemporaryName(std::random_device& random) {
-    char digits[16];
-    const unsigned long long value = (static_cast<unsigned long long>(random()) << 32) | random();
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
-    return ".sample2d-" + std::string(digits, end) + ".tmp";
 }
 
 // A private new file in the folder, removed again unless it took the target's name.
@@ -170,22 +161,26 @@ private:
 };
 
 // While the file is still private: its owner, attributes and mode come only after this.
-void WriteAndFlush(const TemporaryFile& temporary, std::string_view bytes,
-                   const std::string& path) {
-    if (const int error = WriteAll(temporary.Get(), bytes)) Fail(error, path);
-    if (systemCalls.fsync(temporary.Get()) != 0) Fail(errno, path);
+// 0 or the errno.
+int WriteAndFlush(const TemporaryFile& temporary, std::string_view bytes) {
+    if (const int error = WriteAll(temporary.Get(), bytes)) return error;
+    return systemCalls.fsync(temporary.Get()) == 0 ? 0 : errno;
 }
 
 // False where a rename would lose something, with nothing changed yet.
-bool ReplacedByRename(const Folder& folder, const FileDescriptor& target, const struct stat& old,
-                      std::string_view bytes, const std::string& path) {
+bool ReplacedByRename(const Folder& folder, const FileDescriptor& folderForFlush,
+                      const FileDescriptor& target, const struct stat& old, std::string_view bytes,
+                      const std::string& path) {
     if (old.st_nlink != 1 || !NameLeadsTo(folder, old)) return false;
-    const FileDescriptor folderForFlush(OpenFolderForFlush(folder));
     if (folderForFlush.Get() < 0) return false;
     TemporaryFile temporary(folder);
     if (temporary.Create() != 0) return false;  // no new file in this folder: in place
-    if (Reserve(temporary.Get(), static_cast<off_t>(bytes.size())) != 0) return false;
-    WriteAndFlush(temporary, bytes, path);
+    // No room for a second copy shows in its write or flush, with the old file untouched; the
+    // old file's own blocks may hold the new content.
+    if (const int error = WriteAndFlush(temporary, bytes)) {
+        if (error == ENOSPC || error == EDQUOT) return false;
+        Fail(error, path);
+    }
     if (!GiveAttributesOf(target.Get(), old, temporary.Get())) return false;
     // Somebody put another file under the name since the open: that one must stay.
     if (!NameLeadsTo(folder, old)) Fail(EAGAIN, path);
@@ -196,9 +191,11 @@ bool ReplacedByRename(const Folder& folder, const FileDescriptor& target, const 
 
 void ReplaceExisting(const std::string& path, const FileDescriptor& target,
                      std::string_view bytes) {
-    const struct stat old = RegularFileInfo(target, path);
+    const struct stat old = TargetInfo(target, path);
     const Folder folder(path);
-    if (!ReplacedByRename(folder, target, old, bytes, path))
+    const FileDescriptor folderForReading(OpenFolderForReading(folder));
+    if (folderForReading.Get() >= 0) RemoveLeftoverTemporaryFiles(folderForReading.Get());
+    if (!ReplacedByRename(folder, folderForReading, target, old, bytes, path))
         WriteInPlace(target.Get(), old, bytes, path);
 }
 
@@ -208,7 +205,7 @@ void CreateThroughLink(const std::string& path, std::string_view bytes) {
     const FileDescriptor file(OpenTarget(path, O_CREAT));
     // With O_CREAT a missing file is made, so only a missing folder is left to be missing.
     if (file.Get() < 0) Fail(errno == ENOENT ? ENOTDIR : errno, path);
-    WriteInPlace(file.Get(), RegularFileInfo(file, path), bytes, path, NewFileMode & ~Umask(path));
+    WriteInPlace(file.Get(), TargetInfo(file, path), bytes, path, NewFileMode & ~Umask(path));
 }
 
 void CreateNew(const std::string& path, std::string_view bytes) {
@@ -220,11 +217,12 @@ void CreateNew(const std::string& path, std::string_view bytes) {
         return CreateThroughLink(path, bytes);
     }
     if (errno != ENOENT) Fail(errno, path);
-    const FileDescriptor folderForFlush(OpenFolderForFlush(folder));
+    const FileDescriptor folderForFlush(OpenFolderForReading(folder));
     if (folderForFlush.Get() < 0) Fail(errno, path);
+    RemoveLeftoverTemporaryFiles(folderForFlush.Get());
     TemporaryFile temporary(folder);
     if (const int error = temporary.Create()) Fail(error, path);
-    WriteAndFlush(temporary, bytes, path);
+    if (const int error = WriteAndFlush(temporary, bytes)) Fail(error, path);
     if (systemCalls.fchmod(temporary.Get(), NewFileMode & ~Umask(path)) != 0) Fail(errno, path);
     if (const int error = temporary.TakeFreeName()) Fail(error, path);
     if (systemCalls.fsync(folderForFlush.Get()) != 0) Fail(errno, path);

@@ -33,6 +33,15 @@ std::string ReadAll(int fd, off_t size, const std::string& path) {
     return bytes;
 }
 
+// Takes the blocks for `length` bytes now, so that a full device fails before anything is
+// written. The size stays as it is.
+int Reserve(int fd, off_t length) {
+    if (length == 0) return 0;
+    if (systemCalls.fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return 0;
+    // Some file systems cannot reserve; a full device then shows in the write itself.
+    return errno == EOPNOTSUPP ? 0 : errno;
+}
+
 int Replace(int fd, std::string_view bytes, std::optional<mode_t> finalMode) {
     if (const int error = WriteAll(fd, bytes)) return error;
     if (systemCalls.ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
@@ -63,13 +72,6 @@ int WriteAll(int fd, std::string_view bytes) {
         offset += written;
     }
     return 0;
-}
-
-int Reserve(int fd, off_t length) {
-    if (length == 0) return 0;
-    if (systemCalls.fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return 0;
-    // Some file systems cannot reserve; a full device then shows in the write itself.
-    return errno == EOPNOTSUPP ? 0 : errno;
 }
 
 void WriteInPlace(int fd, const struct stat& old, std::string_view bytes, const std::string& path,

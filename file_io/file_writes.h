@@ -13,10 +13,6 @@
 // Every byte at offset 0 on, however the kernel splits the write.
 int WriteAll(int fd, std::string_view bytes);
 
-// Takes the blocks for `length` bytes now, so that a full device fails before anything is
-// written. The size stays as it is.
-int Reserve(int fd, off_t length);
-
 // The largest old content that an in-place write keeps in memory to put back on failure.
 inline constexpr off_t MaxKeptBytes = 16 * 1024 * 1024;
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "sample_file/file_io_error.h"
+#include "file_io/file_io_error.h"
 
 #include <gtest/gtest.h>
 

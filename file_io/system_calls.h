@@ -2,14 +2,18 @@
 
 #pragma once
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
+#include <ctime>
 
-// Every call through which the export reaches the file system. A full disk, a failed rename or a
-// name swapped in the middle of an export cannot be provoked on demand (and root ignores
-// permission bits), so tests replace single members with versions that fail or interfere.
+// Every call through which the program's file commands reach the file system, one table for the
+// export, the import and the diagram's pictures. A full disk, a failed rename, a name swapped in
+// the middle of an export or a kernel file that blocks cannot be provoked on demand (and root
+// ignores permission bits), so tests replace single members with versions that fail or
+// interfere. They do so only while no file command runs: the import reads on a thread of its own.
 struct SystemCalls {
     int (*open)(const char* path, int flags, mode_t mode);
     int (*openat)(int folder, const char* name, int flags, mode_t mode);
@@ -17,6 +21,9 @@ struct SystemCalls {
     int (*fstat)(int fd, struct stat* info);
     int (*fstatat)(int folder, const char* name, struct stat* info, int flags);
     int (*fcntl)(int fd, int command, int argument);
+    ssize_t (*read)(int fd, void* data, size_t size);
+    // The import waits here for a kernel file that has nothing to read yet, or for a stop.
+    int (*poll)(pollfd* fds, nfds_t count, int timeoutMs);
     ssize_t (*pread)(int fd, void* data, size_t size, off_t offset);
     ssize_t (*pwrite)(int fd, const void* data, size_t size, off_t offset);
     int (*fallocate)(int fd, int mode, off_t offset, off_t length);
@@ -32,6 +39,9 @@ struct SystemCalls {
                      unsigned int flags);
     int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
     int (*unlinkat)(int folder, const char* name, int flags);
+    ssize_t (*getdents64)(int folder, void* entries, size_t size);
+    // How old a leftover temporary file is; a test cannot wait a minute for one to age.
+    int (*clock_gettime)(clockid_t clock, timespec* time);
 };
 
 // The kernel's own calls; a test copies them and replaces what it needs.
