@@ -24,23 +24,9 @@
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
 #include "stats/number_text.h"
+#include "stats/tests/cell_texts.h"
 
 namespace {
-
-using CellText = std::function<std::string(int row)>;
-
-std::string Integer(long long value) {
-    return std::to_string(value);
-}
-
-SampleTable MakeTable(const CellText& x, const CellText& y) {
-    SampleTable table;
-    for (int row = 1; row <= SampleSize; ++row) {
-        table.SetCell(SampleTable::ColumnX, row, x(row));
-        table.SetCell(SampleTable::ColumnY, row, y(row));
-    }
-    return table;
-}
 
 // The file as the export writes it: three heading lines, then the pairs.
 QByteArray SampleFileBytes(const SampleTable& table) {
