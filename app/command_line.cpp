@@ -63,15 +63,6 @@ CommandLine BadUsage(std::string problem) {
     return {CommandLine::Command::BadUsage, {}, std::move(problem)};
 }
 
-// The N of --digits N, or nothing when it is not a whole number in the range.
-std::optional<int> StepDigits(std::string_view text) {
-    int digits = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), digits);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (digits < FewestStepDigits || digits > MostStepDigits) return std::nullopt;
-    return digits;
-}
-
 CommandLine StepsCommand(std::vector<std::string> files, bool tsv,
                          const std::optional<std::string>& digitsText, bool print) {
     if (print) return BadUsage("--print и --steps не действуют вместе");
@@ -79,7 +70,8 @@ CommandLine StepsCommand(std::vector<std::string> files, bool tsv,
     CommandLine commandLine{CommandLine::Command::Steps, std::move(files), {}};
     commandLine.tsv = tsv;
     if (digitsText) {
-        const std::optional<int> digits = StepDigits(*digitsText);
+        const std::optional<int> digits =
+            DigitsArgument(*digitsText, FewestStepDigits, MostStepDigits);
         if (!digits) return BadUsage("после --digits нужно целое число от 2 до 15");
         commandLine.digits = *digits;
     }
@@ -95,6 +87,14 @@ CommandLine CheckCommand(std::vector<std::string> files, bool show, bool print) 
 }
 
 }  // namespace
+
+std::optional<int> DigitsArgument(std::string_view text, int fewest, int most) {
+    int digits = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), digits);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (digits < fewest || digits > most) return std::nullopt;
+    return digits;
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     bool print = false;

@@ -2,7 +2,9 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr int DefaultStepDigits = 4;
@@ -31,3 +33,6 @@ struct CommandLine {
 // ...): such an option is passed over, with its value, and left to the application object,
 // so that the command line is understood before Qt needs a display.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The N of a --digits N, or nothing when it is not a whole number from fewest to most.
+std::optional<int> DigitsArgument(std::string_view text, int fewest, int most);

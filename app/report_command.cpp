@@ -4,13 +4,13 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <new>
 #include <optional>
 #include <string_view>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/cp1251.h"
 #include "app/program_start.h"
 #include "app/report_page.h"
@@ -36,14 +36,6 @@ public:
     using Error::Error;
 };
 
-std::optional<int> Digits(std::string_view text) {
-    int digits = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), digits);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (digits < MinReportDigits || digits > MaxReportDigits) return std::nullopt;
-    return digits;
-}
-
 // Each option once, each with its value; FILE and -o are needed.
 ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
     ReportRequest request;
@@ -64,7 +56,8 @@ ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
         } else if (option == "--name") {
             request.name = QString::fromLocal8Bit(value(haveName));
         } else if (option == "--digits") {
-            const std::optional<int> digits = Digits(value(haveDigits));
+            const std::optional<int> digits =
+                DigitsArgument(value(haveDigits), MinReportDigits, MaxReportDigits);
             if (!digits) {
                 throw BadReportUsage("после --digits нужно число значащих цифр от " +
                                      std::to_string(MinReportDigits) + " до " +

@@ -5,9 +5,6 @@
 // process against sample2d --print on it, and against --steps --tsv, which works out the same
 // exact solution and so is the fairer baseline.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -21,12 +18,11 @@
 
 #include "app/check_window.h"
 #include "check/tests/samples.h"
+#include "process_runs.h"
 #include "run_times_reporter.h"
 #include "sample_file/sample_file.h"
 #include "stats/float_env.h"
 #include "stats/number_text.h"
-
-extern char** environ;
 
 namespace {
 
@@ -111,31 +107,6 @@ std::string AnswersFile() {
         return file;
     }();
     return path;
-}
-
-// Runs the command to its end with its output thrown away; false when it did not exit with 0.
-bool RunToExit(std::vector<std::string> command) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& argument : command) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return started && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
-void RunRepeatedly(benchmark::State& state, const std::vector<std::string>& command) {
-    for (auto _ : state) {
-        if (!RunToExit(command)) {
-            state.SkipWithError("the process failed");
-            return;
-        }
-    }
 }
 
 void BM_PrintOneFile(benchmark::State& state) {

@@ -21,6 +21,7 @@
 #include "app/program_windows.h"
 #include "app/sample_grid.h"
 #include "bench/paste_bench_baseline.h"
+#include "bench/peak_growth.h"
 #include "bench/run_times_reporter.h"
 #include "stats/float_env.h"
 #include "stats/number_text.h"
@@ -72,37 +73,6 @@ void BaselinePaste(SampleGrid& grid) {
                          block.lines[line][cell]);
         }
     }
-}
-
-long StatusKiB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
-    }
-    throw std::runtime_error("no " + field + " in /proc/self/status");
-}
-
-// The paste in a child whose peak resident size is reset first: by how much the peak rose above
-// the resident size at the start, so that no heap an earlier paste left can hide a growth.
-long PeakGrowthKiB(const std::function<void()>& paste) {
-    int channel[2];
-    if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
-    const pid_t child = fork();
-    if (child == 0) {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long start = StatusKiB("VmRSS:");
-        paste();
-        const long growth = StatusKiB("VmHWM:") - start;
-        _exit(write(channel[1], &growth, sizeof growth) == sizeof growth ? 0 : 1);
-    }
-    close(channel[1]);
-    long growth = -1;
-    const bool received = read(channel[0], &growth, sizeof growth) == sizeof growth;
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!received || status != 0) throw std::runtime_error("memory measurement failed");
-    return growth;
 }
 
 Program* program = nullptr;

@@ -3,9 +3,6 @@
 // sample2d --print on one file, as a whole process, against a process linked to the same Qt
 // libraries that only starts and exits (print_bench_baseline beside this file).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,7 +11,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/process_runs.h"
 
 namespace {
 
@@ -32,42 +29,21 @@ std::string SampleFile() {
     return path.string();
 }
 
-// Runs the command to its end with its output thrown away; false when it did not exit with 0.
-bool RunToExit(std::vector<std::string> command) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& argument : command) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return started && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
-void RunRepeatedly(benchmark::State& state, const std::vector<std::string>& command) {
+void RunWithoutDisplay(benchmark::State& state, const std::vector<std::string>& command) {
     // Neither process may need a display.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
-    for (auto _ : state) {
-        if (!RunToExit(command)) {
-            state.SkipWithError("the process failed");
-            return;
-        }
-    }
+    RunRepeatedly(state, command);
 }
 
 void BM_QtLinkedProcessStartsAndExits(benchmark::State& state) {
-    RunRepeatedly(state, {BesideThisBenchmark("print_bench_baseline").string()});
+    RunWithoutDisplay(state, {BesideThisBenchmark("print_bench_baseline").string()});
 }
 
 void BM_PrintOneFile(benchmark::State& state) {
     const std::string file = SampleFile();
-    RunRepeatedly(state, {SAMPLE2D_PROGRAM, "--print", file});
+    RunWithoutDisplay(state, {SAMPLE2D_PROGRAM, "--print", file});
     std::filesystem::remove(file);
 }
 

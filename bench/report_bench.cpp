@@ -4,9 +4,6 @@
 // beside this file); and Ctrl+P to the print preview's first painted page against opening the
 // about box to its first paint. The ratios follow the table.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAbstractScrollArea>
@@ -28,11 +25,10 @@
 
 #include "app/program_windows.h"
 #include "app/sample_grid.h"
+#include "bench/process_runs.h"
 #include "bench/run_times_reporter.h"
 #include "stats/float_env.h"
 #include "stats/number_text.h"
-
-extern char** environ;
 
 namespace {
 
@@ -57,42 +53,18 @@ std::string SampleFile() {
     return path.string();
 }
 
-// Runs the command to its end with its output thrown away; false when it did not exit with 0.
-bool RunToExit(std::vector<std::string> command) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& argument : command) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return started && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
-void RunRepeatedly(benchmark::State& state, const std::vector<std::string>& command) {
-    for (auto _ : state) {
-        if (!RunToExit(command)) {
-            state.SkipWithError("the process failed");
-            return;
-        }
-    }
-}
-
 void BM_QtLinkedProcessWritesAnEmptyPdf(benchmark::State& state) {
     const std::string pdf = TemporaryPath("empty.pdf").string();
-    RunRepeatedly(state, {BesideThisBenchmark("report_bench_baseline").string(), pdf});
+    RunRepeatedly(state, {BesideThisBenchmark("report_bench_baseline").string(), pdf},
+                  ThrownAway::OutputAndErrors);
     std::filesystem::remove(pdf);
 }
 
 void BM_ReportOneFile(benchmark::State& state) {
     const std::string file = SampleFile();
     const std::string pdf = TemporaryPath("report.pdf").string();
-    RunRepeatedly(state, {SAMPLE2D_PROGRAM, "--report", file, "-o", pdf});
+    RunRepeatedly(state, {SAMPLE2D_PROGRAM, "--report", file, "-o", pdf},
+                  ThrownAway::OutputAndErrors);
     std::filesystem::remove(file);
     std::filesystem::remove(pdf);
 }

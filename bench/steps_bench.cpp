@@ -2,9 +2,6 @@
 // sample2d --steps on one file against sample2d --print on the same file, whole processes in the
 // same run; the medians of repeated runs give the ratios.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,9 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_runs.h"
 #include "bench/run_times_reporter.h"
-
-extern char** environ;
 
 namespace {
 
@@ -36,33 +32,13 @@ const std::string& File() {
     return file;
 }
 
-bool RunToExit(std::vector<std::string> command) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& argument : command) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return started && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 void Run(benchmark::State& state, std::vector<std::string> arguments) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
     arguments.insert(arguments.begin(), SAMPLE2D_PROGRAM);
     arguments.push_back(File());
-    for (auto _ : state) {
-        if (!RunToExit(arguments)) {
-            state.SkipWithError("the process failed");
-            return;
-        }
-    }
+    RunRepeatedly(state, arguments);
 }
 
 void BM_Print(benchmark::State& state) {

@@ -7,18 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/tests/program_run.h"
 #include "check/tests/samples.h"
 #include "sample_file/sample_file.h"
-
-namespace {
-
-struct Run {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-}  // namespace
 
 class CheckTerminalTest : public QObject {
     Q_OBJECT
@@ -64,20 +55,7 @@ void CheckTerminalTest::Write(const QString& name, const QByteArray& bytes) cons
 }
 
 Run CheckTerminalTest::Sample2d(const QStringList& arguments, const QString& program) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC"}) {
-        environment.remove(name);
-    }
-    environment.insert("LANG", "ru_RU.UTF-8");
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder.path());
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return {-1, {}, {}};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunInFolder(program, arguments, folder.path(), WithoutDisplay("ru_RU.UTF-8"));
 }
 
 void CheckTerminalTest::printsFiveFieldsAnAnswerAndTheSummary() {

@@ -46,9 +46,10 @@ private slots:
     void aNewCalculateJudgesAgain();
 
 private:
-    void Enter(const SampleTable& table) const;
-    void Calculate() const;
-    CheckWindow& OpenWithF4() const;
+    void Calculate() const { fixture->KeyInMainWindow(Qt::Key_U, Qt::AltModifier); }
+    CheckWindow& OpenWithF4() const {
+        return fixture->OpenFromMainWindow(Qt::Key_F4, &TForm1::Check);
+    }
     static QLineEdit& Field(CheckWindow& window, const QString& name) {
         return *window.findChild<QLineEdit*>("Field_" + name);
     }
@@ -91,28 +92,6 @@ void CheckWindowTest::init() {
     QVERIFY(folder->isValid());
 }
 
-void CheckWindowTest::Enter(const SampleTable& table) const {
-    for (int row = 1; row <= SampleSize; ++row) {
-        fixture->Grid().SetCell(SampleTable::ColumnX, row, table.X(row));
-        fixture->Grid().SetCell(SampleTable::ColumnY, row, table.Y(row));
-    }
-}
-
-void CheckWindowTest::Calculate() const {
-    fixture->Form1().activateWindow();
-    if (!QTest::qWaitForWindowActive(&fixture->Form1())) qFatal("the main window is not active");
-    WindowFixture::Key(Qt::Key_U, Qt::AltModifier);
-}
-
-CheckWindow& CheckWindowTest::OpenWithF4() const {
-    fixture->Form1().activateWindow();
-    if (!QTest::qWaitForWindowActive(&fixture->Form1())) qFatal("the main window is not active");
-    WindowFixture::Key(Qt::Key_F4);
-    CheckWindow* window = fixture->Form1().Check();
-    if (!window || !QTest::qWaitForWindowActive(window)) qFatal("F4 showed no active window");
-    return *window;
-}
-
 void CheckWindowTest::f4BeforeAnyCalculateAsksForOne() {
     QVERIFY(!fixture->Form1().Check());
     CheckWindow& window = OpenWithF4();
@@ -130,14 +109,14 @@ void CheckWindowTest::f4BeforeAnyCalculateAsksForOne() {
     QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
     QVERIFY(notCalculated->isVisible());
     // Non-modal: the main window goes on beside it.
-    Enter(DirectSample());
+    fixture->Enter(DirectSample());
     Calculate();
     QVERIFY(!notCalculated->isVisible());
     QVERIFY(Field(window, "mean_x").isVisible());
 }
 
 void CheckWindowTest::f4FromTheDiagramWindowAndTheSolutionWindowsButton() {
-    Enter(DirectSample());
+    fixture->Enter(DirectSample());
     Calculate();
     QTest::keyClick(fixture->Form1().windowHandle(), Qt::Key_M, Qt::AltModifier);
     TForm3& form3 = fixture->windows->Form3;
@@ -161,11 +140,8 @@ void CheckWindowTest::f4FromTheDiagramWindowAndTheSolutionWindowsButton() {
 
 void CheckWindowTest::resultBlockContextMenuHasTheCheck() {
     TForm1& form1 = fixture->Form1();
-    QLabel& meanX = form1.ResultLabelOf(ResultLabel::MeanX);
-    const QPoint inBlock = meanX.mapTo(&form1, QPoint(0, 0)) + QPoint(-20, 5);
-    QTest::mouseClick(form1.windowHandle(), Qt::RightButton, Qt::NoModifier, inBlock);
-    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QMenu* menu = fixture->OpenResultBlockMenu();
+    QVERIFY(menu);
     QAction* check = menu->actions().at(1);
     QCOMPARE(check->text(), "Проверить решение…");
     QCOMPARE(check->shortcut(), QKeySequence(Qt::Key_F4));
@@ -175,7 +151,7 @@ void CheckWindowTest::resultBlockContextMenuHasTheCheck() {
 }
 
 void CheckWindowTest::eachFieldIsJudgedAsItIsTyped() {
-    Enter(DirectSample());
+    fixture->Enter(DirectSample());
     Calculate();
     CheckWindow& window = OpenWithF4();
     QCOMPARE(Summary(window), "Ответов нет");
@@ -206,7 +182,7 @@ void CheckWindowTest::eachFieldIsJudgedAsItIsTyped() {
 }
 
 void CheckWindowTest::aWrongStepIsNamedAndLaterOnesFollowFromIt() {
-    Enter(DirectSample());
+    fixture->Enter(DirectSample());
     Calculate();
     CheckWindow& window = OpenWithF4();
     TypeInto(window, "s2_x", "45,16");
@@ -218,7 +194,7 @@ void CheckWindowTest::aWrongStepIsNamedAndLaterOnesFollowFromIt() {
 }
 
 void CheckWindowTest::revealShowsTheCurrentFieldsExactValueAlone() {
-    Enter(DirectSample());
+    fixture->Enter(DirectSample());
     Calculate();
     CheckWindow& window = OpenWithF4();
     TypeInto(window, "r", "0,95");
@@ -234,7 +210,7 @@ void CheckWindowTest::revealShowsTheCurrentFieldsExactValueAlone() {
 }
 
 void CheckWindowTest::ctrlSSavesTheAnswersWithTheirVerdicts() {
-    Enter(DirectSample());
+    fixture->Enter(DirectSample());
     Calculate();
     CheckWindow& window = OpenWithF4();
     TypeInto(window, "mean_x", "21,51");
@@ -258,7 +234,7 @@ void CheckWindowTest::ctrlSSavesTheAnswersWithTheirVerdicts() {
 }
 
 void CheckWindowTest::ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines() {
-    Enter(DirectSample());
+    fixture->Enter(DirectSample());
     Calculate();
     CheckWindow& window = OpenWithF4();
     TypeInto(window, "r", "0,5");
@@ -284,7 +260,7 @@ void CheckWindowTest::ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines() {
 }
 
 void CheckWindowTest::aNewCalculateJudgesAgain() {
-    Enter(DirectSample());
+    fixture->Enter(DirectSample());
     Calculate();
     CheckWindow& window = OpenWithF4();
     TypeInto(window, "mean_x", "21,51");

@@ -406,12 +406,7 @@ void Form1Test::everyMenuShortcutWinsOverTheEditorsOwnKeys() {
 void Form1Test::closingTheMainWindowEndsTheEventLoop() {
     fixture->windows->Form3.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture->windows->Form3));
-    constexpr int LoopEnded = 0;
-    constexpr int LoopStillRunning = 1;
-    QTimer::singleShot(0, &fixture->Form1(),
-                       [this] { fixture->Form1().findChild<QAction*>("N2")->trigger(); });
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(LoopStillRunning); });
-    QCOMPARE(QCoreApplication::exec(), LoopEnded);
+    QCOMPARE(fixture->RunLoopAndCloseTheMainWindow(), WindowFixture::LoopEnded);
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(Form1Test)

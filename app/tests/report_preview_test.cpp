@@ -179,12 +179,8 @@ void ReportPreviewTest::aFailedCalculateSaysSo() {
 
 void ReportPreviewTest::resultBlockMenuPrintsTheReport() {
     FillAndCalculate();
-    TForm1& form1 = fixture->Form1();
-    QLabel& meanX = form1.ResultLabelOf(ResultLabel::MeanX);
-    const QPoint inBlock = meanX.mapTo(&form1, QPoint(0, 0)) + QPoint(-20, 5);
-    QTest::mouseClick(form1.windowHandle(), Qt::RightButton, Qt::NoModifier, inBlock);
-    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QMenu* menu = fixture->OpenResultBlockMenu();
+    QVERIFY(menu);
     QAction* print = menu->actions().back();
     QCOMPARE(print->text(), "Печать отчёта…");
     const QString text = PrintThroughThePreview(

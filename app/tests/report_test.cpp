@@ -17,35 +17,16 @@
 
 #include "app/chart_widget.h"
 #include "app/cp1251.h"
+#include "app/tests/program_run.h"
 #include "app/tests/window_test_support.h"
 #include "solution/solution_document.h"
 #include "solution/worked_solution.h"
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
 #include "stats/number_text.h"
+#include "stats/tests/cell_texts.h"
 
 namespace {
-
-using CellText = std::function<std::string(int row)>;
-
-struct Run {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-std::string Integer(long long value) {
-    return std::to_string(value);
-}
-
-SampleTable MakeTable(const CellText& x, const CellText& y) {
-    SampleTable table;
-    for (int row = 1; row <= SampleSize; ++row) {
-        table.SetCell(SampleTable::ColumnX, row, x(row));
-        table.SetCell(SampleTable::ColumnY, row, y(row));
-    }
-    return table;
-}
 
 // The file as the export writes it: three heading lines, then the pairs.
 QByteArray SampleFileBytes(const SampleTable& table) {
@@ -256,22 +237,9 @@ void ReportTest::initTestCase() {
 
 // No display and no Qt platform: --report must not need them.
 Run ReportTest::Sample2d(const QStringList& arguments) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC"}) {
-        environment.remove(name);
-    }
-    environment.insert("LANG", "ru_RU.UTF-8");
+    QProcessEnvironment environment = WithoutDisplay("ru_RU.UTF-8");
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder.path());
-    process.start(SAMPLE2D_PROGRAM, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        return {-1, {}, {}};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunInFolder(SAMPLE2D_PROGRAM, arguments, folder.path(), environment, 60000);
 }
 
 QString ReportTest::WriteSample(const QString& name, const SampleTable& table) const {

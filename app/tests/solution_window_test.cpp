@@ -89,11 +89,10 @@ private slots:
     void closingTheMainWindowEndsTheProgramWithTheSolutionOpen();
 
 private:
-    void Enter(const SampleTable& table) const;
-    // Alt+U in the main window, which the user activates first.
-    void Calculate() const;
-    // Opens the window with F3 in the main window and waits until it is active.
-    SolutionWindow& OpenWithF3() const;
+    void Calculate() const { fixture->KeyInMainWindow(Qt::Key_U, Qt::AltModifier); }
+    SolutionWindow& OpenWithF3() const {
+        return fixture->OpenFromMainWindow(Qt::Key_F3, &TForm1::Solution);
+    }
     QTextBrowser& View(SolutionWindow& window) const {
         return *window.findChild<QTextBrowser*>("SolutionView");
     }
@@ -117,28 +116,6 @@ void SolutionWindowTest::init() {
     QVERIFY(folder->isValid());
 }
 
-void SolutionWindowTest::Enter(const SampleTable& table) const {
-    for (int row = 1; row <= SampleSize; ++row) {
-        fixture->Grid().SetCell(SampleTable::ColumnX, row, table.X(row));
-        fixture->Grid().SetCell(SampleTable::ColumnY, row, table.Y(row));
-    }
-}
-
-void SolutionWindowTest::Calculate() const {
-    fixture->Form1().activateWindow();
-    if (!QTest::qWaitForWindowActive(&fixture->Form1())) qFatal("the main window is not active");
-    WindowFixture::Key(Qt::Key_U, Qt::AltModifier);
-}
-
-SolutionWindow& SolutionWindowTest::OpenWithF3() const {
-    fixture->Form1().activateWindow();
-    if (!QTest::qWaitForWindowActive(&fixture->Form1())) qFatal("the main window is not active");
-    WindowFixture::Key(Qt::Key_F3);
-    SolutionWindow* window = fixture->Form1().Solution();
-    if (!window || !QTest::qWaitForWindowActive(window)) qFatal("F3 showed no active window");
-    return *window;
-}
-
 void SolutionWindowTest::f3BeforeAnyCalculateAsksForOne() {
     QVERIFY(!fixture->Form1().Solution());
     SolutionWindow& window = OpenWithF3();
@@ -156,13 +133,13 @@ void SolutionWindowTest::f3BeforeAnyCalculateAsksForOne() {
     // The main window stays usable beside it.
     fixture->Form1().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     QVERIFY(fixture->boxes.errorMessages.empty());
 }
 
 void SolutionWindowTest::f3FromTheDiagramWindowShowsTheSolution() {
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     QTest::keyClick(fixture->Form1().windowHandle(), Qt::Key_M, Qt::AltModifier);
     TForm3& form3 = fixture->windows->Form3;
@@ -176,11 +153,8 @@ void SolutionWindowTest::f3FromTheDiagramWindowShowsTheSolution() {
 
 void SolutionWindowTest::resultBlockContextMenuOpensTheWindow() {
     TForm1& form1 = fixture->Form1();
-    QLabel& meanX = form1.ResultLabelOf(ResultLabel::MeanX);
-    const QPoint inBlock = meanX.mapTo(&form1, QPoint(0, 0)) + QPoint(-20, 5);
-    QTest::mouseClick(form1.windowHandle(), Qt::RightButton, Qt::NoModifier, inBlock);
-    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QMenu* menu = fixture->OpenResultBlockMenu();
+    QVERIFY(menu);
     // «Ход решения…», «Проверить решение…», «Печать отчёта…».
     QCOMPARE(menu->actions().size(), 3);
     QAction* showSolution = menu->actions().front();
@@ -208,27 +182,27 @@ void SolutionWindowTest::rightClickOutsideTheResultBlockShowsNoMenu() {
 }
 
 void SolutionWindowTest::followsEachCalculate() {
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     SolutionWindow& window = OpenWithF3();
     const QString first = Shown(window);
     QCOMPARE(first, AsShown(NoisySample(), 4));
     SampleTable changed = NoisySample();
     changed.SetCell(SampleTable::ColumnY, 7, "1000");
-    Enter(changed);
+    fixture->Enter(changed);
     Calculate();
     QCOMPARE(Shown(window), AsShown(changed, 4));
     QVERIFY(!SaysSampleChanged(window));
     // A hidden window catches up when it is shown again.
     window.close();
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     OpenWithF3();
     QCOMPARE(Shown(window), first);
 }
 
 void SolutionWindowTest::failedCalculateShowsTheCellThatDoesNotConvert() {
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     SolutionWindow& window = OpenWithF3();
     fixture->Grid().SetCell(SampleTable::ColumnY, 12, "1,2,3");
@@ -247,7 +221,7 @@ void SolutionWindowTest::failedCalculateShowsTheCellThatDoesNotConvert() {
 void SolutionWindowTest::calculateStoppedByItsArithmeticShowsWhereAndTheExactSteps() {
     SampleTable constantX = NoisySample();
     for (int row = 1; row <= SampleSize; ++row) constantX.SetCell(SampleTable::ColumnX, row, "3");
-    Enter(constantX);
+    fixture->Enter(constantX);
     Calculate();
     QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
     SolutionWindow& window = OpenWithF3();
@@ -265,7 +239,7 @@ void SolutionWindowTest::calculateStoppedByItsArithmeticShowsWhereAndTheExactSte
 }
 
 void SolutionWindowTest::editingTheSampleAfterCalculateSaysSo() {
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     SolutionWindow& window = OpenWithF3();
     QVERIFY(!SaysSampleChanged(window));
@@ -291,14 +265,14 @@ void SolutionWindowTest::editingTheSampleAfterCalculateSaysSo() {
     // A window first opened after the edit says so at once.
     fixture = std::make_unique<WindowFixture>();
     QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     fixture->Grid().SetCell(SampleTable::ColumnX, 3, "");
     QVERIFY(SaysSampleChanged(OpenWithF3()));
 }
 
 void SolutionWindowTest::digitBoxChangesEveryValue() {
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     SolutionWindow& window = OpenWithF3();
     QSpinBox& digits = Digits(window);
@@ -320,7 +294,7 @@ void SolutionWindowTest::digitBoxChangesEveryValue() {
 }
 
 void SolutionWindowTest::windowTextThatDiffersFromTheExactOneIsShownBeside() {
-    Enter(WindowRoundsOtherwiseSample());
+    fixture->Enter(WindowRoundsOtherwiseSample());
     Calculate();
     QCOMPARE(fixture->Label("Label5"), "0,1235");
     SolutionWindow& window = OpenWithF3();
@@ -330,7 +304,7 @@ void SolutionWindowTest::windowTextThatDiffersFromTheExactOneIsShownBeside() {
 }
 
 void SolutionWindowTest::ctrlCCopiesTheWholeSolutionAsHtmlAndText() {
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     SolutionWindow& window = OpenWithF3();
     const SolutionDocument document =
@@ -350,7 +324,7 @@ void SolutionWindowTest::ctrlCCopiesTheWholeSolutionAsHtmlAndText() {
 }
 
 void SolutionWindowTest::ctrlCWithASelectionCopiesTheSelection() {
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     SolutionWindow& window = OpenWithF3();
     QTextBrowser& view = View(window);
@@ -383,7 +357,7 @@ QString SolutionWindowTest::SaveWithCtrlS(SolutionWindow& window, const QString&
 void SolutionWindowTest::ctrlSSavesEachFileType() {
     QFETCH(qsizetype, fileType);
     QFETCH(QString, extension);
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     SolutionWindow& window = OpenWithF3();
     SaveWithCtrlS(window, "решение", fileType);
@@ -414,7 +388,7 @@ void SolutionWindowTest::ctrlSSavesEachFileType() {
 }
 
 void SolutionWindowTest::aTypedExtensionNamesTheFileType() {
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     SolutionWindow& window = OpenWithF3();
     SaveWithCtrlS(window, "решение.TXT", 0);
@@ -425,7 +399,7 @@ void SolutionWindowTest::aTypedExtensionNamesTheFileType() {
 }
 
 void SolutionWindowTest::aFailedSaveShowsTheErrorBox() {
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     SolutionWindow& window = OpenWithF3();
     // Cancelled: nothing happens.
@@ -442,7 +416,7 @@ void SolutionWindowTest::valueLabelsExplainThemselves() {
     for (ResultLabel label : {ResultLabel::MeanX, ResultLabel::CorrXY}) {
         QVERIFY(form1.ResultLabelOf(label).toolTip().isEmpty());
     }
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     const WorkedSolution solution = WorkedSolution::Solve(NoisySample());
     const std::pair<ResultLabel, Quantity> labels[] = {
@@ -467,7 +441,7 @@ void SolutionWindowTest::valueLabelsExplainThemselves() {
 
 // The designed size on a large screen, within the screen on a small one, and resizable.
 void SolutionWindowTest::fitsTheScreenAndResizes() {
-    Enter(NoisySample());
+    fixture->Enter(NoisySample());
     Calculate();
     SolutionWindow& window = OpenWithF3();
     const QRect screen = window.screen()->availableGeometry();
@@ -483,12 +457,7 @@ void SolutionWindowTest::fitsTheScreenAndResizes() {
 
 void SolutionWindowTest::closingTheMainWindowEndsTheProgramWithTheSolutionOpen() {
     OpenWithF3();
-    constexpr int LoopEnded = 0;
-    constexpr int LoopStillRunning = 1;
-    QTimer::singleShot(0, &fixture->Form1(),
-                       [this] { fixture->Form1().findChild<QAction*>("N2")->trigger(); });
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(LoopStillRunning); });
-    QCOMPARE(QCoreApplication::exec(), LoopEnded);
+    QCOMPARE(fixture->RunLoopAndCloseTheMainWindow(), WindowFixture::LoopEnded);
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(SolutionWindowTest)

@@ -5,13 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+#include "app/tests/program_run.h"
 
-struct Run {
-    int exitCode;
-    QString out;
-    QString err;
-};
+namespace {
 
 QByteArray Sample(int slope) {
     QByteArray text = "heading\r\n";
@@ -65,21 +61,7 @@ void StepsTerminalTest::Write(const QString& name, const QByteArray& bytes) cons
 }
 
 Run StepsTerminalTest::Sample2d(const QStringList& arguments, const QString& locale) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC"}) {
-        environment.remove(name);
-    }
-    environment.insert("LANG", locale);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder.path());
-    process.start(SAMPLE2D_PROGRAM, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        return {-1, {}, {}};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunInFolder(SAMPLE2D_PROGRAM, arguments, folder.path(), WithoutDisplay(locale));
 }
 
 void StepsTerminalTest::printsTheWorkedSolution() {

@@ -10,13 +10,9 @@
 #include <fstream>
 #include <string>
 
-namespace {
+#include "app/tests/program_run.h"
 
-struct Run {
-    int exitCode;
-    QString out;
-    QString err;
-};
+namespace {
 
 QByteArray LinearSample() {
     QByteArray text = "heading\r\n";
@@ -31,17 +27,6 @@ QByteArray ConstantX() {
     QByteArray text;
     for (int row = 1; row <= 50; ++row) text += "3\t" + QByteArray::number(row) + ".5\n";
     return text;
-}
-
-// No display and no Qt platform: --print must not need them.
-QProcessEnvironment Environment(const QString& locale) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC"}) {
-        environment.remove(name);
-    }
-    environment.insert("LANG", locale);
-    return environment;
 }
 
 }  // namespace
@@ -85,15 +70,7 @@ void TerminalTest::Write(const QString& name, const QByteArray& bytes) const {
 }
 
 Run TerminalTest::Sample2d(const QStringList& arguments, const QString& locale) const {
-    QProcess process;
-    process.setProcessEnvironment(Environment(locale));
-    process.setWorkingDirectory(folder.path());
-    process.start(SAMPLE2D_PROGRAM, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        return {-1, {}, {}};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunInFolder(SAMPLE2D_PROGRAM, arguments, folder.path(), WithoutDisplay(locale));
 }
 
 void TerminalTest::printsOneLinePerFile_data() {
@@ -155,7 +132,7 @@ QByteArray TerminalTest::PrintedUnder(const QByteArray& name) const {
     for (const char byte : name)
         escaped += QString("\\0%1").arg(static_cast<unsigned char>(byte), 3, 8, QChar('0'));
     QProcess process;
-    process.setProcessEnvironment(Environment("ru_RU.UTF-8"));
+    process.setProcessEnvironment(WithoutDisplay("ru_RU.UTF-8"));
     process.setWorkingDirectory(folder.path());
     process.start("sh",
                   {"-c", "exec \"$0\" --print \"$(printf %b \"$1\")\"", SAMPLE2D_PROGRAM, escaped});

@@ -4,11 +4,13 @@
 
 // What the window tests share: the real application object, message boxes and file dialogs
 // that record their calls, and the program's windows shown as at start-up.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -28,6 +30,7 @@
 #include "app/sample_grid.h"
 #include "stats/number_text.h"
 #include "stats/result_table.h"
+#include "stats/sample_table.h"
 
 // A fixture file with exactly these bytes; a test that cannot write it fails.
 inline void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -121,6 +124,51 @@ public:
             QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
         }
         QCoreApplication::processEvents();
+    }
+
+    void Enter(const SampleTable& table) const {
+        for (int row = 1; row <= SampleSize; ++row) {
+            Grid().SetCell(SampleTable::ColumnX, row, table.X(row));
+            Grid().SetCell(SampleTable::ColumnY, row, table.Y(row));
+        }
+    }
+    // The key in the main window, which the user activates first.
+    void KeyInMainWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        Form1().activateWindow();
+        if (!QTest::qWaitForWindowActive(&Form1())) qFatal("the main window is not active");
+        Key(key, modifiers);
+    }
+    // The window that the key in the main window opens, once it is active.
+    template <class Window>
+    Window& OpenFromMainWindow(Qt::Key key, Window* (TForm1::*opened)() const) const {
+        KeyInMainWindow(key);
+        Window* window = (Form1().*opened)();
+        if (!window || !QTest::qWaitForWindowActive(window)) {
+            qFatal("%s showed no active window", qPrintable(QKeySequence(key).toString()));
+        }
+        return *window;
+    }
+    // Right-clicks into the result block, left of x̄'s value: the context menu that came up, or
+    // none.
+    QMenu* OpenResultBlockMenu() const {
+        QLabel& meanX = Form1().ResultLabelOf(ResultLabel::MeanX);
+        const QPoint inBlock = meanX.mapTo(&Form1(), QPoint(0, 0)) + QPoint(-20, 5);
+        QTest::mouseClick(Form1().windowHandle(), Qt::RightButton, Qt::NoModifier, inBlock);
+        QMenu* menu = nullptr;
+        const bool cameUp = QTest::qWaitFor([&menu] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        });
+        return cameUp ? menu : nullptr;
+    }
+    static constexpr int LoopEnded = 0;
+    static constexpr int LoopStillRunning = 1;
+    // Runs the event loop with «Выход» triggered in it: LoopEnded when closing the main window
+    // ended it, LoopStillRunning when a guard had to end it after five seconds.
+    int RunLoopAndCloseTheMainWindow() const {
+        QTimer::singleShot(0, &Form1(), [this] { Form1().findChild<QAction*>("N2")->trigger(); });
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(LoopStillRunning); });
+        return QCoreApplication::exec();
     }
 
     RecordingMessageBoxes boxes;

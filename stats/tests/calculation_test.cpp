@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "stats/number_text.h"
+#include "stats/tests/cell_texts.h"
 
 namespace {
 
@@ -34,21 +35,6 @@ public:
         calls.push_back(enabled ? "diagram on" : "diagram off");
     }
 };
-
-using CellText = std::function<std::string(int row)>;
-
-SampleTable MakeTable(const CellText& x, const CellText& y) {
-    SampleTable table;
-    for (int row = 1; row <= SampleSize; ++row) {
-        table.SetCell(SampleTable::ColumnX, row, x(row));
-        table.SetCell(SampleTable::ColumnY, row, y(row));
-    }
-    return table;
-}
-
-std::string Integer(long long value) {
-    return std::to_string(value);
-}
 
 SampleTable LinearTable() {
     return MakeTable([](int i) { return Integer(i); }, [](int i) { return Integer(2 * i + 1); });

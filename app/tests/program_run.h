@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// The real program run as a terminal command, as a student's shell would run it.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+struct Run {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+// No display and no Qt platform: the terminal commands must not need them; the locale is the
+// student's, not the test machine's.
+inline QProcessEnvironment WithoutDisplay(const QString& locale) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC"}) {
+        environment.remove(name);
+    }
+    environment.insert("LANG", locale);
+    return environment;
+}
+
+// Exit code -1 with no output when the program did not end by itself in time.
+inline Run RunInFolder(const QString& program, const QStringList& arguments, const QString& folder,
+                       const QProcessEnvironment& environment, int milliseconds = 30000) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(milliseconds) || process.exitStatus() != QProcess::NormalExit) {
+        return {-1, {}, {}};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
