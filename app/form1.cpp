@@ -66,24 +66,6 @@ std::optional<std::string> DraggedFile(const QMimeData& data) {
     return LocalFileOf(urls.front());
 }
 
-Quantity QuantityOf(ResultLabel label) {
-    switch (label) {
-        case ResultLabel::MeanX:
-            return Quantity::mean_x;
-        case ResultLabel::MeanY:
-            return Quantity::mean_y;
-        case ResultLabel::CovXY:
-            return Quantity::R;
-        case ResultLabel::CorrXY:
-            return Quantity::r;
-        case ResultLabel::A1:
-            return Quantity::a1;
-        case ResultLabel::A0:
-            return Quantity::a0;
-    }
-    Q_UNREACHABLE();
-}
-
 // The value's step at ten digits; r adds the test of its significance.
 QString Tooltip(const WorkedSolution& solution, ResultLabel label) {
     QStringList lines{QString::fromStdString(StepLine(solution, QuantityOf(label), TooltipDigits))};

@@ -15,21 +15,6 @@ namespace {
 
 using enum Quantity;
 
-struct WindowResult {
-    ResultLabel label;
-    Quantity quantity;
-};
-
-// The value labels from top to bottom, as the window shows them.
-constexpr std::array<WindowResult, 6> WindowResults = {{
-    {ResultLabel::MeanX, mean_x},
-    {ResultLabel::MeanY, mean_y},
-    {ResultLabel::CovXY, R},
-    {ResultLabel::CorrXY, r},
-    {ResultLabel::A1, a1},
-    {ResultLabel::A0, a0},
-}};
-
 // The solution in short: the sums, the means, both variances, R and r, the coefficients of both
 // lines (then their equations), the test of r (then its conclusion) and the interval for ρ.
 constexpr std::array<Quantity, 17> MomentSteps = {sum_x,  sum_y, sum_x2, sum_y2, sum_xy, mean_x,
@@ -46,9 +31,7 @@ QString Utf8(const std::string& text) {
 class WindowTexts : public CalcReceiver {
 public:
     void ShowResult(ResultLabel label, const std::string& text) override {
-        for (std::size_t i = 0; i < WindowResults.size(); ++i) {
-            if (WindowResults[i].label == label) texts_[i] = FromCp1251(text);
-        }
+        texts_[ResultIndex(label)] = FromCp1251(text);
     }
     void ShowInputError(std::optional<SampleCell>) override { failed_ = true; }
     void SetDiagramEnabled(bool) override {}
@@ -56,8 +39,8 @@ public:
     std::vector<ShownResult> Shown() const {
         if (failed_) throw ReportNotCalculated(ToCp1251(QString(InputErrorText)));
         std::vector<ShownResult> shown;
-        for (std::size_t i = 0; i < WindowResults.size(); ++i) {
-            const QuantityInfo& info = Info(WindowResults[i].quantity);
+        for (std::size_t i = 0; i < ResultTable.size(); ++i) {
+            const QuantityInfo& info = Info(QuantityOf(ResultTable[i].label));
             shown.push_back({Utf8(std::string(info.title)),
                              Utf8(std::string(info.symbol)) + " = " + texts_[i]});
         }
@@ -65,7 +48,7 @@ public:
     }
 
 private:
-    std::array<QString, WindowResults.size()> texts_;
+    std::array<QString, ResultTable.size()> texts_;
     bool failed_ = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace {
 
@@ -75,4 +76,22 @@ std::optional<Quantity> FindQuantity(std::string_view nameOrSymbol) {
     });
     if (found == Quantities.end()) return std::nullopt;
     return found->id;
+}
+
+Quantity QuantityOf(ResultLabel label) {
+    switch (label) {
+        case ResultLabel::MeanX:
+            return Quantity::mean_x;
+        case ResultLabel::MeanY:
+            return Quantity::mean_y;
+        case ResultLabel::A1:
+            return Quantity::a1;
+        case ResultLabel::A0:
+            return Quantity::a0;
+        case ResultLabel::CovXY:
+            return Quantity::R;
+        case ResultLabel::CorrXY:
+            return Quantity::r;
+    }
+    throw std::logic_error("unknown result label");
 }

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "stats/result_table.h"
+
 // Every quantity of the worked solution, in the order a student works them out. The enumerator
 // names are the stable names of `sample2d --steps --tsv`.
 enum class Quantity {
@@ -62,3 +64,5 @@ std::span<const QuantityInfo> AllQuantities();
 const QuantityInfo& Info(Quantity q);
 // By its stable name or its symbol.
 std::optional<Quantity> FindQuantity(std::string_view nameOrSymbol);
+// The quantity that one of the main window's six results shows.
+Quantity QuantityOf(ResultLabel label);

@@ -73,24 +73,6 @@ public:
     bool failed = false;
 };
 
-Quantity LabelQuantity(ResultLabel label) {
-    switch (label) {
-        case ResultLabel::MeanX:
-            return mean_x;
-        case ResultLabel::MeanY:
-            return mean_y;
-        case ResultLabel::A1:
-            return a1;
-        case ResultLabel::A0:
-            return a0;
-        case ResultLabel::CovXY:
-            return R;
-        case ResultLabel::CorrXY:
-            return r;
-    }
-    throw std::logic_error("unknown result label");
-}
-
 }  // namespace
 
 class SolutionBuilder {
@@ -112,7 +94,7 @@ public:
         Calculate(table, state, recorder);
         for (int label = 0; label < 6; ++label) {
             solution_.windowTexts_[static_cast<std::size_t>(
-                LabelQuantity(static_cast<ResultLabel>(label)))] = recorder.texts[label];
+                QuantityOf(static_cast<ResultLabel>(label)))] = recorder.texts[label];
         }
         if (recorder.failed) solution_.windowFailure_ = WindowFailure(recorder);
     }
