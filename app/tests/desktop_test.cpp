@@ -222,6 +222,8 @@ void DesktopTest::errorBoxesShowOkCentred() {
     };
     // Calculate on the empty grid fails: the error message box.
     WhileModal([] { WindowFixture::Key(Qt::Key_U, Qt::AltModifier); }, checkBox("Error"));
+    // The window manager gives the keyboard back a moment after the box has gone.
+    QTRY_VERIFY(QApplication::focusWidget());
     // Importing a file that does not exist: the default error box.
     fixture->dialogs.answer = QDir::temp().filePath("sample2d-no-such-file.txt");
     WhileModal([] { WindowFixture::Key(Qt::Key_I, Qt::ControlModifier); },
