@@ -13,6 +13,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "app/chart_filling.h"
 #include "app/chart_widget.h"
 #include "app/cp1251.h"
 #include "app/qt_colour.h"
@@ -271,18 +272,6 @@ void PaintDiagram(PageFlow& flow, const ReportContent& content, ChartWidget& cha
                      content.lineOfXOnY, metrics);
     flow.Advance(legend);
 }
-
-// The Diagram command's points, as the diagram window would get them.
-class ChartFilling : public DiagramTarget {
-public:
-    explicit ChartFilling(ChartWidget& chart) : chart_(chart) {}
-    PointList& ScatterList() override { return chart_.Series1(); }
-    PointList& LineList() override { return chart_.Series2(); }
-    void Show() override {}
-
-private:
-    ChartWidget& chart_;
-};
 
 class NoResults : public CalcReceiver {
 public:

@@ -2,11 +2,20 @@
 
 #pragma once
 
-// The real program run as a terminal command, as a student's shell would run it.
+// What the terminal tests share: the real program run as a terminal command, as a student's
+// shell would run it, and a sample file they read.
+#include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+// A sample file whose x are all the same: the means are defined, r is not.
+inline QByteArray ConstantX() {
+    QByteArray text;
+    for (int row = 1; row <= 50; ++row) text += "3\t" + QByteArray::number(row) + ".5\n";
+    return text;
+}
 
 struct Run {
     int exitCode;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chart_filling.h"
 #include "app/chart_widget.h"
 #include "app/cp1251.h"
 #include "app/tests/program_run.h"
@@ -187,17 +188,6 @@ std::pair<long double, long double> XOnY(const SampleTable& table) {
     const long double b1 = sxy / syy;
     return {b1, meanX - b1 * meanY};
 }
-
-class ChartFilling : public DiagramTarget {
-public:
-    explicit ChartFilling(ChartWidget& chart) : chart_(chart) {}
-    PointList& ScatterList() override { return chart_.Series1(); }
-    PointList& LineList() override { return chart_.Series2(); }
-    void Show() override {}
-
-private:
-    ChartWidget& chart_;
-};
 
 }  // namespace
 

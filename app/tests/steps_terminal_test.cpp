@@ -18,12 +18,6 @@ QByteArray Sample(int slope) {
     return text;
 }
 
-QByteArray ConstantX() {
-    QByteArray text;
-    for (int row = 1; row <= 50; ++row) text += "3\t" + QByteArray::number(row) + ".5\n";
-    return text;
-}
-
 }  // namespace
 
 class StepsTerminalTest : public QObject {

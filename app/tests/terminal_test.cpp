@@ -22,13 +22,6 @@ QByteArray LinearSample() {
     return text;
 }
 
-// Every x the same: the means are shown, then r fails.
-QByteArray ConstantX() {
-    QByteArray text;
-    for (int row = 1; row <= 50; ++row) text += "3\t" + QByteArray::number(row) + ".5\n";
-    return text;
-}
-
 }  // namespace
 
 class TerminalTest : public QObject {
