@@ -54,9 +54,15 @@ bool IsResultText(const std::string& text) {
 }
 
 bool IsOwnErrorMessage(const QString& text) {
+    // The answer check's and the worked solution's own files, which their windows' Ctrl+O and
+    // Ctrl+S reach when the random keys have opened them.
+    static const QRegularExpression fileMessages(
+        "^(Не удалось сохранить ответы в файл «.*»: .*|Не удалось загрузить ответы из файла «.*»: "
+        ".*|В файле «.*» пропущены строки:\n.*|Не удалось сохранить ход решения в файл «.*»)$",
+        QRegularExpression::DotMatchesEverythingOption);
     return text == "Ввод значений произведен некорректно" ||
            text == "Неправильно задан файл либо некорректно введены данные" ||
-           text == "Сначала нажмите Calculate";
+           text == "Сначала нажмите Calculate" || fileMessages.match(text).hasMatch();
 }
 
 // The messages of the failures that import and Diagram let escape, with the box's full stop.
