@@ -167,22 +167,8 @@ private:
     void Lines() {
         const mpq_class& meanX = *solution_.Rational(mean_x);
         const mpq_class& meanY = *solution_.Rational(mean_y);
-        if (sxx_ != 0) {
-            const mpq_class slope = sxyc_ / sxx_;
-            Set(a1, slope);
-            Set(a0, meanY - slope * meanX);
-        } else {
-            SetUndefined(a1, AllXEqual);
-            SetUndefined(a0, AllXEqual);
-        }
-        if (syy_ != 0) {
-            const mpq_class slope = sxyc_ / syy_;
-            Set(b1, slope);
-            Set(b0, meanX - slope * meanY);
-        } else {
-            SetUndefined(b1, AllYEqual);
-            SetUndefined(b0, AllYEqual);
-        }
+        Line(a1, a0, sxx_, meanX, meanY, AllXEqual);
+        Line(b1, b0, syy_, meanY, meanX, AllYEqual);
         if (sxx_ == 0 || syy_ == 0) {
             for (const Quantity q : {r, r2}) SetUndefined(q, CorrelationReason());
             return;
@@ -190,6 +176,20 @@ private:
         r2_ = sxyc_ * sxyc_ / (sxx_ * syy_);
         Set(r2, r2_);
         SetRoot(r, Sign(sxyc_), r2_);
+    }
+
+    // The line of one variable on the other: its slope is Sxy over the other variable's sum of
+    // squared deviations, and it passes through both means.
+    void Line(Quantity slope, Quantity intercept, const mpq_class& sss, const mpq_class& meanFrom,
+              const mpq_class& meanTo, const std::string& constantReason) {
+        if (sss == 0) {
+            SetUndefined(slope, constantReason);
+            SetUndefined(intercept, constantReason);
+            return;
+        }
+        const mpq_class value = sxyc_ / sss;
+        Set(slope, value);
+        Set(intercept, meanTo - value * meanFrom);
     }
 
     // T = r·√48/√(1 − r²), so T² = 48·r²/(1 − r²); and since T/√(48 + T²) = r, the p-value
