@@ -19,23 +19,18 @@
 
 #include "app/about_box.h"
 #include "app/application.h"
-#include "app/check_window.h"
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/form3.h"
-#include "app/last_calculation.h"
+#include "app/grid/sample_grid.h"
+#include "app/grid/sample_import.h"
 #include "app/local_file_name.h"
 #include "app/menu_shortcut_filter.h"
 #include "app/message_boxes.h"
-#include "app/report_content.h"
-#include "app/report_preview.h"
 #include "app/result_label_accessible.h"
-#include "app/sample_grid.h"
-#include "app/sample_import.h"
-#include "app/solution_window.h"
+#include "app/solution_view/solution_windows.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
-#include "solution/solution_document.h"
 #include "stats/diagram_data.h"
 #include "stats/number_text.h"
 #include "ui_form1.h"
@@ -54,27 +49,12 @@ const char* const PastedRowsText = "Вставлено строк: %1";
 const char* const PastedRowsOfText = "Вставлено строк: %1 из %2";
 const char* const GroupsJoinedText = "; убраны разделители разрядов";
 constexpr int PastedRowsShownMs = 10000;
-const char* const ShowSolutionText = "Ход решения…";
-const char* const CheckSolutionText = "Проверить решение…";
-const char* const PrintReportText = "Печать отчёта…";
-constexpr int TooltipDigits = 10;
 
 // The one local file that a drag carries, if it carries exactly one.
 std::optional<std::string> DraggedFile(const QMimeData& data) {
     const QList<QUrl> urls = data.urls();
     if (urls.size() != 1) return std::nullopt;
     return LocalFileOf(urls.front());
-}
-
-// The value's step at ten digits; r adds the test of its significance.
-QString Tooltip(const WorkedSolution& solution, ResultLabel label) {
-    QStringList lines{QString::fromStdString(StepLine(solution, QuantityOf(label), TooltipDigits))};
-    if (label == ResultLabel::CorrXY) {
-        lines << QString::fromStdString(StepLine(solution, Quantity::t, TooltipDigits))
-              << QString::fromStdString(solution.Conclusion());
-    }
-    return "<p style='white-space:pre'>" + lines.join('\n').toHtmlEscaped().replace('\n', "<br>") +
-           "</p>";
 }
 
 // The save dialog's default extension: a name given without one gets ".txt".
@@ -101,7 +81,7 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3, const Sample
     FitResultLabels();
     FindValueLabels();
     NameResultLabels();
-    CreateResultCommands();
+    solutionWindows_ = new SolutionWindows(*this, [this] { return ui->StringGrid1->Table(); });
     setAcceptDrops(true);
     setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
     ConnectHandlers();
@@ -134,44 +114,20 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N2Click(); }));
     connect(ui->N3, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { N3Click(); }));
-    connect(showSolution_, &QAction::triggered, this,
-            Application::WithDefaultErrorBox([this] { ShowSolution(); }));
-    connect(checkSolution_, &QAction::triggered, this,
-            Application::WithDefaultErrorBox([this] { ShowCheck(); }));
-    connect(printReport_, &QAction::triggered, this,
-            Application::WithDefaultErrorBox([this] { PrintReport(); }));
     connect(ui->StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
             &TForm1::SampleEdited);
 }
 
-void TForm1::CreateResultCommands() {
-    showSolution_ = new QAction(ShowSolutionText, this);
-    showSolution_->setObjectName("ShowSolution");
-    showSolution_->setShortcut(Qt::Key_F3);
-    showSolution_->setShortcutVisibleInContextMenu(true);
-    addAction(showSolution_);
-    checkSolution_ = new QAction(CheckSolutionText, this);
-    checkSolution_->setObjectName("CheckSolution");
-    checkSolution_->setShortcut(Qt::Key_F4);
-    checkSolution_->setShortcutVisibleInContextMenu(true);
-    addAction(checkSolution_);
-    // No menu of the windows has Ctrl+P.
-    printReport_ = new QAction(PrintReportText, this);
-    printReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    printReport_->setShortcutVisibleInContextMenu(true);
-    addAction(printReport_);
-}
-
 void TForm1::AddResultCommandKeys(QWidget& window) const {
-    window.addAction(showSolution_);
-    window.addAction(checkSolution_);
-    window.addAction(printReport_);
+    solutionWindows_->AddCommandKeys(window);
 }
 
-void TForm1::FillResultBlockMenu(QMenu& menu) const {
-    menu.addAction(showSolution_);
-    menu.addAction(checkSolution_);
-    menu.addAction(printReport_);
+SolutionWindow* TForm1::Solution() const {
+    return solutionWindows_->Solution();
+}
+
+CheckWindow* TForm1::Check() const {
+    return solutionWindows_->Check();
 }
 
 // The frame with its title, in this window's coordinates.
@@ -188,7 +144,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     }
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    FillResultBlockMenu(*menu);
+    solutionWindows_->FillMenu(*menu);
     menu->popup(event->globalPos());
 }
 
@@ -231,8 +187,7 @@ void TForm1::ShowResult(ResultLabel label, const std::string& text) {
     const QString oldText = valueLabel.text();
     valueLabel.setText(FromCp1251(text));
     valueLabel.adjustSize();
-    // Calculate has worked the sample out before it shows a value.
-    valueLabel.setToolTip(Tooltip(lastCalculation_->solution.value(), label));
+    shownDuringCalculate_[ResultIndex(label)] = true;
     // A named label does not tell a screen reader that its text changed.
     QAccessibleTextUpdateEvent changed(&valueLabel, 0, oldText, valueLabel.text());
     QAccessible::updateAccessibility(&changed);
@@ -260,14 +215,19 @@ void TForm1::StringGrid1KeyPress(char& key) {
     if (key == '.') key = DecimalMark();
 }
 
+// Each label that Calculate writes gets the new step as its tooltip; a label that a failure left
+// unwritten keeps the value and the step it had.
 void TForm1::ElPopupButton1Click() {
-    lastCalculation_ = std::make_shared<const LastCalculation>(ui->StringGrid1->Table());
-    commands_.calculate(ui->StringGrid1->Table(), calcState_, *this);
-    if (solutionWindow_) {
-        solutionWindow_->ShowCalculation(lastCalculation_);
-        solutionWindow_->ShowSampleChanged(false);
+    const SampleTable table = ui->StringGrid1->Table();
+    shownDuringCalculate_.fill(false);
+    commands_.calculate(table, calcState_, *this);
+    // The Diagram button is enabled exactly after a successful Calculate.
+    solutionWindows_->Calculated(table, ui->ElPopupButton2->isEnabled());
+    for (std::size_t index = 0; index < ResultTable.size(); ++index) {
+        if (shownDuringCalculate_[index]) {
+            valueLabels_[index]->setToolTip(solutionWindows_->Tooltip(ResultTable[index].label));
+        }
     }
-    if (checkWindow_) checkWindow_->ShowSolution(CalculatedSolution());
 }
 
 void TForm1::ElPopupButton2Click() {
@@ -347,42 +307,6 @@ void TForm1::N3Click() {
     aboutBox_().exec();
 }
 
-std::shared_ptr<const WorkedSolution> TForm1::CalculatedSolution() const {
-    if (!lastCalculation_ || !lastCalculation_->solution ||
-        !lastCalculation_->solution->WindowFailure().empty()) {
-        return nullptr;
-    }
-    return {lastCalculation_, &*lastCalculation_->solution};
-}
-
-void TForm1::ShowCheck() {
-    if (!checkWindow_) {
-        checkWindow_ = std::make_unique<CheckWindow>();
-        checkWindow_->ShowSolution(CalculatedSolution());
-    }
-    checkWindow_->Show();
-}
-
-void TForm1::ShowSolution() {
-    if (!solutionWindow_) {
-        solutionWindow_ = std::make_unique<SolutionWindow>();
-        solutionWindow_->AddCommandButton(*checkSolution_);
-        solutionWindow_->ShowCalculation(lastCalculation_);
-        SampleEdited();
-    }
-    solutionWindow_->Show();
-}
-
-// The Diagram button is enabled exactly after a successful Calculate; the report shows its
-// sample, as the result labels do.
-void TForm1::PrintReport() {
-    const bool calculated = ui->ElPopupButton2->isEnabled() && lastCalculation_;
-    OpenReportPreview(QApplication::activeWindow(), calculated ? &lastCalculation_->table : nullptr,
-                      DefaultReportDigits);
-}
-
 void TForm1::SampleEdited() {
-    if (!solutionWindow_ || !lastCalculation_) return;
-    solutionWindow_->ShowSampleChanged(
-        !SameSample(lastCalculation_->table, ui->StringGrid1->Table()));
+    solutionWindows_->SampleEdited();
 }

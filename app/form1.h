@@ -27,10 +27,9 @@ class QMenu;
 class CheckWindow;
 class SampleGrid;
 class SolutionWindow;
+class SolutionWindows;
 class TAboutBox;
 class TForm3;
-struct LastCalculation;
-class WorkedSolution;
 
 // The main window: the sample grid, the result block, Calculate and Diagram, the menu with
 // import, export, close and about. Every command of the program is one of its handlers.
@@ -85,9 +84,9 @@ public:
     // The keys of the result block's commands (F3, F4) act in `window` too, as in this one.
     void AddResultCommandKeys(QWidget& window) const;
     // The «Ход решения» window once F3 has first shown it, else null.
-    SolutionWindow* Solution() const { return solutionWindow_.get(); }
+    SolutionWindow* Solution() const;
     // The «Проверить решение» window once F4 has first shown it, else null.
-    CheckWindow* Check() const { return checkWindow_.get(); }
+    CheckWindow* Check() const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -103,19 +102,11 @@ private slots:
     void Save1Click();
     void N2Click();
     void N3Click();
-    void ShowSolution();
-    void ShowCheck();
-    void PrintReport();
     void SampleEdited();
 
 private:
     void FormCreate();
-    void CreateResultCommands();
-    // The commands of the result block's context menu, the one place that lists them.
-    void FillResultBlockMenu(QMenu& menu) const;
     QRect ResultBlock() const;
-    // The solution of the last Calculate when it succeeded, else null.
-    std::shared_ptr<const WorkedSolution> CalculatedSolution() const;
     void ConnectHandlers();
     void SetUpStatusBar();
     void FitResultLabels();
@@ -130,14 +121,10 @@ private:
     const SampleCommands& commands_;
     std::array<QLabel*, ResultTable.size()> valueLabels_{};
     CalcState calcState_;
-    // Null until the first Calculate; shared with the solution window, which may show it later.
-    std::shared_ptr<const LastCalculation> lastCalculation_;
-    QAction* showSolution_ = nullptr;
-    QAction* printReport_ = nullptr;
-    // Created when first shown, since building it costs start-up time.
-    std::unique_ptr<SolutionWindow> solutionWindow_;
-    QAction* checkSolution_ = nullptr;
-    std::unique_ptr<CheckWindow> checkWindow_;
+    // The labels that the running Calculate has written, which get the new tooltips.
+    std::array<bool, ResultTable.size()> shownDuringCalculate_{};
+    // Owned as this window's child.
+    SolutionWindows* solutionWindows_ = nullptr;
     // The names proposed by the save and open dialogs: the last confirmed ones.
     QString saveDialog1FileName_;
     std::string openDialog1FileName_;

@@ -7,17 +7,33 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/command_line.h"
 #include "app/program_windows.h"
 #include "app/regional_settings.h"
-#include "app/report_command.h"
-#include "app/terminal_commands.h"
+#include "app/report/report_command.h"
+#include "app/terminal/command_line.h"
+#include "app/terminal/terminal_commands.h"
+#include "app/terminal/terminal_output.h"
 #include "stats/float_env.h"
 
 namespace {
 
 std::vector<std::string> Arguments(int argc, char* argv[]) {
     return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+int RunReportCommand(const std::vector<std::string>& arguments, char* programPath) {
+    ReportRequest request;
+    try {
+        request = ParseReportRequest(arguments);
+    } catch (const BadReportUsage& error) {
+        return ReportBadUsage(error.Message());
+    }
+    // The page is drawn by widgets, which need a platform; this one needs no display. The
+    // application gets no other argument, so none of the report's is taken for one of Qt's.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char* argv[] = {programPath, nullptr};
+    return StartApplication(argc, argv, [&request](Application&) { return WriteReport(request); });
 }
 
 }  // namespace

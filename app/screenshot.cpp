@@ -15,12 +15,12 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/check_window.h"
+#include "app/grid/sample_grid.h"
 #include "app/program_start.h"
 #include "app/program_windows.h"
-#include "app/report_page.h"
-#include "app/sample_grid.h"
-#include "app/solution_window.h"
+#include "app/report/report_page.h"
+#include "app/solution_view/check_window.h"
+#include "app/solution_view/solution_window.h"
 #include "check/tests/samples.h"
 #include "stats/number_text.h"
 

@@ -12,7 +12,7 @@
 
 #include "app/application.h"
 #include "app/program_windows.h"
-#include "app/sample_grid.h"
+#include "app/grid/sample_grid.h"
 #include "bench/run_times_reporter.h"
 #include "sample_file/sample_file.h"
 #include "stats/calculation.h"

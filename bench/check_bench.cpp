@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/check_window.h"
+#include "app/solution_view/check_window.h"
 #include "check/tests/samples.h"
 #include "process_runs.h"
 #include "run_times_reporter.h"

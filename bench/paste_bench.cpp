@@ -19,7 +19,7 @@
 
 #include "app/application.h"
 #include "app/program_windows.h"
-#include "app/sample_grid.h"
+#include "app/grid/sample_grid.h"
 #include "bench/paste_bench_baseline.h"
 #include "bench/peak_growth.h"
 #include "bench/run_times_reporter.h"

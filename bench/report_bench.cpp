@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/program_windows.h"
-#include "app/sample_grid.h"
+#include "app/grid/sample_grid.h"
 #include "bench/process_runs.h"
 #include "bench/run_times_reporter.h"
 #include "stats/float_env.h"

@@ -6,8 +6,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
-#include "app/check_window.h"
-#include "app/solution_window.h"
+#include "app/solution_view/check_window.h"
+#include "app/solution_view/solution_window.h"
 #include "check/tests/samples.h"
 #include "window_test_support.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/command_line.h"
+#include "app/terminal/command_line.h"
 #include "window_test_support.h"
 
 namespace {

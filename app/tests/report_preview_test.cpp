@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <string>
 
-#include "app/solution_window.h"
+#include "app/solution_view/solution_window.h"
 #include "app/tests/window_test_support.h"
 #include "solution/worked_solution.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/chart_filling.h"
 #include "app/chart_widget.h"
 #include "app/cp1251.h"
+#include "app/report/chart_filling.h"
 #include "app/tests/program_run.h"
 #include "app/tests/window_test_support.h"
 #include "solution/solution_document.h"

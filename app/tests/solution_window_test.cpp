@@ -13,7 +13,7 @@
 #include <QToolTip>
 #include <string>
 
-#include "app/solution_window.h"
+#include "app/solution_view/solution_window.h"
 #include "solution/solution_document.h"
 #include "solution/worked_solution.h"
 #include "window_test_support.h"

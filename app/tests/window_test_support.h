@@ -24,10 +24,10 @@
 
 #include "app/application.h"
 #include "app/file_dialogs.h"
+#include "app/grid/sample_grid.h"
 #include "app/message_boxes.h"
 #include "app/program_start.h"
 #include "app/program_windows.h"
-#include "app/sample_grid.h"
 #include "stats/number_text.h"
 #include "stats/result_table.h"
 #include "stats/sample_table.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/command_line.h"
+#include "app/terminal/command_line.h"
 
 // --steps: for each file, the sample read as the import reads it, worked out step by step:
 // the whole solution as plain UTF-8 text, or with --tsv one line per quantity of six TAB-

@@ -13,10 +13,10 @@
 #include <cmath>
 #include <numeric>
 
-#include "app/chart_filling.h"
 #include "app/chart_widget.h"
 #include "app/cp1251.h"
 #include "app/qt_colour.h"
+#include "app/report/chart_filling.h"
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
 

@@ -3,13 +3,13 @@
 #include "terminal_commands.h"
 
 #include <array>
-#include <boost/locale/utf.hpp>
 #include <new>
 #include <string_view>
 
-#include "app/check_command.h"
 #include "app/cp1251.h"
-#include "app/steps_command.h"
+#include "app/terminal/check_command.h"
+#include "app/terminal/steps_command.h"
+#include "app/terminal/terminal_output.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
 #include "stats/calculation.h"
@@ -89,10 +89,6 @@ private:
     std::string failure_;
 };
 
-bool IsControl(boost::locale::utf::code_point character) {
-    return character < 0x20 || (character >= 0x7F && character < 0xA0);
-}
-
 ShownResults Results(const std::string& fileName) {
     ShownResults results;
     SampleTable table;
@@ -114,25 +110,6 @@ ShownResults Results(const std::string& fileName) {
 }
 
 }  // namespace
-
-std::string TerminalFileName(std::string_view name) {
-    using Utf8 = boost::locale::utf::utf_traits<char>;
-    std::string shown;
-    for (auto at = name.begin(); at != name.end();) {
-        const auto start = at;
-        const boost::locale::utf::code_point character = Utf8::decode(at, name.end());
-        if (character == boost::locale::utf::illegal ||
-            character == boost::locale::utf::incomplete) {
-            shown += '?';
-            at = start + 1;
-        } else if (IsControl(character)) {
-            shown += '?';
-        } else {
-            shown.append(start, at);
-        }
-    }
-    return shown;
-}
 
 bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
     bool allCalculated = true;
@@ -172,9 +149,4 @@ int RunTerminalCommand(const CommandLine& commandLine) {
             return ReportBadUsage("нужно окно");
     }
     return std::fflush(stdout) == 0 ? ExitAllCalculated : ExitSomeFailed;
-}
-
-int ReportBadUsage(const std::string& problem) {
-    std::fprintf(stderr, "sample2d: %s\nСправка: sample2d --help\n", problem.c_str());
-    return ExitBadUsage;
 }

@@ -25,10 +25,10 @@
 
 #include "app/application.h"
 #include "app/file_dialogs.h"
-#include "app/last_calculation.h"
 #include "app/message_boxes.h"
-#include "app/report_page.h"
-#include "app/report_preview.h"
+#include "app/report/report_page.h"
+#include "app/report/report_preview.h"
+#include "app/solution_view/last_calculation.h"
 #include "app/window_placement.h"
 #include "sample_file/replacement_file.h"
 #include "solution/solution_document.h"

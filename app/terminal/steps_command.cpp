@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/cp1251.h"
-#include "app/terminal_commands.h"
+#include "app/terminal/terminal_output.h"
 #include "app/user_texts.h"
 #include "sample_file/sample_file.h"
 #include "solution/solution_document.h"

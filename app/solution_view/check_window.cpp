@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/check_window.h"
+#include "app/solution_view/check_window.h"
 
 #include <QEvent>
 #include <QFile>

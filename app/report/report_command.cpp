@@ -9,12 +9,10 @@
 #include <optional>
 #include <string_view>
 
-#include "app/application.h"
-#include "app/command_line.h"
 #include "app/cp1251.h"
-#include "app/program_start.h"
-#include "app/report_page.h"
-#include "app/terminal_commands.h"
+#include "app/report/report_page.h"
+#include "app/terminal/command_line.h"
+#include "app/terminal/terminal_output.h"
 #include "app/user_texts.h"
 #include "sample_file/replacement_file.h"
 #include "sample_file/sample_file.h"
@@ -23,20 +21,8 @@ namespace {
 
 constexpr std::string_view ReportOption = "--report";
 
-struct ReportRequest {
-    std::string sampleFile;
-    std::string outputFile;
-    QString name;
-    int digits = DefaultReportDigits;
-};
+}  // namespace
 
-// Its message is UTF-8, as the terminal's.
-class BadReportUsage : public Error {
-public:
-    using Error::Error;
-};
-
-// Each option once, each with its value; FILE and -o are needed.
 ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
     ReportRequest request;
     bool haveFile = false, haveOutput = false, haveName = false, haveDigits = false;
@@ -72,6 +58,8 @@ ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
     return request;
 }
 
+namespace {
+
 SampleTable ReadTable(const std::string& fileName) {
     SampleTable table;
     ReadSampleFile(fileName, [&table](int column, int row, std::string_view text) {
@@ -83,6 +71,8 @@ SampleTable ReadTable(const std::string& fileName) {
 void ReportFailure(const QString& message) {
     std::fprintf(stderr, "sample2d: %s\n", message.toUtf8().constData());
 }
+
+}  // namespace
 
 // Every failure has its message, in Windows-1251.
 int WriteReport(const ReportRequest& request) {
@@ -99,25 +89,8 @@ int WriteReport(const ReportRequest& request) {
     return ExitSomeFailed;
 }
 
-}  // namespace
-
 bool NamesReportCommand(const std::vector<std::string>& arguments) {
     // After "--" every argument is a file name.
     const auto end = std::find(arguments.begin(), arguments.end(), "--");
     return std::find(arguments.begin(), end, ReportOption) != end;
-}
-
-int RunReportCommand(const std::vector<std::string>& arguments, char* programPath) {
-    ReportRequest request;
-    try {
-        request = ParseReportRequest(arguments);
-    } catch (const BadReportUsage& error) {
-        return ReportBadUsage(error.Message());
-    }
-    // The page is drawn by widgets, which need a platform; this one needs no display. The
-    // application gets no other argument, so none of the report's is taken for one of Qt's.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char* argv[] = {programPath, nullptr};
-    return StartApplication(argc, argv, [&request](Application&) { return WriteReport(request); });
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/solution_file_types.h"
+#include "app/solution_view/solution_file_types.h"
 
 class QAction;
 class QHBoxLayout;

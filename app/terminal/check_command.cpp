@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/check_command.h"
+#include "app/terminal/check_command.h"
 
 #include <new>
 #include <optional>
 
-#include "app/terminal_commands.h"
+#include "app/terminal/terminal_output.h"
 #include "app/user_texts.h"
 #include "check/answers.h"
 #include "check/solution_check.h"

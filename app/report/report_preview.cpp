@@ -15,7 +15,7 @@
 #include "app/application.h"
 #include "app/cp1251.h"
 #include "app/message_boxes.h"
-#include "app/report_page.h"
+#include "app/report/report_page.h"
 
 namespace {
 

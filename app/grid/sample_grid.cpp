@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "app/application.h"
-#include "app/cell_delegate.h"
 #include "app/cp1251.h"
-#include "app/heading_view.h"
+#include "app/grid/cell_delegate.h"
+#include "app/grid/heading_view.h"
 #include "sample_file/pasted_block.h"
 
 namespace {

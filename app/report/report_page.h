@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/report_content.h"
+#include "app/report/report_content.h"
 #include "chart/chart_series.h"
 #include "stats/sample_table.h"
 

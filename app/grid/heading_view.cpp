@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "app/cell_delegate.h"
+#include "app/grid/cell_delegate.h"
 #include "app/qt_colour.h"
 
 namespace {

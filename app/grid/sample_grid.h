@@ -5,7 +5,7 @@
 #include <QTableView>
 #include <string>
 
-#include "app/sample_grid_model.h"
+#include "app/grid/sample_grid_model.h"
 
 class CellDelegate;
 class QAbstractButton;

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "solution_windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QStringList>
+#include <QWidget>
+#include <utility>
+
+#include "app/application.h"
+#include "app/report/report_content.h"
+#include "app/report/report_preview.h"
+#include "app/solution_view/check_window.h"
+#include "app/solution_view/last_calculation.h"
+#include "app/solution_view/solution_window.h"
+#include "solution/solution_document.h"
+
+namespace {
+
+const char* const ShowSolutionText = "Ход решения…";
+const char* const CheckSolutionText = "Проверить решение…";
+const char* const PrintReportText = "Печать отчёта…";
+constexpr int TooltipDigits = 10;
+
+}  // namespace
+
+SolutionWindows::SolutionWindows(QWidget& mainWindow, std::function<SampleTable()> gridSample)
+    : QObject(&mainWindow),
+      gridSample_(std::move(gridSample)),
+      showSolution_(AddCommand(mainWindow, ShowSolutionText, Qt::Key_F3)),
+      checkSolution_(AddCommand(mainWindow, CheckSolutionText, Qt::Key_F4)),
+      // No menu of the windows has Ctrl+P.
+      printReport_(AddCommand(mainWindow, PrintReportText, QKeySequence(Qt::CTRL | Qt::Key_P))) {
+    showSolution_->setObjectName("ShowSolution");
+    checkSolution_->setObjectName("CheckSolution");
+    // Any command may run out of memory.
+    connect(showSolution_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { ShowSolution(); }));
+    connect(checkSolution_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { ShowCheck(); }));
+    connect(printReport_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { PrintReport(); }));
+}
+
+SolutionWindows::~SolutionWindows() = default;
+
+QAction* SolutionWindows::AddCommand(QWidget& mainWindow, const char* text,
+                                     const QKeySequence& key) {
+    auto* action = new QAction(text, &mainWindow);
+    action->setShortcut(key);
+    action->setShortcutVisibleInContextMenu(true);
+    mainWindow.addAction(action);
+    return action;
+}
+
+void SolutionWindows::AddCommandKeys(QWidget& window) const {
+    window.addAction(showSolution_);
+    window.addAction(checkSolution_);
+    window.addAction(printReport_);
+}
+
+void SolutionWindows::FillMenu(QMenu& menu) const {
+    menu.addAction(showSolution_);
+    menu.addAction(checkSolution_);
+    menu.addAction(printReport_);
+}
+
+void SolutionWindows::Calculated(const SampleTable& table, bool succeeded) {
+    lastCalculation_ = std::make_shared<const LastCalculation>(table);
+    succeeded_ = succeeded;
+    if (solutionWindow_) {
+        solutionWindow_->ShowCalculation(lastCalculation_);
+        solutionWindow_->ShowSampleChanged(false);
+    }
+    if (checkWindow_) checkWindow_->ShowSolution(CalculatedSolution());
+}
+
+void SolutionWindows::SampleEdited() const {
+    if (!solutionWindow_ || !lastCalculation_) return;
+    solutionWindow_->ShowSampleChanged(!SameSample(lastCalculation_->table, gridSample_()));
+}
+
+// The value's step at ten digits; r adds the test of its significance.
+QString SolutionWindows::Tooltip(ResultLabel label) const {
+    if (!lastCalculation_ || !lastCalculation_->solution) return {};
+    const WorkedSolution& solution = *lastCalculation_->solution;
+    QStringList lines{QString::fromStdString(StepLine(solution, QuantityOf(label), TooltipDigits))};
+    if (label == ResultLabel::CorrXY) {
+        lines << QString::fromStdString(StepLine(solution, Quantity::t, TooltipDigits))
+              << QString::fromStdString(solution.Conclusion());
+    }
+    return "<p style='white-space:pre'>" + lines.join('\n').toHtmlEscaped().replace('\n', "<br>") +
+           "</p>";
+}
+
+std::shared_ptr<const WorkedSolution> SolutionWindows::CalculatedSolution() const {
+    if (!lastCalculation_ || !lastCalculation_->solution ||
+        !lastCalculation_->solution->WindowFailure().empty()) {
+        return nullptr;
+    }
+    return {lastCalculation_, &*lastCalculation_->solution};
+}
+
+void SolutionWindows::ShowCheck() {
+    if (!checkWindow_) {
+        checkWindow_ = std::make_unique<CheckWindow>();
+        checkWindow_->ShowSolution(CalculatedSolution());
+    }
+    checkWindow_->Show();
+}
+
+void SolutionWindows::ShowSolution() {
+    if (!solutionWindow_) {
+        solutionWindow_ = std::make_unique<SolutionWindow>();
+        solutionWindow_->AddCommandButton(*checkSolution_);
+        solutionWindow_->ShowCalculation(lastCalculation_);
+        SampleEdited();
+    }
+    solutionWindow_->Show();
+}
+
+// The report shows the sample of a successful Calculate, as the result labels do.
+void SolutionWindows::PrintReport() {
+    OpenReportPreview(QApplication::activeWindow(), succeeded_ ? &lastCalculation_->table : nullptr,
+                      DefaultReportDigits);
+}

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "stats/result_table.h"
+#include "stats/sample_table.h"
+
+class CheckWindow;
+class QAction;
+class QMenu;
+class QWidget;
+class SolutionWindow;
+class WorkedSolution;
+struct LastCalculation;
+
+// What the main window shows beyond its six results: the last Calculate's worked solution, the
+// three commands on it (F3 «Ход решения», F4 «Проверить решение», Ctrl+P the report) and the
+// two windows, each created when first asked for, since building it costs start-up time.
+class SolutionWindows : public QObject {
+    Q_OBJECT
+
+public:
+    // The commands act in `mainWindow`, whose grid holds `gridSample()`; the report's preview
+    // opens over the active window.
+    SolutionWindows(QWidget& mainWindow, std::function<SampleTable()> gridSample);
+    ~SolutionWindows() override;
+
+    // The commands' keys act in `window` too.
+    void AddCommandKeys(QWidget& window) const;
+    // The result block's context menu: the one place that lists its commands.
+    void FillMenu(QMenu& menu) const;
+
+    // Calculate has worked on `table`: succeeded tells whether it showed every result.
+    void Calculated(const SampleTable& table, bool succeeded);
+    // The grid has changed; the solution window says whether it holds the calculated sample.
+    void SampleEdited() const;
+    // The step of the last Calculate that gives `label`'s value; empty before one, or when the
+    // sample has no worked solution.
+    QString Tooltip(ResultLabel label) const;
+
+    // The windows once first shown, else null.
+    SolutionWindow* Solution() const { return solutionWindow_.get(); }
+    CheckWindow* Check() const { return checkWindow_.get(); }
+
+private slots:
+    void ShowSolution();
+    void ShowCheck();
+    void PrintReport();
+
+private:
+    QAction* AddCommand(QWidget& mainWindow, const char* text, const QKeySequence& key);
+    // The solution of the last Calculate when it succeeded, else null.
+    std::shared_ptr<const WorkedSolution> CalculatedSolution() const;
+
+    std::function<SampleTable()> gridSample_;
+    QAction* showSolution_;
+    QAction* checkSolution_;
+    QAction* printReport_;
+    // Null until the first Calculate; shared with the solution window, which may show it later.
+    std::shared_ptr<const LastCalculation> lastCalculation_;
+    bool succeeded_ = false;
+    std::unique_ptr<SolutionWindow> solutionWindow_;
+    std::unique_ptr<CheckWindow> checkWindow_;
+};
