@@ -20,10 +20,9 @@ QString ApplicationTitle(const QString& programPath) {
     return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
-std::string WithFullStop(std::string_view message) {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text.push_back('.');
-    return text;
+QString WithFullStop(const QString& message) {
+    if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
+    return message;
 }
 
 std::string ElidedCellText(std::string_view text) {
@@ -61,11 +60,11 @@ std::function<void()> Application::WithDefaultErrorBox(std::function<void()> com
             command();
         } catch (const EConvertError& error) {
             // A cell may hold thousands of characters, more than a box can show.
-            ShowDefaultError(EConvertError(ElidedCellText(error.Text())).Message());
+            ShowDefaultError(ErrorText(EConvertError(ElidedCellText(error.Text()))));
         } catch (const FieldTooLongError& error) {
             TheMessageBoxes().ShowDefaultError(Title(), FieldTooLongText(error));
         } catch (const Error& error) {
-            ShowDefaultError(error.Message());
+            ShowDefaultError(ErrorText(error));
         } catch (const std::bad_alloc&) {
             ShowDefaultError(OutOfMemoryText);
         }
@@ -81,6 +80,6 @@ QString Application::Title() {
     return ApplicationTitle(applicationFilePath());
 }
 
-void Application::ShowDefaultError(std::string_view message) {
-    TheMessageBoxes().ShowDefaultError(Title(), FromCp1251(WithFullStop(message)));
+void Application::ShowDefaultError(const QString& message) {
+    TheMessageBoxes().ShowDefaultError(Title(), WithFullStop(message));
 }

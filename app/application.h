@@ -14,7 +14,7 @@
 QString ApplicationTitle(const QString& programPath);
 
 // The default error box's text: a full stop is added after a character above ".".
-std::string WithFullStop(std::string_view message);
+QString WithFullStop(const QString& message);
 
 // A cell text as a box repeats it: the first 200 characters and "…" when it is longer.
 std::string ElidedCellText(std::string_view text);
@@ -45,7 +45,7 @@ protected:
 private:
     static QString Title();
     void LoadQtTranslations();
-    static void ShowDefaultError(std::string_view message);
+    static void ShowDefaultError(const QString& message);
 
     QTranslator qtTranslations_;
 };

@@ -67,3 +67,16 @@ std::string ToCp1251(QStringView text) {
     }
     return bytes;
 }
+
+std::string Utf8FromCp1251(std::string_view bytes) {
+    return FromCp1251(bytes).toStdString();
+}
+
+QString ErrorText(const Error& error) {
+    return error.MessageIsCp1251() ? FromCp1251(error.Message())
+                                   : QString::fromStdString(error.Message());
+}
+
+std::string Utf8ErrorText(const Error& error) {
+    return error.MessageIsCp1251() ? Utf8FromCp1251(error.Message()) : error.Message();
+}

@@ -22,6 +22,7 @@
 #include "app/solution_view/check_window.h"
 #include "app/solution_view/solution_window.h"
 #include "check/tests/samples.h"
+#include "solution/shown_digits.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -115,7 +116,7 @@ bool SaveReport(const QDir& folder) {
                       std::to_string(2 * row + row * 37 % 23) + "," + std::to_string(row % 10));
     }
     const QByteArray pdf =
-        ReportPage(table, DefaultReportDigits, "Иванов И. И., гр. 101").PdfBytes();
+        ReportPage(table, DefaultShownDigits, "Иванов И. И., гр. 101").PdfBytes();
     QFile file(folder.filePath("report.pdf"));
     return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
 }

@@ -54,3 +54,11 @@ void ReadSampleFile(const std::string& path, const CellSetter& setCell,
         .ReadAll();
     if (file.Close() != 0) throw FileIoError::FromErrno(errno, path);
 }
+
+SampleTable ReadSampleTable(const std::string& path) {
+    SampleTable table;
+    ReadSampleFile(path, [&table](int column, int row, std::string_view text) {
+        table.SetCell(column, row, std::string(text));
+    });
+    return table;
+}

@@ -38,3 +38,7 @@ struct ReadControl {
 // ever held. Throws FileIoError, FieldTooLongError or ImportCancelled; cells set before stay set.
 void ReadSampleFile(const std::string& path, const CellSetter& setCell,
                     const ReadControl& control = {});
+
+// The sample that the import reads from the file into an empty grid, for the commands that have
+// no grid. Throws as ReadSampleFile does.
+SampleTable ReadSampleTable(const std::string& path);

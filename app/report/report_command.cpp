@@ -42,12 +42,11 @@ ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
         } else if (option == "--name") {
             request.name = QString::fromLocal8Bit(value(haveName));
         } else if (option == "--digits") {
-            const std::optional<int> digits =
-                DigitsArgument(value(haveDigits), MinReportDigits, MaxReportDigits);
+            const std::optional<int> digits = DigitsArgument(value(haveDigits));
             if (!digits) {
                 throw BadReportUsage("после --digits нужно число значащих цифр от " +
-                                     std::to_string(MinReportDigits) + " до " +
-                                     std::to_string(MaxReportDigits));
+                                     std::to_string(FewestShownDigits) + " до " +
+                                     std::to_string(MostShownDigits));
             }
             request.digits = *digits;
         } else {
@@ -60,29 +59,20 @@ ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
 
 namespace {
 
-SampleTable ReadTable(const std::string& fileName) {
-    SampleTable table;
-    ReadSampleFile(fileName, [&table](int column, int row, std::string_view text) {
-        table.SetCell(column, row, std::string(text));
-    });
-    return table;
-}
-
 void ReportFailure(const QString& message) {
     std::fprintf(stderr, "sample2d: %s\n", message.toUtf8().constData());
 }
 
 }  // namespace
 
-// Every failure has its message, in Windows-1251.
 int WriteReport(const ReportRequest& request) {
     try {
-        const ReportPage page(ReadTable(request.sampleFile), request.digits, request.name);
+        const ReportPage page(ReadSampleTable(request.sampleFile), request.digits, request.name);
         const QByteArray bytes = page.PdfBytes();
         ReplaceFile(request.outputFile, std::string_view(bytes.constData(), bytes.size()));
         return ExitAllCalculated;
     } catch (const Error& error) {
-        ReportFailure(FromCp1251(error.Message()));
+        ReportFailure(ErrorText(error));
     } catch (const std::bad_alloc&) {
         ReportFailure(OutOfMemoryText);
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/report/report_content.h"
+#include "solution/shown_digits.h"
 #include "stats/errors.h"
 
 // sample2d --report FILE -o OUT.pdf [--name TEXT] [--digits N]: the report of the sample in
@@ -14,7 +14,7 @@ struct ReportRequest {
     std::string sampleFile;
     std::string outputFile;
     QString name;
-    int digits = DefaultReportDigits;
+    int digits = DefaultShownDigits;
 };
 
 // Its message is UTF-8, as the terminal's.

@@ -2,6 +2,7 @@
 #include "report_content.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "app/cp1251.h"
@@ -9,7 +10,7 @@
 #include "solution/quantity.h"
 #include "solution/solution_document.h"
 #include "solution/worked_solution.h"
-#include "stats/calculation.h"
+#include "stats/result_table.h"
 
 namespace {
 
@@ -28,35 +29,27 @@ QString Utf8(const std::string& text) {
 }
 
 // The six value labels' texts of a main window that calculated the table.
-class WindowTexts : public CalcReceiver {
-public:
-    void ShowResult(ResultLabel label, const std::string& text) override {
-        texts_[ResultIndex(label)] = FromCp1251(text);
+std::vector<ShownResult> ShownResults(const WorkedSolution& solution) {
+    std::vector<ShownResult> shown;
+    for (const ResultRow& row : ResultTable) {
+        const QuantityInfo& info = Info(QuantityOf(row.label));
+        shown.push_back({Utf8(std::string(info.title)),
+                         Utf8(std::string(info.symbol)) + " = " +
+                             FromCp1251(solution.WindowText(info.id).value_or(""))});
     }
-    void ShowInputError(std::optional<SampleCell>) override { failed_ = true; }
-    void SetDiagramEnabled(bool) override {}
+    return shown;
+}
 
-    std::vector<ShownResult> Shown() const {
-        if (failed_) throw ReportNotCalculated(ToCp1251(QString(InputErrorText)));
-        std::vector<ShownResult> shown;
-        for (std::size_t i = 0; i < ResultTable.size(); ++i) {
-            const QuantityInfo& info = Info(QuantityOf(ResultTable[i].label));
-            shown.push_back({Utf8(std::string(info.title)),
-                             Utf8(std::string(info.symbol)) + " = " + texts_[i]});
-        }
-        return shown;
+// The worked solution of a sample that the main window calculates.
+WorkedSolution CalculatedSolution(const SampleTable& table) {
+    std::optional<WorkedSolution> solution;
+    try {
+        solution.emplace(WorkedSolution::Solve(table));
+    } catch (const EConvertError&) {
+        throw ReportNotCalculated(InputErrorText);
     }
-
-private:
-    std::array<QString, ResultTable.size()> texts_;
-    bool failed_ = false;
-};
-
-std::vector<ShownResult> ShownResults(const SampleTable& table) {
-    CalcState state;
-    WindowTexts texts;
-    Calculate(table, state, texts);
-    return texts.Shown();
+    if (!solution->WindowFailure().empty()) throw ReportNotCalculated(InputErrorText);
+    return std::move(*solution);
 }
 
 // "y = 2·x + 1": the sign of the intercept becomes the operator.
@@ -92,9 +85,8 @@ QStringList SolutionLines(const WorkedSolution& solution, int digits) {
 
 ReportContent BuildReportContent(const SampleTable& table, int digits, const QString& name) {
     ReportContent content;
-    content.results = ShownResults(table);
-    // The cells converted for the main window, so they do for the solution.
-    const WorkedSolution solution = WorkedSolution::Solve(table);
+    const WorkedSolution solution = CalculatedSolution(table);
+    content.results = ShownResults(solution);
     content.name = name;
     content.date = QDate::currentDate();
     for (int row = 1; row <= SampleSize; ++row) {

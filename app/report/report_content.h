@@ -10,12 +10,8 @@
 #include "stats/sample_table.h"
 
 // The report's digits when nobody chose others, and the range a user may choose from.
-inline constexpr int DefaultReportDigits = 4;
-inline constexpr int MinReportDigits = 2;
-inline constexpr int MaxReportDigits = 15;
 
-// The sample cannot be calculated: the report is not made, with Calculate's own message
-// (in Windows-1251, as every failure's).
+// The sample cannot be calculated: the report is not made, with Calculate's own message.
 class ReportNotCalculated : public Error {
 public:
     using Error::Error;

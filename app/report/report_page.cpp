@@ -29,7 +29,7 @@ const QMarginsF PageMarginsMm(15, 12, 15, 12);
 const QString Heading = QStringLiteral("Расчет параметров двумерной выборки");
 // In Windows-1251, as every failure's message.
 Error PaintFailed() {
-    return Error(ToCp1251(u"Не удалось напечатать отчет"));
+    return Error("Не удалось напечатать отчет");
 }
 
 // The line of x on y; the window's line of y on x stays clGreen.
@@ -312,7 +312,7 @@ ReportPage::ReportPage(const SampleTable& table, int digits, const QString& name
         Diagram(table, state, filling);
         xOnY_ = LineOfXOnY(state, chart_->Series1());
     } catch (const Error& error) {
-        diagramFailure_ = FromCp1251(error.Message());
+        diagramFailure_ = ErrorText(error);
     }
 }
 

@@ -25,7 +25,7 @@ std::optional<ReportPage> Report(const SampleTable& table, int digits) {
     try {
         return std::optional<ReportPage>(std::in_place, table, digits, QString());
     } catch (const ReportNotCalculated& error) {
-        TheMessageBoxes().ShowErrorMessage(FromCp1251(error.Message()));
+        TheMessageBoxes().ShowErrorMessage(ErrorText(error));
         return std::nullopt;
     }
 }

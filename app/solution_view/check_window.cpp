@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
 #include "app/window_placement.h"
@@ -269,7 +270,7 @@ void CheckWindow::SaveAnswers() {
     try {
         ReplaceFile(LocalPath(fileName_), AnswersFileText(Sheet(), &verdicts_));
     } catch (const Error& error) {
-        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_, Q(error.Message())));
+        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_, ErrorText(error)));
     }
 }
 
@@ -285,7 +286,7 @@ void CheckWindow::LoadFile(const QString& fileName) {
     try {
         answers = ParseAnswers(ReadAnswersFile(LocalPath(fileName)));
     } catch (const Error& error) {
-        TheMessageBoxes().ShowErrorMessage(OpenFailedText.arg(fileName, Q(error.Message())));
+        TheMessageBoxes().ShowErrorMessage(OpenFailedText.arg(fileName, ErrorText(error)));
         return;
     }
     for (std::size_t i = 0; i < rows_.size(); ++i) {

@@ -31,6 +31,7 @@
 #include "app/solution_view/last_calculation.h"
 #include "app/window_placement.h"
 #include "sample_file/replacement_file.h"
+#include "solution/shown_digits.h"
 #include "solution/solution_document.h"
 #include "stats/errors.h"
 
@@ -45,9 +46,6 @@ const char* const PrintReportText = "Печать отчёта…";
 const char* const FirstFileName = "Ход решения";
 const QString SaveFailedText = QStringLiteral("Не удалось сохранить ход решения в файл «%1»");
 
-constexpr int MinDigits = 2;
-constexpr int MaxDigits = 15;
-constexpr int DefaultDigits = 4;
 // Room for the table of the 50 rows at the default digits and a page of steps; a smaller
 // screen, or one that scales, gets nine tenths of its space.
 constexpr QSize DesignedSize(780, 820);
@@ -86,8 +84,8 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     changedLine_->setStyleSheet("QLabel { background: #fff2b3; padding: 4px; }");
     changedLine_->hide();
     digits_->setObjectName("Digits");
-    digits_->setRange(MinDigits, MaxDigits);
-    digits_->setValue(DefaultDigits);
+    digits_->setRange(FewestShownDigits, MostShownDigits);
+    digits_->setValue(DefaultShownDigits);
     view_->setObjectName("SolutionView");
     view_->setOpenLinks(false);
     // A part of the text can be selected and copied with the keyboard too.

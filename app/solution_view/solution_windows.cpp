@@ -15,6 +15,7 @@
 #include "app/solution_view/check_window.h"
 #include "app/solution_view/last_calculation.h"
 #include "app/solution_view/solution_window.h"
+#include "solution/shown_digits.h"
 #include "solution/solution_document.h"
 
 namespace {
@@ -124,5 +125,5 @@ void SolutionWindows::ShowSolution() {
 // The report shows the sample of a successful Calculate, as the result labels do.
 void SolutionWindows::PrintReport() {
     OpenReportPreview(QApplication::activeWindow(), succeeded_ ? &lastCalculation_->table : nullptr,
-                      DefaultReportDigits);
+                      DefaultShownDigits);
 }

@@ -19,14 +19,6 @@ struct CheckFailure {
     std::string message;
 };
 
-SampleTable ReadSample(const std::string& path) {
-    SampleTable table;
-    ReadSampleFile(path, [&table](int column, int row, std::string_view text) {
-        table.SetCell(column, row, std::string(text));
-    });
-    return table;
-}
-
 // A TAB or line end inside a field would break the table: they show as spaces.
 std::string Field(std::string text) {
     for (char& byte : text) {
@@ -54,7 +46,7 @@ int Check(const std::string& sampleFile, const std::string& answersFile, bool sh
           std::FILE* err) {
     std::optional<WorkedSolution> solution;
     try {
-        solution.emplace(WorkedSolution::Solve(ReadSample(sampleFile)));
+        solution.emplace(WorkedSolution::Solve(ReadSampleTable(sampleFile)));
     } catch (const EConvertError&) {
         throw CheckFailure{sampleFile, InputErrorText};
     } catch (const Error& error) {

@@ -70,9 +70,12 @@ CommandLine StepsCommand(std::vector<std::string> files, bool tsv,
     CommandLine commandLine{CommandLine::Command::Steps, std::move(files), {}};
     commandLine.tsv = tsv;
     if (digitsText) {
-        const std::optional<int> digits =
-            DigitsArgument(*digitsText, FewestStepDigits, MostStepDigits);
-        if (!digits) return BadUsage("после --digits нужно целое число от 2 до 15");
+        const std::optional<int> digits = DigitsArgument(*digitsText);
+        if (!digits) {
+            return BadUsage("после --digits нужно целое число от " +
+                            std::to_string(FewestShownDigits) + " до " +
+                            std::to_string(MostShownDigits));
+        }
         commandLine.digits = *digits;
     }
     return commandLine;
@@ -88,11 +91,11 @@ CommandLine CheckCommand(std::vector<std::string> files, bool show, bool print) 
 
 }  // namespace
 
-std::optional<int> DigitsArgument(std::string_view text, int fewest, int most) {
+std::optional<int> DigitsArgument(std::string_view text) {
     int digits = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), digits);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (digits < fewest || digits > most) return std::nullopt;
+    if (digits < FewestShownDigits || digits > MostShownDigits) return std::nullopt;
     return digits;
 }
 

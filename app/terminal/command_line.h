@@ -7,9 +7,7 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr int DefaultStepDigits = 4;
-inline constexpr int FewestStepDigits = 2;
-inline constexpr int MostStepDigits = 15;
+#include "solution/shown_digits.h"
 
 // What the program is asked to do by its arguments (without the program's own name).
 struct CommandLine {
@@ -23,7 +21,7 @@ struct CommandLine {
     std::string problem;
     // Steps: the table of quantities instead of the worked solution, and the digits shown.
     bool tsv = false;
-    int digits = DefaultStepDigits;
+    int digits = DefaultShownDigits;
     // Check: --show, the exact values beside the student's.
     bool show = false;
 };
@@ -34,5 +32,5 @@ struct CommandLine {
 // so that the command line is understood before Qt needs a display.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The N of a --digits N, or nothing when it is not a whole number from fewest to most.
-std::optional<int> DigitsArgument(std::string_view text, int fewest, int most);
+// The N of a --digits N, or nothing when it is not a whole number of shown digits.
+std::optional<int> DigitsArgument(std::string_view text);

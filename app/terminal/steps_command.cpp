@@ -13,10 +13,6 @@
 
 namespace {
 
-std::string Utf8(const std::string& cp1251) {
-    return FromCp1251(cp1251).toUtf8().toStdString();
-}
-
 // The worked solution of a file, or the message why there is none (UTF-8).
 struct FileSolution {
     std::optional<WorkedSolution> solution;
@@ -24,19 +20,15 @@ struct FileSolution {
 };
 
 FileSolution Solve(const std::string& fileName) {
-    SampleTable table;
     try {
-        ReadSampleFile(fileName, [&table](int column, int row, std::string_view text) {
-            table.SetCell(column, row, std::string(text));
-        });
-        return {WorkedSolution::Solve(table), {}};
+        return {WorkedSolution::Solve(ReadSampleTable(fileName)), {}};
     } catch (const CellConversionError& error) {
         const char* column = error.Column() == SampleTable::ColumnX ? "x" : "y";
         return {std::nullopt, std::string(InputErrorText) + ": строка " +
                                   std::to_string(error.Row()) + ", " + column + ": " +
-                                  Utf8(error.Message())};
+                                  Utf8ErrorText(error)};
     } catch (const Error& error) {
-        return {std::nullopt, Utf8(error.Message())};
+        return {std::nullopt, Utf8ErrorText(error)};
     } catch (const std::bad_alloc&) {
         return {std::nullopt, OutOfMemoryText};
     }
@@ -48,8 +40,8 @@ std::string TsvLines(const std::string& shownName, const WorkedSolution& solutio
         const Quantity q = info.id;
         lines += shownName + "\t" + std::string(info.name) + "\t" + solution.Text(q, digits) +
                  "\t" + solution.Scientific30(q) + "\t" +
-                 Utf8(solution.WindowText(q).value_or("")) + "\t" + solution.UndefinedReason(q) +
-                 "\n";
+                 Utf8FromCp1251(solution.WindowText(q).value_or("")) + "\t" +
+                 solution.UndefinedReason(q) + "\n";
     }
     return lines;
 }

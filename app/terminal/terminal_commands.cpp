@@ -16,44 +16,56 @@
 
 namespace {
 
-const char* const HelpText =
-    "Использование: sample2d [ФАЙЛ]\n"
-    "         или:  sample2d --print ФАЙЛ...\n"
-    "         или:  sample2d --steps [--tsv] [--digits N] ФАЙЛ...\n"
-    "         или:  sample2d --check ФАЙЛ ОТВЕТЫ [--show]\n"
-    "         или:  sample2d --report ФАЙЛ -o ОТЧЕТ.pdf [--name ТЕКСТ] [--digits N]\n"
-    "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
-    "\n"
-    "Без параметров открывает окно программы. С ФАЙЛОМ открывает окно и импортирует\n"
-    "выборку из него, как команда «Файл → Импорт выборки».\n"
-    "\n"
-    "  --print ФАЙЛ...  без окна: импортировать выборку из каждого файла, рассчитать ее\n"
-    "                   и вывести строку: имя файла, затем x̄, ȳ, R(x,y), r(x,y), a1 и a0\n"
-    "                   через табуляцию; при ошибке после показанных до нее значений\n"
-    "                   следует текст ошибки\n"
-    "  --steps ФАЙЛ...  без окна: вывести ход решения для каждого файла (таблицу, суммы,\n"
-    "                   средние, дисперсии, r, уравнения регрессии, проверку значимости\n"
-    "                   и доверительный интервал для ρ)\n"
-    "  --tsv            с --steps: вместо хода решения по строке на величину: имя файла,\n"
-    "                   имя величины, значение, точное значение (30 цифр), текст\n"
-    "                   главного окна, примечание — через табуляцию\n"
-    "  --check ФАЙЛ ОТВЕТЫ\n"
-    "                   без окна: проверить значения студента из файла ОТВЕТЫ (строки\n"
-    "                   «имя = значение») по решению для выборки из ФАЙЛА; строка на\n"
-    "                   ответ: имя, значение, вердикт, точное значение, пояснение\n"
-    "  --show           с --check: показать точные значения\n"
-    "  --report ФАЙЛ -o ОТЧЕТ.pdf\n"
-    "                   без окна: записать отчет о выборке из ФАЙЛА в ОТЧЕТ.pdf (формат A4):\n"
-    "                   выборку, результаты, ход решения и диаграмму рассеивания\n"
-    "  --name ТЕКСТ     с --report: строка «Выполнил: ТЕКСТ» в отчете\n"
-    "  --digits N       с --steps или --report: значащих цифр (от 2 до 15, по умолчанию 4)\n"
-    "  --help           показать эту справку и выйти\n"
-    "  --version        показать версию и выйти\n"
-    "\n"
-    "Десятичный разделитель берется из региональных настроек (LC_ALL, LC_NUMERIC, LANG).\n"
-    "Код выхода: 0, если все файлы рассчитаны; 1, если хотя бы один не рассчитан;\n"
-    "2 при неверном вызове. Для --check: 0, если все ответы приняты; 1, если какой-то\n"
-    "неверен или строка ответов не прочитана; 2, если файл не прочитан.\n";
+// The help text, with the range of --digits as the parsers take it.
+std::string HelpText() {
+    return std::string(
+               "Использование: sample2d [ФАЙЛ]\n"
+               "         или:  sample2d --print ФАЙЛ...\n"
+               "         или:  sample2d --steps [--tsv] [--digits N] ФАЙЛ...\n"
+               "         или:  sample2d --check ФАЙЛ ОТВЕТЫ [--show]\n"
+               "         или:  sample2d --report ФАЙЛ -o ОТЧЕТ.pdf [--name ТЕКСТ] [--digits N]\n"
+               "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
+               "\n"
+               "Без параметров открывает окно программы. С ФАЙЛОМ открывает окно и импортирует\n"
+               "выборку из него, как команда «Файл → Импорт выборки».\n"
+               "\n"
+               "  --print ФАЙЛ...  без окна: импортировать выборку из каждого файла, рассчитать "
+               "ее\n"
+               "                   и вывести строку: имя файла, затем x̄, ȳ, R(x,y), r(x,y), a1 и "
+               "a0\n"
+               "                   через табуляцию; при ошибке после показанных до нее значений\n"
+               "                   следует текст ошибки\n"
+               "  --steps ФАЙЛ...  без окна: вывести ход решения для каждого файла (таблицу, "
+               "суммы,\n"
+               "                   средние, дисперсии, r, уравнения регрессии, проверку "
+               "значимости\n"
+               "                   и доверительный интервал для ρ)\n"
+               "  --tsv            с --steps: вместо хода решения по строке на величину: имя "
+               "файла,\n"
+               "                   имя величины, значение, точное значение (30 цифр), текст\n"
+               "                   главного окна, примечание — через табуляцию\n"
+               "  --check ФАЙЛ ОТВЕТЫ\n"
+               "                   без окна: проверить значения студента из файла ОТВЕТЫ (строки\n"
+               "                   «имя = значение») по решению для выборки из ФАЙЛА; строка на\n"
+               "                   ответ: имя, значение, вердикт, точное значение, пояснение\n"
+               "  --show           с --check: показать точные значения\n"
+               "  --report ФАЙЛ -o ОТЧЕТ.pdf\n"
+               "                   без окна: записать отчет о выборке из ФАЙЛА в ОТЧЕТ.pdf (формат "
+               "A4):\n"
+               "                   выборку, результаты, ход решения и диаграмму рассеивания\n"
+               "  --name ТЕКСТ     с --report: строка «Выполнил: ТЕКСТ» в отчете\n"
+               "  --digits N       с --steps или --report: значащих цифр (от ") +
+           std::to_string(FewestShownDigits) + " до " + std::to_string(MostShownDigits) +
+           ", по умолчанию " + std::to_string(DefaultShownDigits) +
+           ")\n"
+           "  --help           показать эту справку и выйти\n"
+           "  --version        показать версию и выйти\n"
+           "\n"
+           "Десятичный разделитель берется из региональных настроек (LC_ALL, LC_NUMERIC, LANG).\n"
+           "Код выхода: 0, если все файлы рассчитаны; 1, если хотя бы один не рассчитан;\n"
+           "2 при неверном вызове. Для --check: 0, если все ответы приняты; 1, если какой-то\n"
+           "неверен или строка ответов не прочитана; 2, если файл не прочитан.\n";
+}
 
 const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
 
@@ -66,24 +78,20 @@ public:
     }
     void ShowInputError(std::optional<SampleCell>) override { failure_ = InputErrorText; }
     void SetDiagramEnabled(bool) override {}
-    // A failure before the calculation: the file's error, a Windows-1251 text like the cells.
-    void ShowFileError(const std::string& message) { failure_ = Utf8(message); }
+    // A failure before the calculation, in UTF-8.
+    void ShowFileError(const std::string& message) { failure_ = message; }
 
     bool Failed() const { return !failure_.empty(); }
 
     // The fields after the file name, in UTF-8.
     std::string Fields() const {
         std::string fields;
-        for (const std::string& text : texts_) fields += "\t" + Utf8(text);
+        for (const std::string& text : texts_) fields += "\t" + Utf8FromCp1251(text);
         if (Failed()) fields += "\t" + failure_;
         return fields;
     }
 
 private:
-    static std::string Utf8(const std::string& cp1251) {
-        return FromCp1251(cp1251).toUtf8().toStdString();
-    }
-
     std::array<std::string, ResultTable.size()> texts_;
     // In UTF-8.
     std::string failure_;
@@ -93,11 +101,9 @@ ShownResults Results(const std::string& fileName) {
     ShownResults results;
     SampleTable table;
     try {
-        ReadSampleFile(fileName, [&table](int column, int row, std::string_view text) {
-            table.SetCell(column, row, std::string(text));
-        });
+        table = ReadSampleTable(fileName);
     } catch (const Error& error) {
-        results.ShowFileError(error.Message());
+        results.ShowFileError(Utf8ErrorText(error));
         return results;
     } catch (const std::bad_alloc&) {
         // A file whose cells do not fit into memory fails alone; the next one is read all the same.
@@ -125,7 +131,7 @@ bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
 int RunTerminalCommand(const CommandLine& commandLine) {
     switch (commandLine.command) {
         case CommandLine::Command::Help:
-            std::fputs(HelpText, stdout);
+            std::fputs(HelpText().c_str(), stdout);
             break;
         case CommandLine::Command::Version:
             std::fputs("sample2d " SAMPLE2D_VERSION "\n", stdout);

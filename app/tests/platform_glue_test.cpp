@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QEvent>
+#include <functional>
 #include <string>
 
 #include "app/application.h"
 #include "app/cp1251.h"
 #include "app/regional_settings.h"
+#include "app/report/report_command.h"
+#include "app/report/report_content.h"
+#include "check/answers_text.h"
+#include "file_io/file_io_error.h"
+#include "sample_file/import_errors.h"
+#include "solution/exact_sample.h"
+#include "stats/errors.h"
 #include "window_test_support.h"
 
 class PlatformGlueTest : public QObject {
@@ -26,6 +34,8 @@ private slots:
     void applicationTitle();
     void fullStopRule_data();
     void fullStopRule();
+    void everyErrorTypeShowsItsMessageDecoded_data();
+    void everyErrorTypeShowsItsMessageDecoded();
 };
 
 void PlatformGlueTest::everyByteRoundTripsThroughItsOwnCharacter() {
@@ -124,22 +134,82 @@ void PlatformGlueTest::applicationTitle() {
 }
 
 void PlatformGlueTest::fullStopRule_data() {
-    QTest::addColumn<QByteArray>("message");
-    QTest::addColumn<QByteArray>("shown");
-    QTest::newRow("letter") << QByteArray("File not found") << QByteArray("File not found.");
-    QTest::newRow("digit") << QByteArray("I/O error 21") << QByteArray("I/O error 21.");
-    QTest::newRow("slash is above the point") << QByteArray("a/") << QByteArray("a/.");
-    QTest::newRow("Cyrillic letter") << QByteArray("\xE0") << QByteArray("\xE0.");
-    QTest::newRow("point") << QByteArray("done.") << QByteArray("done.");
-    QTest::newRow("parenthesis") << QByteArray("(x)") << QByteArray("(x)");
-    QTest::newRow("exclamation") << QByteArray("x!") << QByteArray("x!");
-    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << QString("File not found") << QString("File not found.");
+    QTest::newRow("digit") << QString("I/O error 21") << QString("I/O error 21.");
+    QTest::newRow("slash is above the point") << QString("a/") << QString("a/.");
+    QTest::newRow("Cyrillic letter") << QString("а") << QString("а.");
+    QTest::newRow("point") << QString("done.") << QString("done.");
+    QTest::newRow("parenthesis") << QString("(x)") << QString("(x)");
+    QTest::newRow("exclamation") << QString("x!") << QString("x!");
+    QTest::newRow("empty") << QString() << QString();
 }
 
 void PlatformGlueTest::fullStopRule() {
-    QFETCH(QByteArray, message);
-    QFETCH(QByteArray, shown);
-    QCOMPARE(QByteArray::fromStdString(WithFullStop(message.toStdString())), shown);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(WithFullStop(message), shown);
+}
+
+using Thrower = std::function<void()>;
+Q_DECLARE_METATYPE(Thrower)
+
+// Every type of error a command can meet, thrown where the default error box catches it: every
+// message is UTF-8 but the cell's, whose bytes are Windows-1251, and each arrives as written.
+void PlatformGlueTest::everyErrorTypeShowsItsMessageDecoded_data() {
+    QTest::addColumn<Thrower>("thrower");
+    QTest::addColumn<QString>("shown");
+    const std::string cyrillicCell = "\xE0\xE1";  // «аб»
+    const QString notANumber = "'аб' is not a valid floating point value.";
+    QTest::newRow("EConvertError")
+        << Thrower([=] { throw EConvertError(cyrillicCell); }) << notANumber;
+    QTest::newRow("CellConversionError")
+        << Thrower([=] { throw CellConversionError(EConvertError(cyrillicCell), 1, 7); })
+        << notANumber;
+    QTest::newRow("EInvalidOp") << Thrower([] { throw EInvalidOp(); })
+                                << QString("Invalid floating point operation.");
+    QTest::newRow("EZeroDivide") << Thrower([] { throw EZeroDivide(); })
+                                 << QString("Floating point division by zero.");
+    QTest::newRow("EOverflow") << Thrower([] { throw EOverflow(); })
+                               << QString("Floating point overflow.");
+    QTest::newRow("EUnderflow") << Thrower([] { throw EUnderflow(); })
+                                << QString("Floating point underflow.");
+    QTest::newRow("FileIoError") << Thrower([] { throw FileIoError(2); })
+                                 << QString("File not found.");
+    QTest::newRow("ImportCancelled")
+        << Thrower([] { throw ImportCancelled(); }) << QString("Import cancelled.");
+    QTest::newRow("FieldTooLongError")
+        << Thrower([] { throw FieldTooLongError(3, 4096); })
+        << QString(
+               "Строка данных 3 содержит слишком длинное поле: в ячейке может быть не более "
+               "4096 символов. Импорт остановлен на этой строке.");
+    QTest::newRow("AnswersFileTooLarge")
+        << Thrower([] { throw AnswersFileTooLarge(); })
+        << QString("Файл ответов больше 1048576 байт: это не файл ответов.");
+    QTest::newRow("AnswerLineTooLong") << Thrower([] { throw AnswerLineTooLong(7); })
+                                       << QString("Строка 7 файла ответов длиннее 4096 байт.");
+    QTest::newRow("BadReportUsage")
+        << Thrower([] { throw BadReportUsage("параметр «-o» задан дважды"); })
+        << QString("параметр «-o» задан дважды.");
+    QTest::newRow("ReportNotCalculated")
+        << Thrower([] { throw ReportNotCalculated("Ввод значений произведен некорректно"); })
+        << QString("Ввод значений произведен некорректно.");
+    QTest::newRow("Error") << Thrower([] { throw Error("Не удалось нарисовать диаграмму"); })
+                           << QString("Не удалось нарисовать диаграмму.");
+}
+
+void PlatformGlueTest::everyErrorTypeShowsItsMessageDecoded() {
+    QFETCH(Thrower, thrower);
+    QFETCH(QString, shown);
+    RecordingMessageBoxes boxes;
+    ReplaceMessageBoxes(&boxes);
+    Application::WithDefaultErrorBox(thrower)();
+    ReplaceMessageBoxes(nullptr);
+    QCOMPARE(boxes.defaultErrors.size(), std::size_t(1));
+    const QString& text = boxes.defaultErrors.front().second;
+    QVERIFY2(!text.contains(QChar::ReplacementCharacter), qPrintable(text));
+    QCOMPARE(text, shown);
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(PlatformGlueTest)
