@@ -4,12 +4,12 @@
 // the cells as they stand, and a text with the other separator is refused. The C library, which
 // knows each locale on its own, confirms the separator that the table expects.
 #include <QClipboard>
-#include <QProcess>
 #include <clocale>
 #include <map>
 #include <memory>
 
 #include "app/regional_settings.h"
+#include "app/tests/program_run.h"
 #include "app/user_texts.h"
 #include "window_test_support.h"
 
@@ -84,11 +84,9 @@ void LocaleTest::Import(const QByteArray& bytes) {
 QString LocaleTest::Print(const QByteArray& bytes) const {
     const QString path = fixture->folder.filePath("print.txt");
     WriteFile(path, bytes);
-    QProcess process;
-    process.setWorkingDirectory(fixture->folder.path());
-    process.start(SAMPLE2D_PROGRAM, {"--print", "print.txt"});
-    if (!process.waitForFinished(30000)) return "no end";
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return RunInFolder(SAMPLE2D_PROGRAM, {"--print", "print.txt"}, fixture->folder.path(),
+                       QProcessEnvironment::systemEnvironment())
+        .out;
 }
 
 void LocaleTest::typedPointBecomesTheMark() {

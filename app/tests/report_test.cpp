@@ -213,7 +213,7 @@ private:
     QString Tool(const QString& tool, const QStringList& arguments) const;
     QString PdfText(const QString& pdf, bool layout) const;
 
-    QTemporaryDir folder;
+    ProgramFolder folder;
     QTemporaryDir runtime;
 };
 
@@ -233,9 +233,8 @@ Run ReportTest::Sample2d(const QStringList& arguments) const {
 }
 
 QString ReportTest::WriteSample(const QString& name, const SampleTable& table) const {
-    const QString path = folder.filePath(name);
-    WriteFile(path, SampleFileBytes(table));
-    return path;
+    folder.Write(name, SampleFileBytes(table));
+    return folder.filePath(name);
 }
 
 QString ReportTest::Tool(const QString& tool, const QStringList& arguments) const {
@@ -430,9 +429,9 @@ void ReportTest::failsWithoutWriting() {
     WriteSample("good.txt", MakeTable(row, row));
     WriteSample("word.txt", MakeTable(row, [](int i) { return i == 50 ? "abc" : Integer(i); }));
     WriteSample("constant.txt", MakeTable([](int) { return "3"; }, row));
-    WriteFile(folder.filePath("short.txt"), "1\t2\r\n");
+    folder.Write("short.txt", "1\t2\r\n");
     QDir(folder.path()).mkpath("folder");
-    WriteFile(folder.filePath("old.pdf"), "old content");
+    folder.Write("old.pdf", "old content");
     const Run run = Sample2d({"--report", sample, "-o", output});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "sample2d: " + message + "\n");
