@@ -18,6 +18,8 @@
 
 #include "app/application.h"
 #include "app/terminal/command_line.h"
+#include "solution/quantity.h"
+#include "stats/result_table.h"
 #include "window_test_support.h"
 
 namespace {
@@ -764,15 +766,17 @@ void ClipboardTest::fileFromTheCommandLineIsImportedAndProposed() {
 void ClipboardTest::valueLabelsAreNamedForScreenReaders() {
     Paste(LinearSampleText("\n"));
     WindowFixture::Key(Qt::Key_U, Qt::AltModifier);
-    const std::pair<const char*, QString> labels[] = {{"Label5", "x̄"},       {"Label6", "ȳ"},
-                                                      {"Label13", "R(x,y)"}, {"Label14", "r(x,y)"},
-                                                      {"Label1", "a1"},      {"Label2", "a0"}};
+    // From the window's top row down.
     const QString values[] = {"25,5", "52", "425", "1", "2", "1"};
-    for (size_t i = 0; i < std::size(labels); ++i) {
-        QLabel* label = fixture->Form1().findChild<QLabel*>(labels[i].first);
+    for (size_t i = 0; i < ResultTable.size(); ++i) {
+        const ResultRow& result = ResultTable[i];
+        QLabel* label = fixture->Form1().findChild<QLabel*>(result.valueLabel);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
         QVERIFY(accessible);
-        QCOMPARE(accessible->text(QAccessible::Name), labels[i].second);
+        // The symbol that the worked solution writes for the quantity.
+        const QuantityInfo& quantity = Info(QuantityOf(result.label));
+        QCOMPARE(accessible->text(QAccessible::Name),
+                 QString::fromUtf8(quantity.symbol.data(), quantity.symbol.size()));
         QCOMPARE(accessible->text(QAccessible::Value), values[i]);
         QAccessibleTextInterface* text = accessible->textInterface();
         QVERIFY(text);

@@ -25,6 +25,7 @@
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
 #include "stats/number_text.h"
+#include "stats/result_table.h"
 #include "stats/tests/cell_texts.h"
 
 namespace {
@@ -100,24 +101,6 @@ public:
     std::vector<std::pair<ResultLabel, QString>> texts;
     bool failed = false;
 };
-
-QString Symbol(ResultLabel label) {
-    switch (label) {
-        case ResultLabel::MeanX:
-            return "x̄";
-        case ResultLabel::MeanY:
-            return "ȳ";
-        case ResultLabel::CovXY:
-            return "R(x,y)";
-        case ResultLabel::CorrXY:
-            return "r(x,y)";
-        case ResultLabel::A1:
-            return "a1";
-        case ResultLabel::A0:
-            return "a0";
-    }
-    return {};
-}
 
 QString WithoutSpaces(QString text) {
     return text.remove(QRegularExpression("\\s"));
@@ -288,9 +271,10 @@ void ReportTest::reportsEveryNumber() {
     WindowTexts window;
     Calculate(table, state, window);
     QVERIFY(!window.failed);
-    QCOMPARE(window.texts.size(), std::size_t{6});
+    QCOMPARE(window.texts.size(), ResultTable.size());
     for (const auto& [label, shown] : window.texts) {
-        const QString result = WithoutSpaces(Symbol(label) + " = " + shown);
+        const QString symbol = QString::fromUtf8(ResultRowOf(label).quantity);
+        const QString result = WithoutSpaces(symbol + " = " + shown);
         QVERIFY2(text.contains(result), qPrintable(result));
     }
 
