@@ -19,12 +19,6 @@ SampleTable DirectSample() {
     return Samples().front().table;
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
 }  // namespace
 
 class CheckWindowTest : public WindowTest {
@@ -206,7 +200,7 @@ void CheckWindowTest::ctrlSSavesTheAnswersWithTheirVerdicts() {
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fixture->dialogs.proposedSaveNames, std::vector<QString>{"Ответы"});
     QVERIFY(fixture->boxes.errorMessages.empty());
-    const QString saved = QString::fromUtf8(ReadAll(path + ".txt"));
+    const QString saved = QString::fromUtf8(FileBytes(path + ".txt"));
     QVERIFY2(saved.contains("# Верно 1 из 2; первая ошибка: s²x\n"), qPrintable(saved));
     QVERIFY2(saved.contains("# x̄: верно\nmean_x = 21,51\n"), qPrintable(saved));
     QVERIFY2(saved.contains(

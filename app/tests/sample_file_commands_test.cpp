@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QAction>
-#include <QFile>
 #include <string>
 
 #include "app/application.h"
@@ -10,11 +9,6 @@
 namespace {
 
 const QString ExportErrorText = "Неправильно задан файл либо некорректно введены данные";
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 

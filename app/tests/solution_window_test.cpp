@@ -52,12 +52,6 @@ QString AsShown(const SampleTable& table, int digits) {
     return document.toPlainText();
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
 }  // namespace
 
 class SolutionWindowTest : public WindowTest {
@@ -352,7 +346,7 @@ void SolutionWindowTest::ctrlSSavesEachFileType() {
                           "Текст UTF-8 (*.txt)", "Отчёт PDF (*.pdf)"}));
     QVERIFY(fixture->boxes.errorMessages.empty());
     const QString path = fixture->folder.filePath("решение." + extension);
-    const QByteArray bytes = ReadAll(path);
+    const QByteArray bytes = FileBytes(path);
     const SolutionDocument document =
         BuildSolutionDocument(WorkedSolution::Solve(NoisySample()), 4);
     if (extension == "odt") {
@@ -377,7 +371,7 @@ void SolutionWindowTest::aTypedExtensionNamesTheFileType() {
     Calculate();
     SolutionWindow& window = OpenWithF3();
     SaveWithCtrlS(window, "решение.TXT", 0);
-    const QByteArray bytes = ReadAll(fixture->folder.filePath("решение.TXT"));
+    const QByteArray bytes = FileBytes(fixture->folder.filePath("решение.TXT"));
     QCOMPARE(bytes, QByteArray::fromStdString(RenderPlainText(
                         BuildSolutionDocument(WorkedSolution::Solve(NoisySample()), 4))));
     QVERIFY(!QFile::exists(fixture->folder.filePath("решение.TXT.odt")));

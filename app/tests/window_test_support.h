@@ -41,6 +41,12 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// The file's bytes; none if it cannot be read.
+inline QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class RecordingMessageBoxes : public MessageBoxes {
 public:
     void ShowErrorMessage(const QString& text) override { errorMessages.push_back(text); }
