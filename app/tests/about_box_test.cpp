@@ -10,16 +10,10 @@
 
 #include "window_test_support.h"
 
-class AboutBoxTest : public QObject {
+class AboutBoxTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        fixture = std::make_unique<WindowFixture>();
-        QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-    }
-    void cleanup() { fixture.reset(); }
-
     void showsItsTextsWithTheFocusOnOk();
     void enterClosesItAndEscLeavesItOpen();
     void spaceAndClickClose_data();
@@ -40,8 +34,6 @@ private:
         });
         fixture->Form1().findChild<QAction*>("N3")->trigger();
     }
-
-    std::unique_ptr<WindowFixture> fixture;
 };
 
 void AboutBoxTest::showsItsTextsWithTheFocusOnOk() {

@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/tests/program_run.h"
@@ -28,38 +27,25 @@ private slots:
     void badUsage();
 
 private:
-    Run Sample2d(const QStringList& arguments, const QString& program = SAMPLE2D_PROGRAM) const;
-    void Write(const QString& name, const QByteArray& bytes) const;
-
-    QTemporaryDir folder;
+    ProgramFolder folder;
 };
 
 void CheckTerminalTest::initTestCase() {
     QVERIFY(folder.isValid());
     WriteSampleFile(folder.filePath("sample.txt").toStdString(), Samples().front().table);
-    Write("answers.txt",
-          "# x̄ and s² of the sample\n"
-          "mean_x = 21,51\n"
-          "s²x = 45,16\n"
-          "s_x = 6,72\n"
-          "\n"
-          "conclusion = значим\n");
-    Write("right.txt", "x̄ = 21,5\r\nt_crit_05 = 2,02\r\n");
-    Write("bad-cells.txt", "1\tx\n");
-}
-
-void CheckTerminalTest::Write(const QString& name, const QByteArray& bytes) const {
-    QFile file(folder.filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-Run CheckTerminalTest::Sample2d(const QStringList& arguments, const QString& program) const {
-    return RunInFolder(program, arguments, folder.path(), WithoutDisplay("ru_RU.UTF-8"));
+    folder.Write("answers.txt",
+                 "# x̄ and s² of the sample\n"
+                 "mean_x = 21,51\n"
+                 "s²x = 45,16\n"
+                 "s_x = 6,72\n"
+                 "\n"
+                 "conclusion = значим\n");
+    folder.Write("right.txt", "x̄ = 21,5\r\nt_crit_05 = 2,02\r\n");
+    folder.Write("bad-cells.txt", "1\tx\n");
 }
 
 void CheckTerminalTest::printsFiveFieldsAnAnswerAndTheSummary() {
-    const Run run = Sample2d({"--check", "sample.txt", "answers.txt"});
+    const Run run = folder.Sample2d({"--check", "sample.txt", "answers.txt"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "");
     QCOMPARE(run.out,
@@ -71,7 +57,7 @@ void CheckTerminalTest::printsFiveFieldsAnAnswerAndTheSummary() {
 }
 
 void CheckTerminalTest::showGivesTheExactValues() {
-    const Run run = Sample2d({"--check", "--show", "sample.txt", "answers.txt"});
+    const Run run = folder.Sample2d({"--check", "--show", "sample.txt", "answers.txt"});
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.out.split('\n');
     QCOMPARE(lines[0], "mean_x\t21,51\tверно\t21,51\t");
@@ -80,7 +66,7 @@ void CheckTerminalTest::showGivesTheExactValues() {
 }
 
 void CheckTerminalTest::allAcceptedIsStatusZero() {
-    const Run run = Sample2d({"--check", "sample.txt", "right.txt"});
+    const Run run = folder.Sample2d({"--check", "sample.txt", "right.txt"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out,
              "mean_x\t21,5\tверно\t\t\n"
@@ -89,8 +75,8 @@ void CheckTerminalTest::allAcceptedIsStatusZero() {
 }
 
 void CheckTerminalTest::skippedLinesAreToldWithTheirNumbers() {
-    Write("skipped.txt", "x̄ = 21,5\nfoo = 1\nr = abc\nx̄ = 21,51\nno equals\n");
-    const Run run = Sample2d({"--check", "sample.txt", "skipped.txt"});
+    folder.Write("skipped.txt", "x̄ = 21,5\nfoo = 1\nr = abc\nx̄ = 21,51\nno equals\n");
+    const Run run = folder.Sample2d({"--check", "sample.txt", "skipped.txt"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, "mean_x\t21,5\tверно\t\t\nВерно 1 из 1\n");
     QCOMPARE(run.err,
@@ -111,19 +97,20 @@ void CheckTerminalTest::fileNamesThatAreNoUtf8ShowAsQuestionMarks() {
     close(descriptor);
     // QProcess would pass the arguments through UTF-16: the shell gives the bytes as they are.
     const Run run =
-        Sample2d({"-c", "exec \"$0\" --check sample.txt \"$(printf 'bad\\377\\376.txt')\"",
-                  SAMPLE2D_PROGRAM},
-                 "/bin/sh");
+        RunInFolder("/bin/sh",
+                    {"-c", "exec \"$0\" --check sample.txt \"$(printf 'bad\\377\\376.txt')\"",
+                     SAMPLE2D_PROGRAM},
+                    folder.path(), WithoutDisplay("ru_RU.UTF-8"));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "sample2d: bad??.txt:1: нет такой величины «foo»: строка пропущена\n");
 }
 
 // «связь = прямая весьма высокая» in Windows-1251 with CR LF.
 void CheckTerminalTest::windows1251AndCrLf() {
-    Write("cp1251.txt",
-          "\xF1\xE2\xFF\xE7\xFC = \xEF\xF0\xFF\xEC\xE0\xFF \xE2\xE5\xF1\xFC\xEC\xE0 "
-          "\xE2\xFB\xF1\xEE\xEA\xE0\xFF\r\nsum_x = 1075,5\r\n");
-    const Run run = Sample2d({"--check", "sample.txt", "cp1251.txt"});
+    folder.Write("cp1251.txt",
+                 "\xF1\xE2\xFF\xE7\xFC = \xEF\xF0\xFF\xEC\xE0\xFF \xE2\xE5\xF1\xFC\xEC\xE0 "
+                 "\xE2\xFB\xF1\xEE\xEA\xE0\xFF\r\nsum_x = 1075,5\r\n");
+    const Run run = folder.Sample2d({"--check", "sample.txt", "cp1251.txt"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(
         run.out,
@@ -145,7 +132,7 @@ void CheckTerminalTest::fileErrorsAreStatusTwo_data() {
 void CheckTerminalTest::fileErrorsAreStatusTwo() {
     QFETCH(QStringList, files);
     QFETCH(QString, message);
-    const Run run = Sample2d(QStringList{"--check"} + files);
+    const Run run = folder.Sample2d(QStringList{"--check"} + files);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, "");
     if (!message.isEmpty()) QCOMPARE(run.err, message);
@@ -163,7 +150,7 @@ void CheckTerminalTest::badUsage_data() {
 
 void CheckTerminalTest::badUsage() {
     QFETCH(QStringList, arguments);
-    const Run run = Sample2d(arguments);
+    const Run run = folder.Sample2d(arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, "");
     QVERIFY(run.err.endsWith("Справка: sample2d --help\n"));

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 
 #include "app/solution_view/check_window.h"
 #include "app/solution_view/solution_window.h"
@@ -20,21 +19,12 @@ SampleTable DirectSample() {
     return Samples().front().table;
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
 }  // namespace
 
-class CheckWindowTest : public QObject {
+class CheckWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup() { fixture.reset(); }
-
     void f4BeforeAnyCalculateAsksForOne();
     void f4FromTheDiagramWindowAndTheSolutionWindowsButton();
     void resultBlockContextMenuHasTheCheck();
@@ -80,17 +70,7 @@ private:
             }
         }
     }
-
-    std::unique_ptr<WindowFixture> fixture;
-    std::unique_ptr<QTemporaryDir> folder;
 };
-
-void CheckWindowTest::init() {
-    fixture = std::make_unique<WindowFixture>();
-    QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-}
 
 void CheckWindowTest::f4BeforeAnyCalculateAsksForOne() {
     QVERIFY(!fixture->Form1().Check());
@@ -215,19 +195,19 @@ void CheckWindowTest::ctrlSSavesTheAnswersWithTheirVerdicts() {
     CheckWindow& window = OpenWithF4();
     TypeInto(window, "mean_x", "21,51");
     TypeInto(window, "s2_x", "45,16");
-    const QString path = folder->filePath("ответы");
+    const QString path = fixture->folder.filePath("ответы");
     fixture->dialogs.answer = path;
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fixture->dialogs.proposedSaveNames, std::vector<QString>{"Ответы"});
     QVERIFY(fixture->boxes.errorMessages.empty());
-    const QString saved = QString::fromUtf8(ReadAll(path + ".txt"));
+    const QString saved = QString::fromUtf8(FileBytes(path + ".txt"));
     QVERIFY2(saved.contains("# Верно 1 из 2; первая ошибка: s²x\n"), qPrintable(saved));
     QVERIFY2(saved.contains("# x̄: верно\nmean_x = 21,51\n"), qPrintable(saved));
     QVERIFY2(saved.contains(
                  "# s²x: неверно — D_B(x) вместо s²x (делитель n вместо n − 1)\ns2_x = 45,16\n"),
              qPrintable(saved));
     // A file that cannot be written says so and keeps nothing half-written.
-    fixture->dialogs.answer = folder->filePath("missing/folder.txt");
+    fixture->dialogs.answer = fixture->folder.filePath("missing/folder.txt");
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
     QVERIFY(fixture->boxes.errorMessages.front().startsWith("Не удалось сохранить ответы"));
@@ -238,7 +218,7 @@ void CheckWindowTest::ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines() {
     Calculate();
     CheckWindow& window = OpenWithF4();
     TypeInto(window, "r", "0,5");
-    const QString path = folder->filePath("answers.txt");
+    const QString path = fixture->folder.filePath("answers.txt");
     // Windows-1251 with CR LF: «x̄» is no Windows-1251 text, so the name is used.
     WriteFile(path,
               "# \xEE\xF2\xE2\xE5\xF2\xFB\r\nmean_x = 21,51\r\nfoo = 1\r\n"
@@ -253,7 +233,7 @@ void CheckWindowTest::ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines() {
     QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
     QVERIFY2(fixture->boxes.errorMessages.front().contains("3: нет такой величины «foo»"),
              qPrintable(fixture->boxes.errorMessages.front()));
-    fixture->dialogs.answer = folder->filePath("missing.txt");
+    fixture->dialogs.answer = fixture->folder.filePath("missing.txt");
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(fixture->boxes.errorMessages.size(), 2u);
     QCOMPARE(Field(window, "mean_x").text(), "21,51");

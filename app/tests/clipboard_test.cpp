@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QRect>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +18,8 @@
 
 #include "app/application.h"
 #include "app/terminal/command_line.h"
+#include "solution/quantity.h"
+#include "stats/result_table.h"
 #include "window_test_support.h"
 
 namespace {
@@ -75,21 +76,10 @@ void WriteBytesFile(const std::string& path, const std::string& bytes) {
 Q_DECLARE_METATYPE(Cells)
 Q_DECLARE_METATYPE(Keys)
 
-class ClipboardTest : public QObject {
+class ClipboardTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder->isValid());
-        fixture = std::make_unique<WindowFixture>();
-        QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-    }
-    void cleanup() {
-        fixture.reset();
-        folder.reset();
-    }
-
     void pasteBlock_data();
     void pasteBlock();
     void pasteLeavesTheResultsAlone();
@@ -172,9 +162,6 @@ private:
             fixture->Grid().SetCell(2, row, "y" + std::to_string(row));
         }
     }
-
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<WindowFixture> fixture;
 };
 
 void ClipboardTest::pasteBlock_data() {
@@ -398,7 +385,7 @@ void ClipboardTest::middleButtonPastesTheSelectionAsABlock() {
 
 void ClipboardTest::undoTakesBackPasteClearAndImport() {
     FillWithMarks();
-    const QString path = folder->filePath("data.txt");
+    const QString path = fixture->folder.filePath("data.txt");
     WriteFile(path, "7\t8\r\n");
     fixture->dialogs.answer = path;
     Paste(SpreadsheetRows);
@@ -495,9 +482,9 @@ void ClipboardTest::eachTypedCellIsAStepOfItsOwn() {
 
 void ClipboardTest::importWhileTypingIsUndoneInItsPlace() {
     FillWithMarks();
-    WriteFile(folder->filePath("data.txt"), "7\t8\r\n");
+    WriteFile(fixture->folder.filePath("data.txt"), "7\t8\r\n");
     WindowFixture::Type("9");
-    fixture->Form1().ImportFileLater(folder->filePath("data.txt").toStdString());
+    fixture->Form1().ImportFileLater(fixture->folder.filePath("data.txt").toStdString());
     QTRY_COMPARE(fixture->Grid().Cell(2, 1), "8");
     QVERIFY(EditorIsOpen());
     WindowFixture::Type("5");
@@ -669,7 +656,7 @@ void ClipboardTest::selectedCellsAreHighlighted() {
 
 void ClipboardTest::droppedFileIsImported() {
     fixture->Grid().SetCell(1, 3, "kept");
-    const QString path = folder->filePath("dropped.txt");
+    const QString path = fixture->folder.filePath("dropped.txt");
     WriteFile(path, "heading\r\n1.5\t2\r\n3\t4\r\n");
     QVERIFY(DropFile(fixture->Form1(), path));
     QTRY_COMPARE(fixture->Grid().Cell(2, 2), "4");
@@ -682,7 +669,7 @@ void ClipboardTest::droppedFileIsImported() {
 }
 
 void ClipboardTest::droppedMissingFileReachesTheDefaultErrorBox() {
-    QVERIFY(DropFile(fixture->Form1(), folder->filePath("missing.txt")));
+    QVERIFY(DropFile(fixture->Form1(), fixture->folder.filePath("missing.txt")));
     const std::pair<QString, QString> fileNotFound{
         ApplicationTitle(QCoreApplication::applicationFilePath()), "File not found."};
     QTRY_COMPARE(fixture->boxes.defaultErrors, std::vector{fileNotFound});
@@ -696,16 +683,17 @@ void ClipboardTest::droppedMissingFileReachesTheDefaultErrorBox() {
 // As `sample2d $'bad\xff\xfe.txt'` gives it, and as a file manager drops it; the open dialog
 // shows it with replacement characters and, confirmed as proposed, opens that file again.
 void ClipboardTest::nameThatIsNoUtf8IsOpened() {
-    const std::string path = QFile::encodeName(folder->path()).toStdString() + "/" + NoUtf8Name;
+    const std::string path =
+        QFile::encodeName(fixture->folder.path()).toStdString() + "/" + NoUtf8Name;
     WriteBytesFile(path, "1\t2\n");
     // The temporary folder cannot spell the name to remove it.
     const auto remove = qScopeGuard([&path] { std::remove(path.c_str()); });
-    QVERIFY(QDir::setCurrent(folder->path()));
+    QVERIFY(QDir::setCurrent(fixture->folder.path()));
     fixture->Form1().ImportFileLater(NoUtf8Name);
     QTRY_COMPARE(fixture->Grid().Cell(2, 1), "2");
     QVERIFY(fixture->boxes.defaultErrors.empty());
     WriteBytesFile(path, "3\t4\n");
-    fixture->dialogs.answer = folder->path() + "/bad\uFFFD\uFFFD.txt";
+    fixture->dialogs.answer = fixture->folder.path() + "/bad\uFFFD\uFFFD.txt";
     WindowFixture::Key(Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(fixture->dialogs.proposedOpenNames, std::vector{*fixture->dialogs.answer});
     QTRY_COMPARE(fixture->Grid().Cell(2, 1), "4");
@@ -765,28 +753,30 @@ void ClipboardTest::commandLineNamesTheFileToImport() {
 }
 
 void ClipboardTest::fileFromTheCommandLineIsImportedAndProposed() {
-    WriteFile(folder->filePath("given.txt"), "1\t2\n");
-    QVERIFY(QDir::setCurrent(folder->path()));
+    WriteFile(fixture->folder.filePath("given.txt"), "1\t2\n");
+    QVERIFY(QDir::setCurrent(fixture->folder.path()));
     fixture->Form1().ImportFileLater("given.txt");
     QTRY_COMPARE(fixture->Grid().Cell(2, 1), "2");
     WindowFixture::Key(Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(fixture->dialogs.proposedOpenNames,
-             std::vector<QString>{QDir(folder->path()).absoluteFilePath("given.txt")});
+             std::vector<QString>{QDir(fixture->folder.path()).absoluteFilePath("given.txt")});
     QVERIFY(fixture->boxes.defaultErrors.empty());
 }
 
 void ClipboardTest::valueLabelsAreNamedForScreenReaders() {
     Paste(LinearSampleText("\n"));
     WindowFixture::Key(Qt::Key_U, Qt::AltModifier);
-    const std::pair<const char*, QString> labels[] = {{"Label5", "x̄"},       {"Label6", "ȳ"},
-                                                      {"Label13", "R(x,y)"}, {"Label14", "r(x,y)"},
-                                                      {"Label1", "a1"},      {"Label2", "a0"}};
+    // From the window's top row down.
     const QString values[] = {"25,5", "52", "425", "1", "2", "1"};
-    for (size_t i = 0; i < std::size(labels); ++i) {
-        QLabel* label = fixture->Form1().findChild<QLabel*>(labels[i].first);
+    for (size_t i = 0; i < ResultTable.size(); ++i) {
+        const ResultRow& result = ResultTable[i];
+        QLabel* label = fixture->Form1().findChild<QLabel*>(result.valueLabel);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
         QVERIFY(accessible);
-        QCOMPARE(accessible->text(QAccessible::Name), labels[i].second);
+        // The symbol that the worked solution writes for the quantity.
+        const QuantityInfo& quantity = Info(QuantityOf(result.label));
+        QCOMPARE(accessible->text(QAccessible::Name),
+                 QString::fromUtf8(quantity.symbol.data(), quantity.symbol.size()));
         QCOMPARE(accessible->text(QAccessible::Value), values[i]);
         QAccessibleTextInterface* text = accessible->textInterface();
         QVERIFY(text);

@@ -79,13 +79,12 @@ QStringList ButtonTexts(const QWidget& dialog) {
 
 }  // namespace
 
-class DesktopTest : public QObject {
+class DesktopTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void cleanup() { fixture.reset(); }
 
     void framesSitWhereDesigned();
     void menuKeysWinOverTheCellEditorsX11Keys();
@@ -96,8 +95,6 @@ private slots:
 
 private:
     void ShowLargeValuedDiagram();
-
-    std::unique_ptr<WindowFixture> fixture;
 };
 
 void DesktopTest::initTestCase() {
@@ -106,8 +103,7 @@ void DesktopTest::initTestCase() {
 }
 
 void DesktopTest::init() {
-    fixture = std::make_unique<WindowFixture>();
-    QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+    WindowTest::init();
     // The window manager may activate the window a moment after the previous test's closed.
     QTRY_COMPARE(QApplication::focusWidget(), &fixture->Grid());
 }

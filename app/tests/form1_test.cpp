@@ -64,16 +64,10 @@ QLineEdit* OpenEditor() {
 
 }  // namespace
 
-class Form1Test : public QObject {
+class Form1Test : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        fixture = std::make_unique<WindowFixture>();
-        QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-    }
-    void cleanup() { fixture.reset(); }
-
     void startsAsDesigned();
     void typedPointBecomesCommaAndTypingReplaces();
     void pasteKeepsItsPoint();
@@ -105,8 +99,6 @@ private:
     // The same sample set directly, for tests about what comes after it.
     void SetLinearSample() const;
     void Calculate() const { WindowFixture::Key(Qt::Key_U, Qt::AltModifier); }
-
-    std::unique_ptr<WindowFixture> fixture;
 };
 
 void Form1Test::startsAsDesigned() {

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <cfloat>
@@ -88,27 +87,19 @@ private:
 
     std::unique_ptr<TForm3> form;
     Sample sample;
-    RecordingMessageBoxes boxes;
-    ScriptedFileDialogs dialogs;
-    std::unique_ptr<QTemporaryDir> folder;
+    std::optional<Sandbox> sandbox;
 };
 
 void Form3Test::init() {
     form = std::make_unique<TForm3>();
     sample = Sample();
-    boxes = RecordingMessageBoxes();
-    dialogs = ScriptedFileDialogs();
-    ReplaceMessageBoxes(&boxes);
-    ReplaceFileDialogs(&dialogs);
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
+    sandbox.emplace();
+    QVERIFY(sandbox->folder.isValid());
 }
 
 void Form3Test::cleanup() {
     form.reset();
-    ReplaceMessageBoxes(nullptr);
-    ReplaceFileDialogs(nullptr);
-    folder.reset();
+    sandbox.reset();
 }
 
 void Form3Test::ShowDiagram() {
@@ -127,11 +118,11 @@ void Form3Test::ShowScrolledDiagram() {
 
 // Answers the save dialog with `name` in the folder and returns the dialog's result.
 QString Form3Test::SaveWithCtrlS(PictureFormat format, const QString& name) {
-    dialogs.answer = folder->filePath(name);
-    dialogs.pictureFormat = format;
+    sandbox->dialogs.answer = sandbox->folder.filePath(name);
+    sandbox->dialogs.pictureFormat = format;
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    return *dialogs.answer;
+    return *sandbox->dialogs.answer;
 }
 
 void Form3Test::Drag(QPoint from, QPoint to) {
@@ -320,8 +311,8 @@ void Form3Test::layoutFollowsSizeAndDataBeforeAnyPaint() {
 void Form3Test::ctrlSSavesThePngAsTheWindowShowsIt() {
     ShowScrolledDiagram();
     const QString saved = SaveWithCtrlS(PictureFormat::Png, "диаграмма");
-    QCOMPARE(dialogs.proposedPictureNames, std::vector<QString>{"Диаграмма рассеивания"});
-    QVERIFY(boxes.errorMessages.empty());
+    QCOMPARE(sandbox->dialogs.proposedPictureNames, std::vector<QString>{"Диаграмма рассеивания"});
+    QVERIFY(sandbox->boxes.errorMessages.empty());
     // A name without an extension gets the chosen format's.
     QImage image(saved + ".png", "PNG");
     QVERIFY(!image.isNull());
@@ -346,7 +337,7 @@ void Form3Test::ctrlSSavesThePngAsTheWindowShowsIt() {
 
     // The next dialog proposes the name just written.
     SaveWithCtrlS(PictureFormat::Png, "диаграмма.png");
-    QCOMPARE(dialogs.proposedPictureNames.back(), saved + ".png");
+    QCOMPARE(sandbox->dialogs.proposedPictureNames.back(), saved + ".png");
 }
 
 void Form3Test::ctrlSSavesTheSvg() {
@@ -361,7 +352,7 @@ void Form3Test::ctrlSSavesTheSvg() {
     QVERIFY(svg.contains("<title>Диаграмма рассеивания</title>"));
     QVERIFY(svg.contains("fill=\"#ff0000\""));
     QVERIFY(svg.contains("stroke=\"#008000\""));
-    QVERIFY(boxes.errorMessages.empty());
+    QVERIFY(sandbox->boxes.errorMessages.empty());
 }
 
 void Form3Test::typedExtensionNamesTheFormat_data() {
@@ -385,8 +376,8 @@ void Form3Test::typedExtensionNamesTheFormat() {
     QFETCH(QByteArray, start);
     ShowDiagram();
     SaveWithCtrlS(chosen, typed);
-    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{written});
-    QFile file(folder->filePath(written));
+    QCOMPARE(QDir(sandbox->folder.path()).entryList(QDir::Files), QStringList{written});
+    QFile file(sandbox->folder.filePath(written));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.read(start.size()), start);
 }
@@ -394,17 +385,17 @@ void Form3Test::typedExtensionNamesTheFormat() {
 void Form3Test::cancelledSaveWritesNothing() {
     ShowDiagram();
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(dialogs.proposedPictureNames.size(), std::size_t{1});
-    QVERIFY(QDir(folder->path()).isEmpty());
-    QVERIFY(boxes.errorMessages.empty());
+    QCOMPARE(sandbox->dialogs.proposedPictureNames.size(), std::size_t{1});
+    QVERIFY(QDir(sandbox->folder.path()).isEmpty());
+    QVERIFY(sandbox->boxes.errorMessages.empty());
 }
 
 void Form3Test::failedSaveTellsTheUser() {
     ShowDiagram();
     const QString saved = SaveWithCtrlS(PictureFormat::Png, "нет такой папки/chart.png");
-    QCOMPARE(boxes.errorMessages,
+    QCOMPARE(sandbox->boxes.errorMessages,
              std::vector<QString>{"Не удалось сохранить диаграмму в файл «" + saved + "»"});
-    QVERIFY(QDir(folder->path()).isEmpty());
+    QVERIFY(QDir(sandbox->folder.path()).isEmpty());
 }
 
 void Form3Test::ctrlCCopiesTheImage() {
@@ -420,7 +411,7 @@ void Form3Test::ctrlCCopiesTheImage() {
 // The main menu's shortcuts act in every window; the diagram's must not act in the main one.
 void Form3Test::shortcutsActOnlyInTheDiagramWindow() {
     WindowFixture fixture;
-    fixture.dialogs.answer = folder->filePath("chart.png");
+    fixture.dialogs.answer = fixture.folder.filePath("chart.png");
     QVERIFY(QTest::qWaitForWindowActive(&fixture.Form1()));
     QGuiApplication::clipboard()->clear();
     WindowFixture::Key(Qt::Key_S, Qt::ControlModifier);
@@ -432,7 +423,7 @@ void Form3Test::shortcutsActOnlyInTheDiagramWindow() {
     QVERIFY(QTest::qWaitForWindowActive(&fixture.windows->Form3));
     WindowFixture::Key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fixture.dialogs.proposedPictureNames.size(), std::size_t{1});
-    QVERIFY(QFile::exists(folder->filePath("chart.png")));
+    QVERIFY(QFile::exists(fixture.folder.filePath("chart.png")));
 }
 
 QTEST_MAIN(Form3Test)

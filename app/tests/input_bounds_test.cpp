@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <functional>
 #include <new>
 #include <string>
@@ -54,16 +53,10 @@ QString Title() {
 
 Q_DECLARE_METATYPE(SampleCommands)
 
-class InputBoundsTest : public QObject {
+class InputBoundsTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        fixture = std::make_unique<WindowFixture>();
-        QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-    }
-    void cleanup() { fixture.reset(); }
-
     void editorHoldsNoMoreThanTheLimit();
     void pasteBeyondTheLimitInsertsNothing();
     void tooLongFieldStopsTheImportWithItsBox();
@@ -77,16 +70,13 @@ private slots:
 
 private:
     void Import(const QByteArray& bytes) {
-        QTemporaryDir folder;
-        fixture->dialogs.answer = folder.filePath("sample.txt");
+        fixture->dialogs.answer = fixture->folder.filePath("sample.txt");
         WriteFile(*fixture->dialogs.answer, bytes);
         QTest::keyClick(&fixture->Form1(), Qt::Key_I, Qt::ControlModifier);
     }
     // Into the main window, also while the diagram window is the active one.
     void Calculate() const { QTest::keyClick(&fixture->Form1(), Qt::Key_U, Qt::AltModifier); }
     void Diagram() const { QTest::keyClick(&fixture->Form1(), Qt::Key_M, Qt::AltModifier); }
-
-    std::unique_ptr<WindowFixture> fixture;
 };
 
 // A cell draws only what of its text can show, and that looks the same as the whole text would.

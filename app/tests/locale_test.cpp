@@ -4,13 +4,12 @@
 // the cells as they stand, and a text with the other separator is refused. The C library, which
 // knows each locale on its own, confirms the separator that the table expects.
 #include <QClipboard>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <clocale>
 #include <map>
 #include <memory>
 
 #include "app/regional_settings.h"
+#include "app/tests/program_run.h"
 #include "app/user_texts.h"
 #include "window_test_support.h"
 
@@ -34,13 +33,12 @@ const QStringList PointSampleResults = {"25,5", "52,5", "425", "1", "2", "1,5"};
 
 }  // namespace
 
-class LocaleTest : public QObject {
+class LocaleTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
 
     void typedPointBecomesTheMark();
     void pastedPointBecomesTheMark();
@@ -56,8 +54,6 @@ private:
     QString Print(const QByteArray& bytes) const;
 
     char mark = 0;
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<WindowFixture> fixture;
 };
 
 void LocaleTest::initTestCase() {
@@ -72,21 +68,13 @@ void LocaleTest::initTestCase() {
 }
 
 void LocaleTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-    fixture = std::make_unique<WindowFixture>();
+    WindowTest::init();
     // The fixture sets the Russian mark for the other tests; start-up reads the locale's.
     ReadDecimalMark();
-    QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-}
-
-void LocaleTest::cleanup() {
-    fixture.reset();
-    folder.reset();
 }
 
 void LocaleTest::Import(const QByteArray& bytes) {
-    const QString path = folder->filePath("sample.txt");
+    const QString path = fixture->folder.filePath("sample.txt");
     WriteFile(path, bytes);
     fixture->dialogs.answer = path;
     WindowFixture::Key(Qt::Key_I, Qt::ControlModifier);
@@ -94,13 +82,11 @@ void LocaleTest::Import(const QByteArray& bytes) {
 
 // The line that sample2d --print writes for the file, run as a program in this locale.
 QString LocaleTest::Print(const QByteArray& bytes) const {
-    const QString path = folder->filePath("print.txt");
+    const QString path = fixture->folder.filePath("print.txt");
     WriteFile(path, bytes);
-    QProcess process;
-    process.setWorkingDirectory(folder->path());
-    process.start(SAMPLE2D_PROGRAM, {"--print", "print.txt"});
-    if (!process.waitForFinished(30000)) return "no end";
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return RunInFolder(SAMPLE2D_PROGRAM, {"--print", "print.txt"}, fixture->folder.path(),
+                       QProcessEnvironment::systemEnvironment())
+        .out;
 }
 
 void LocaleTest::typedPointBecomesTheMark() {
@@ -125,9 +111,9 @@ void LocaleTest::importCalculateAndExportUseTheMark() {
     WindowFixture::Key(Qt::Key_U, Qt::AltModifier);
     QCOMPARE(fixture->ValueTexts(), Marked(PointSampleResults.join('\n')).split('\n'));
 
-    fixture->dialogs.answer = folder->filePath("export.txt");
+    fixture->dialogs.answer = fixture->folder.filePath("export.txt");
     WindowFixture::Key(Qt::Key_E, Qt::ControlModifier);
-    QFile exported(folder->filePath("export.txt"));
+    QFile exported(fixture->folder.filePath("export.txt"));
     QVERIFY(exported.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = exported.readAll().split('\n');
     QCOMPARE(lines.size(), 54);

@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <array>
@@ -107,8 +106,7 @@ const Qt::Key TypedKeys[] = {
 // Plays one random event at a time; what the user could reach, the monkey reaches.
 class Monkey {
 public:
-    Monkey(WindowFixture& fixture, const QTemporaryDir& folder)
-        : fixture_(fixture), folder_(folder) {
+    explicit Monkey(WindowFixture& fixture) : fixture_(fixture) {
         WriteFile(Path("linear.txt"), LinearSample());
         WriteFile(Path("points.txt"), SampleFile([](int row) {
                       return "-" + QByteArray::number(row) + ".25\t" + QByteArray::number(row % 7) +
@@ -155,7 +153,7 @@ public:
 private:
     int Uniform(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
     bool Chance(int percent) { return Uniform(1, 100) <= percent; }
-    QString Path(const QString& name) const { return folder_.filePath(name); }
+    QString Path(const QString& name) const { return fixture_.folder.filePath(name); }
 
     // Keys go where the keyboard would send them: the active window, a menu while it is open.
     QWindow* KeyboardWindow() const {
@@ -291,7 +289,7 @@ private:
             case 1:
                 return Path("missing.txt");
             case 2:
-                return folder_.path();
+                return fixture_.folder.path();
             case 3:
                 return Path("pipe");
             case 4:
@@ -315,7 +313,7 @@ private:
             case 1:
                 return Path("missing/out.txt");
             case 2:
-                return folder_.path();
+                return fixture_.folder.path();
             case 3:
                 return Path("pipe");
             default:
@@ -366,7 +364,6 @@ private:
     }
 
     WindowFixture& fixture_;
-    const QTemporaryDir& folder_;
     std::mt19937 random_{Seed};
 };
 
@@ -391,15 +388,13 @@ void WithoutPlatformNotices(QtMsgType type, const QMessageLogContext& context,
     previousHandler(type, context, message);
 }
 
-class MonkeyTest : public QObject {
+class MonkeyTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void init() {
         alarm(HangLimitSeconds);
-        QVERIFY(folder.isValid());
-        fixture = std::make_unique<WindowFixture>();
-        QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+        WindowTest::init();
         // Closing the main window ends the program; here it is shown again and the run goes on.
         QApplication::setQuitOnLastWindowClosed(false);
         // The about box and the context menus (of the scroll bars) run an event loop of their
@@ -415,7 +410,7 @@ private slots:
     void cleanup() {
         qInstallMessageHandler(previousHandler);
         nestedLoopCloser.stop();
-        fixture.reset();
+        WindowTest::cleanup();
         alarm(0);
     }
 
@@ -428,8 +423,6 @@ private:
     void CheckNewBoxes(int event);
     void ExpectStillCalculating();
 
-    QTemporaryDir folder;
-    std::unique_ptr<WindowFixture> fixture;
     QTimer nestedLoopCloser;
     size_t errorMessagesSeen = 0;
     size_t defaultErrorsSeen = 0;
@@ -485,8 +478,8 @@ void MonkeyTest::ExpectStillCalculating() {
     fixture->Grid().setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), &fixture->Grid());
     WindowFixture::Key(Qt::Key_Escape);
-    WriteFile(folder.filePath("final.txt"), LinearSample());
-    fixture->dialogs.answer = folder.filePath("final.txt");
+    WriteFile(fixture->folder.filePath("final.txt"), LinearSample());
+    fixture->dialogs.answer = fixture->folder.filePath("final.txt");
     WindowFixture::Key(Qt::Key_I, Qt::ControlModifier);
     WindowFixture::Key(Qt::Key_U, Qt::AltModifier);
     QCOMPARE(fixture->ValueTexts(), (QStringList{"25,5", "52", "425", "1", "2", "1"}));
@@ -498,7 +491,7 @@ void MonkeyTest::ExpectStillCalculating() {
 }
 
 void MonkeyTest::randomEventsNeverBreakTheProgram() {
-    Monkey monkey(*fixture, folder);
+    Monkey monkey(*fixture);
     QElapsedTimer clock;
     clock.start();
     int event = 0;
@@ -518,9 +511,8 @@ void MonkeyTest::randomEventsNeverBreakTheProgram() {
 
 // A full disk and a failed flush, on the file itself and through a symbolic link to it.
 void MonkeyTest::failedExportShowsTheErrorBoxAndKeepsTheOldFile() {
-    const QTemporaryDir exportFolder;
-    const QString target = exportFolder.filePath("kept.txt");
-    const QString link = exportFolder.filePath("link.txt");
+    const QString target = fixture->folder.filePath("kept.txt");
+    const QString link = fixture->folder.filePath("link.txt");
     WriteFile(target, "old content");
     QVERIFY(QFile::link(target, link));
     const SystemCalls real = systemCalls;
@@ -543,7 +535,7 @@ void MonkeyTest::failedExportShowsTheErrorBoxAndKeepsTheOldFile() {
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), "old content");
     const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    QCOMPARE(QDir(exportFolder.path()).entryList(everything),
+    QCOMPARE(QDir(fixture->folder.path()).entryList(everything),
              (QStringList{"kept.txt", "link.txt"}));
     QVERIFY(QFileInfo(link).isSymLink());
 }

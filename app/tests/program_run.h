@@ -3,12 +3,15 @@
 #pragma once
 
 // What the terminal tests share: the real program run as a terminal command, as a student's
-// shell would run it, and a sample file they read.
+// shell would run it, in a folder of the files it reads, and a sample file they read.
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 // A sample file whose x are all the same: the means are defined, r is not.
 inline QByteArray ConstantX() {
@@ -48,3 +51,18 @@ inline Run RunInFolder(const QString& program, const QStringList& arguments, con
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
+
+// A temporary folder that a test fills with files, and sample2d run in it as the student's shell
+// would run it there; the test's target names the program in SAMPLE2D_PROGRAM.
+class ProgramFolder : public QTemporaryDir {
+public:
+    // A file with exactly these bytes; a test that cannot write it fails.
+    void Write(const QString& name, const QByteArray& bytes) const {
+        QFile file(filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    Run Sample2d(const QStringList& arguments, const QString& locale = "ru_RU.UTF-8") const {
+        return RunInFolder(SAMPLE2D_PROGRAM, arguments, path(), WithoutDisplay(locale));
+    }
+};

@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -37,12 +36,10 @@ void TypeInto(QWidget* widget, const QString& text) {
 
 }  // namespace
 
-class ReportPreviewTest : public QObject {
+class ReportPreviewTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
     void beforeCalculateSaysSo();
     void opensAndCloses_data();
     void opensAndCloses();
@@ -59,19 +56,7 @@ private:
     // Opens the preview with `open`, prints it to a PDF file with the name typed into the
     // preview's field, and gives the file's text.
     QString PrintThroughThePreview(const std::function<void()>& open, const QString& name);
-
-    std::unique_ptr<WindowFixture> fixture;
-    QTemporaryDir folder;
 };
-
-void ReportPreviewTest::init() {
-    fixture = std::make_unique<WindowFixture>();
-    QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-}
-
-void ReportPreviewTest::cleanup() {
-    fixture.reset();
-}
 
 void ReportPreviewTest::FillAndCalculate() {
     for (int row = 1; row <= SampleSize; ++row) {
@@ -96,7 +81,7 @@ void ReportPreviewTest::InPreview(const std::function<void(QPrintPreviewDialog&)
 
 QString ReportPreviewTest::PrintThroughThePreview(const std::function<void()>& open,
                                                   const QString& name) {
-    const QString printed = folder.filePath("printed.pdf");
+    const QString printed = fixture->folder.filePath("printed.pdf");
     QFile::remove(printed);
     WhileModal(open, [&](QDialog& box) {
         auto* dialog = qobject_cast<QPrintPreviewDialog*>(&box);
@@ -224,17 +209,16 @@ void ReportPreviewTest::solutionWindowPrintsAtItsDigits() {
 
 // The preview's own printing, to a PDF file, with a name typed into its field.
 void ReportPreviewTest::printingToAPdfFileGivesWhatTheCommandWrites() {
-    QVERIFY(folder.isValid());
     FillAndCalculate();
     const QString text = PrintThroughThePreview(
         [] { WindowFixture::Key(Qt::Key_P, Qt::ControlModifier); }, "Петров П. П.");
-    QFile sample(folder.filePath("sample.txt"));
+    QFile sample(fixture->folder.filePath("sample.txt"));
     QVERIFY(sample.open(QIODevice::WriteOnly));
     for (int row = 1; row <= SampleSize; ++row) {
         sample.write(QByteArray::number(row) + "\t" + QByteArray::number(3 * row % 17) + "\r\n");
     }
     sample.close();
-    const QString written = folder.filePath("written.pdf");
+    const QString written = fixture->folder.filePath("written.pdf");
     QProcess command;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LANG", "ru_RU.UTF-8");

@@ -25,6 +25,7 @@
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
 #include "stats/number_text.h"
+#include "stats/result_table.h"
 #include "stats/tests/cell_texts.h"
 
 namespace {
@@ -100,24 +101,6 @@ public:
     std::vector<std::pair<ResultLabel, QString>> texts;
     bool failed = false;
 };
-
-QString Symbol(ResultLabel label) {
-    switch (label) {
-        case ResultLabel::MeanX:
-            return "x̄";
-        case ResultLabel::MeanY:
-            return "ȳ";
-        case ResultLabel::CovXY:
-            return "R(x,y)";
-        case ResultLabel::CorrXY:
-            return "r(x,y)";
-        case ResultLabel::A1:
-            return "a1";
-        case ResultLabel::A0:
-            return "a0";
-    }
-    return {};
-}
 
 QString WithoutSpaces(QString text) {
     return text.remove(QRegularExpression("\\s"));
@@ -213,7 +196,7 @@ private:
     QString Tool(const QString& tool, const QStringList& arguments) const;
     QString PdfText(const QString& pdf, bool layout) const;
 
-    QTemporaryDir folder;
+    ProgramFolder folder;
     QTemporaryDir runtime;
 };
 
@@ -233,9 +216,8 @@ Run ReportTest::Sample2d(const QStringList& arguments) const {
 }
 
 QString ReportTest::WriteSample(const QString& name, const SampleTable& table) const {
-    const QString path = folder.filePath(name);
-    WriteFile(path, SampleFileBytes(table));
-    return path;
+    folder.Write(name, SampleFileBytes(table));
+    return folder.filePath(name);
 }
 
 QString ReportTest::Tool(const QString& tool, const QStringList& arguments) const {
@@ -289,9 +271,10 @@ void ReportTest::reportsEveryNumber() {
     WindowTexts window;
     Calculate(table, state, window);
     QVERIFY(!window.failed);
-    QCOMPARE(window.texts.size(), std::size_t{6});
+    QCOMPARE(window.texts.size(), ResultTable.size());
     for (const auto& [label, shown] : window.texts) {
-        const QString result = WithoutSpaces(Symbol(label) + " = " + shown);
+        const QString symbol = QString::fromUtf8(ResultRowOf(label).quantity);
+        const QString result = WithoutSpaces(symbol + " = " + shown);
         QVERIFY2(text.contains(result), qPrintable(result));
     }
 
@@ -430,9 +413,9 @@ void ReportTest::failsWithoutWriting() {
     WriteSample("good.txt", MakeTable(row, row));
     WriteSample("word.txt", MakeTable(row, [](int i) { return i == 50 ? "abc" : Integer(i); }));
     WriteSample("constant.txt", MakeTable([](int) { return "3"; }, row));
-    WriteFile(folder.filePath("short.txt"), "1\t2\r\n");
+    folder.Write("short.txt", "1\t2\r\n");
     QDir(folder.path()).mkpath("folder");
-    WriteFile(folder.filePath("old.pdf"), "old content");
+    folder.Write("old.pdf", "old content");
     const Run run = Sample2d({"--report", sample, "-o", output});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "sample2d: " + message + "\n");

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QAction>
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 
 #include "app/application.h"
@@ -12,28 +10,12 @@ namespace {
 
 const QString ExportErrorText = "Неправильно задан файл либо некорректно введены данные";
 
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
-class SampleFileCommandsTest : public QObject {
+class SampleFileCommandsTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder->isValid());
-        fixture = std::make_unique<WindowFixture>();
-        QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-    }
-    void cleanup() {
-        fixture.reset();
-        folder.reset();
-    }
-
     void cancelledExportShowsTheErrorBoxAndCreatesNoFile();
     void exportFromAnOpenEditorWritesTheTypedText();
     void exportRemembersTheConfirmedName();
@@ -45,44 +27,41 @@ private slots:
 private:
     void Export() const { WindowFixture::Key(Qt::Key_E, Qt::ControlModifier); }
     void Import() const { WindowFixture::Key(Qt::Key_I, Qt::ControlModifier); }
-
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<WindowFixture> fixture;
 };
 
 void SampleFileCommandsTest::cancelledExportShowsTheErrorBoxAndCreatesNoFile() {
     Export();
     QCOMPARE(fixture->boxes.errorMessages, std::vector<QString>{ExportErrorText});
     QCOMPARE(fixture->dialogs.proposedSaveNames, std::vector<QString>{"Двумерная выборка"});
-    QVERIFY(QDir(folder->path()).isEmpty());
+    QVERIFY(QDir(fixture->folder.path()).isEmpty());
     QVERIFY(fixture->boxes.defaultErrors.empty());
 }
 
 void SampleFileCommandsTest::exportFromAnOpenEditorWritesTheTypedText() {
-    fixture->dialogs.answer = folder->filePath("sample");
+    fixture->dialogs.answer = fixture->folder.filePath("sample");
     WindowFixture::Type("4.2");
     Export();
     QVERIFY(fixture->boxes.errorMessages.empty());
-    const QList<QByteArray> lines = FileBytes(folder->filePath("sample.txt")).split('\n');
+    const QList<QByteArray> lines = FileBytes(fixture->folder.filePath("sample.txt")).split('\n');
     QCOMPARE(lines.size(), 54);
     QCOMPARE(lines.at(3), "4,2\t\r");
     QCOMPARE(lines.at(4), "\t\r");
 }
 
 void SampleFileCommandsTest::exportRemembersTheConfirmedName() {
-    fixture->dialogs.answer = folder->filePath("first");
+    fixture->dialogs.answer = fixture->folder.filePath("first");
     Export();
     fixture->dialogs.answer.reset();
     Export();
     Export();
-    const QString confirmed = folder->filePath("first.txt");
+    const QString confirmed = fixture->folder.filePath("first.txt");
     QCOMPARE(fixture->dialogs.proposedSaveNames,
              std::vector<QString>({"Двумерная выборка", confirmed, confirmed}));
     QCOMPARE(fixture->boxes.errorMessages.size(), 2u);
 }
 
 void SampleFileCommandsTest::failedExportShowsTheErrorBox() {
-    fixture->dialogs.answer = folder->filePath("no such folder/sample.txt");
+    fixture->dialogs.answer = fixture->folder.filePath("no such folder/sample.txt");
     Export();
     QCOMPARE(fixture->boxes.errorMessages, std::vector<QString>{ExportErrorText});
     QVERIFY(fixture->boxes.defaultErrors.empty());
@@ -100,7 +79,7 @@ void SampleFileCommandsTest::cancelledImportChangesNothing() {
 void SampleFileCommandsTest::importSetsTheCellsAndKeepsTheRest() {
     SampleGrid& grid = fixture->Grid();
     grid.SetCell(1, 3, "kept");
-    const QString path = folder->filePath("data.txt");
+    const QString path = fixture->folder.filePath("data.txt");
     WriteFile(path, "heading\r\n1.5\t\xE0\r\n\t2\n");
     fixture->dialogs.answer = path;
     Import();
@@ -116,7 +95,7 @@ void SampleFileCommandsTest::importSetsTheCellsAndKeepsTheRest() {
 }
 
 void SampleFileCommandsTest::importOfAMissingFileReachesTheDefaultErrorBox() {
-    fixture->dialogs.answer = folder->filePath("missing.txt");
+    fixture->dialogs.answer = fixture->folder.filePath("missing.txt");
     const std::pair<QString, QString> fileNotFound{
         ApplicationTitle(QCoreApplication::applicationFilePath()), "File not found."};
     Import();

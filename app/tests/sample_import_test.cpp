@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <cerrno>
@@ -95,18 +94,13 @@ public:
 
 }  // namespace
 
-class SampleImportTest : public QObject {
+class SampleImportTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        QVERIFY(folder.isValid());
-        fixture = std::make_unique<WindowFixture>();
-        QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-    }
     void cleanup() {
         systemCalls = RealSystemCalls;
-        fixture.reset();
+        WindowTest::cleanup();
     }
 
     void blockingSourceShowsProgressAndCancels();
@@ -119,9 +113,6 @@ private:
     // Starts the import of path and calls during() every 20 ms while it runs, until it returns
     // true; then clicks the dialog's Cancel. Returns how long the import took after the click.
     qint64 ImportAndCancel(const QString& path, const std::function<bool(qint64 elapsed)>& during);
-
-    QTemporaryDir folder;
-    std::unique_ptr<WindowFixture> fixture;
 };
 
 qint64 SampleImportTest::ImportAndCancel(const QString& path,
@@ -154,7 +145,7 @@ void SampleImportTest::blockingSourceShowsProgressAndCancels() {
     grid.SetCell(1, 3, "kept");
     const QByteArray twoRows = "heading\r\n1\t2\r\n3\t4\r\n";
     const QByteArray bytes = twoRows + "5\t6\r\n";
-    const QString path = folder.filePath("blocking.txt");
+    const QString path = fixture->folder.filePath("blocking.txt");
     WriteFile(path, bytes);
     bytesBeforeBlocking = twoRows.size();
     ReadAndBlock();
@@ -198,7 +189,7 @@ void SampleImportTest::blockingSourceShowsProgressAndCancels() {
 void SampleImportTest::bigSparseFileShowsProgressAndCancels() {
     constexpr qint64 FileSize = qint64{16} << 30;
     const QByteArray sample = "1\t2\r\n3\t4\r\n";
-    const QString path = folder.filePath("sparse.txt");
+    const QString path = fixture->folder.filePath("sparse.txt");
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -221,7 +212,7 @@ void SampleImportTest::bigSparseFileShowsProgressAndCancels() {
 }
 
 void SampleImportTest::dropsAreRefusedWhileTheImportRuns() {
-    const QString path = folder.filePath("blocking.txt");
+    const QString path = fixture->folder.filePath("blocking.txt");
     WriteFile(path, "1\t2\r\n");
     bytesBeforeBlocking = 0;
     ReadAndBlock();
@@ -244,7 +235,7 @@ void SampleImportTest::dropsAreRefusedWhileTheImportRuns() {
 }
 
 void SampleImportTest::quittingStopsABlockedImport() {
-    const QString path = folder.filePath("blocking.txt");
+    const QString path = fixture->folder.filePath("blocking.txt");
     WriteFile(path, "1\t2\r\n3\t4\r\n");
     bytesBeforeBlocking = 5;
     ReadAndBlock();

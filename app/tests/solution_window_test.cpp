@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolTip>
 #include <string>
@@ -53,21 +52,12 @@ QString AsShown(const SampleTable& table, int digits) {
     return document.toPlainText();
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
 }  // namespace
 
-class SolutionWindowTest : public QObject {
+class SolutionWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup() { fixture.reset(); }
-
     void f3BeforeAnyCalculateAsksForOne();
     void f3FromTheDiagramWindowShowsTheSolution();
     void resultBlockContextMenuOpensTheWindow();
@@ -104,17 +94,7 @@ private:
         return !window.findChild<QWidget*>("SampleChangedLine")->isHidden();
     }
     QString SaveWithCtrlS(SolutionWindow& window, const QString& name, qsizetype fileType);
-
-    std::unique_ptr<WindowFixture> fixture;
-    std::unique_ptr<QTemporaryDir> folder;
 };
-
-void SolutionWindowTest::init() {
-    fixture = std::make_unique<WindowFixture>();
-    QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-}
 
 void SolutionWindowTest::f3BeforeAnyCalculateAsksForOne() {
     QVERIFY(!fixture->Form1().Solution());
@@ -263,8 +243,7 @@ void SolutionWindowTest::editingTheSampleAfterCalculateSaysSo() {
     Calculate();
     QVERIFY(!SaysSampleChanged(window));
     // A window first opened after the edit says so at once.
-    fixture = std::make_unique<WindowFixture>();
-    QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+    ShowNewWindows();
     fixture->Enter(NoisySample());
     Calculate();
     fixture->Grid().SetCell(SampleTable::ColumnX, 3, "");
@@ -348,7 +327,7 @@ void SolutionWindowTest::ctrlSSavesEachFileType_data() {
 
 QString SolutionWindowTest::SaveWithCtrlS(SolutionWindow& window, const QString& name,
                                           qsizetype fileType) {
-    fixture->dialogs.answer = folder->filePath(name);
+    fixture->dialogs.answer = fixture->folder.filePath(name);
     fixture->dialogs.fileType = fileType;
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     return fixture->dialogs.answer.value_or(QString());
@@ -366,8 +345,8 @@ void SolutionWindowTest::ctrlSSavesEachFileType() {
              QStringList({"Документ ODF (*.odt)", "Веб-страница HTML (*.html)",
                           "Текст UTF-8 (*.txt)", "Отчёт PDF (*.pdf)"}));
     QVERIFY(fixture->boxes.errorMessages.empty());
-    const QString path = folder->filePath("решение." + extension);
-    const QByteArray bytes = ReadAll(path);
+    const QString path = fixture->folder.filePath("решение." + extension);
+    const QByteArray bytes = FileBytes(path);
     const SolutionDocument document =
         BuildSolutionDocument(WorkedSolution::Solve(NoisySample()), 4);
     if (extension == "odt") {
@@ -392,10 +371,10 @@ void SolutionWindowTest::aTypedExtensionNamesTheFileType() {
     Calculate();
     SolutionWindow& window = OpenWithF3();
     SaveWithCtrlS(window, "решение.TXT", 0);
-    const QByteArray bytes = ReadAll(folder->filePath("решение.TXT"));
+    const QByteArray bytes = FileBytes(fixture->folder.filePath("решение.TXT"));
     QCOMPARE(bytes, QByteArray::fromStdString(RenderPlainText(
                         BuildSolutionDocument(WorkedSolution::Solve(NoisySample()), 4))));
-    QVERIFY(!QFile::exists(folder->filePath("решение.TXT.odt")));
+    QVERIFY(!QFile::exists(fixture->folder.filePath("решение.TXT.odt")));
 }
 
 void SolutionWindowTest::aFailedSaveShowsTheErrorBox() {

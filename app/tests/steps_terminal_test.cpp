@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // sample2d --steps, run as the real program without any display.
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/tests/program_run.h"
@@ -35,31 +33,18 @@ private slots:
     void badUsage();
 
 private:
-    Run Sample2d(const QStringList& arguments, const QString& locale = "ru_RU.UTF-8") const;
-    void Write(const QString& name, const QByteArray& bytes) const;
-
-    QTemporaryDir folder;
+    ProgramFolder folder;
 };
 
 void StepsTerminalTest::initTestCase() {
     QVERIFY(folder.isValid());
-    Write("good.txt", Sample(2));
-    Write("constant.txt", ConstantX());
-    Write("bad.txt", "1\tx\n");
-}
-
-void StepsTerminalTest::Write(const QString& name, const QByteArray& bytes) const {
-    QFile file(folder.filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-Run StepsTerminalTest::Sample2d(const QStringList& arguments, const QString& locale) const {
-    return RunInFolder(SAMPLE2D_PROGRAM, arguments, folder.path(), WithoutDisplay(locale));
+    folder.Write("good.txt", Sample(2));
+    folder.Write("constant.txt", ConstantX());
+    folder.Write("bad.txt", "1\tx\n");
 }
 
 void StepsTerminalTest::printsTheWorkedSolution() {
-    const Run run = Sample2d({"--steps", "good.txt"});
+    const Run run = folder.Sample2d({"--steps", "good.txt"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.startsWith("Файл: good.txt\nХод решения\n"), qPrintable(run.out));
     QVERIFY(run.out.contains("x̄ = Σx / n = 1275 / 50 = 25,5\n"));
@@ -70,7 +55,7 @@ void StepsTerminalTest::printsTheWorkedSolution() {
 }
 
 void StepsTerminalTest::printsSixFieldsPerQuantity() {
-    const Run run = Sample2d({"--steps", "--tsv", "good.txt"});
+    const Run run = folder.Sample2d({"--steps", "--tsv", "good.txt"});
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 40);
@@ -83,18 +68,18 @@ void StepsTerminalTest::printsSixFieldsPerQuantity() {
 }
 
 void StepsTerminalTest::undefinedQuantitiesGiveTheirReason() {
-    const Run run = Sample2d({"--steps", "--tsv", "constant.txt"});
+    const Run run = folder.Sample2d({"--steps", "--tsv", "constant.txt"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains("constant.txt\tr\t\t\t\tвсе x равны: s_x = 0, деление на ноль\n"));
     QVERIFY(
         run.out.contains("constant.txt\tmean_x\t3\t3.00000000000000000000000000000e+00\t3\t\n"));
     QVERIFY(run.out.contains("constant.txt\tb0\t3\t"));
-    const Run steps = Sample2d({"--steps", "constant.txt"});
+    const Run steps = folder.Sample2d({"--steps", "constant.txt"});
     QVERIFY(steps.out.contains("В главном окне расчёт прерван"));
 }
 
 void StepsTerminalTest::failuresGiveOneLineAndStatusOne() {
-    const Run run = Sample2d({"--steps", "--tsv", "missing.txt", "bad.txt", "good.txt"});
+    const Run run = folder.Sample2d({"--steps", "--tsv", "missing.txt", "bad.txt", "good.txt"});
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 42);
@@ -102,13 +87,13 @@ void StepsTerminalTest::failuresGiveOneLineAndStatusOne() {
     QCOMPARE(lines.at(1),
              "bad.txt\t\t\t\t\tВвод значений произведен некорректно: строка 1, y: 'x' is not a "
              "valid floating point value");
-    const Run plain = Sample2d({"--steps", "missing.txt"});
+    const Run plain = folder.Sample2d({"--steps", "missing.txt"});
     QCOMPARE(plain.out, "missing.txt\tFile not found\n");
     QCOMPARE(plain.exitCode, 1);
 }
 
 void StepsTerminalTest::digitsAndLocaleShapeTheValues() {
-    const Run run = Sample2d({"--steps", "--tsv", "--digits", "10", "good.txt"}, "C");
+    const Run run = folder.Sample2d({"--steps", "--tsv", "--digits", "10", "good.txt"}, "C");
     QVERIFY(run.out.contains(
         "good.txt\tr_crit_05\t0.2787105932\t2.78710593230516677072771818580e-01\t\t\n"));
     QVERIFY(
@@ -117,7 +102,7 @@ void StepsTerminalTest::digitsAndLocaleShapeTheValues() {
 }
 
 void StepsTerminalTest::helpNamesTheCommand() {
-    const Run help = Sample2d({"--help"});
+    const Run help = folder.Sample2d({"--help"});
     QVERIFY(help.out.contains("--steps [--tsv] [--digits N] ФАЙЛ..."));
 }
 
@@ -134,7 +119,7 @@ void StepsTerminalTest::badUsage_data() {
 
 void StepsTerminalTest::badUsage() {
     QFETCH(QStringList, arguments);
-    const Run run = Sample2d(arguments);
+    const Run run = folder.Sample2d(arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY(run.err.startsWith("sample2d: "));

@@ -3,7 +3,6 @@
 // sample2d --print, --help and --version, run as the real program without any display.
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUtf8StringView>
 #include <cstdio>
@@ -40,30 +39,18 @@ private slots:
     void badUsage();
 
 private:
-    Run Sample2d(const QStringList& arguments, const QString& locale = "ru_RU.UTF-8") const;
     QByteArray PrintedUnder(const QByteArray& name) const;
-    void Write(const QString& name, const QByteArray& bytes) const;
 
-    QTemporaryDir folder;
+    ProgramFolder folder;
 };
 
 void TerminalTest::initTestCase() {
     QVERIFY(folder.isValid());
-    Write("good.txt", LinearSample());
-    Write("constant.txt", ConstantX());
-    Write("short.txt", "1\t2\n");
-    Write("tab\tname.txt", LinearSample());
+    folder.Write("good.txt", LinearSample());
+    folder.Write("constant.txt", ConstantX());
+    folder.Write("short.txt", "1\t2\n");
+    folder.Write("tab\tname.txt", LinearSample());
     QVERIFY(QDir(folder.path()).mkdir("folder"));
-}
-
-void TerminalTest::Write(const QString& name, const QByteArray& bytes) const {
-    QFile file(folder.filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-Run TerminalTest::Sample2d(const QStringList& arguments, const QString& locale) const {
-    return RunInFolder(SAMPLE2D_PROGRAM, arguments, folder.path(), WithoutDisplay(locale));
 }
 
 void TerminalTest::printsOneLinePerFile_data() {
@@ -93,7 +80,7 @@ void TerminalTest::printsOneLinePerFile() {
     QFETCH(QStringList, files);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
-    const Run run = Sample2d(QStringList{"--print"} + files);
+    const Run run = folder.Sample2d(QStringList{"--print"} + files);
     QCOMPARE(run.out, out);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, QString());
@@ -143,17 +130,17 @@ void TerminalTest::printedNamesAreUtf8() {
 }
 
 void TerminalTest::decimalSeparatorFollowsTheLocale() {
-    const Run run = Sample2d({"--print", "good.txt"}, "C");
+    const Run run = folder.Sample2d({"--print", "good.txt"}, "C");
     QCOMPARE(run.out, "good.txt\t25.5\t52\t425\t1\t2\t1\n");
     QCOMPARE(run.exitCode, 0);
 }
 
 void TerminalTest::helpAndVersion() {
-    const Run help = Sample2d({"--help"});
+    const Run help = folder.Sample2d({"--help"});
     QVERIFY2(help.out.startsWith("Использование: sample2d [ФАЙЛ]\n"), qPrintable(help.out));
     QVERIFY(help.out.contains("--print ФАЙЛ..."));
     QCOMPARE(help.exitCode, 0);
-    const Run version = Sample2d({"--version"});
+    const Run version = folder.Sample2d({"--version"});
     QCOMPARE(version.out, "sample2d 1.0\n");
     QCOMPARE(version.exitCode, 0);
 }
@@ -181,7 +168,7 @@ void TerminalTest::badUsage_data() {
 
 void TerminalTest::badUsage() {
     QFETCH(QStringList, arguments);
-    const Run run = Sample2d(arguments);
+    const Run run = folder.Sample2d(arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY(run.err.startsWith("sample2d: "));

@@ -3,7 +3,8 @@
 #pragma once
 
 // What the window tests share: the real application object, message boxes and file dialogs
-// that record their calls, and the program's windows shown as at start-up.
+// that record their calls, a folder for the test's files, and the program's windows shown as at
+// start-up, built anew for each test.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -37,6 +39,12 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The file's bytes; none if it cannot be read.
+inline QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class RecordingMessageBoxes : public MessageBoxes {
@@ -85,19 +93,33 @@ public:
     QStringList offeredFileTypes;
 };
 
+// While it lives, message boxes and file dialogs that record their calls stand in for the real
+// ones, and an empty folder holds the files that the test and its dialogs name.
+class Sandbox {
+public:
+    Sandbox() {
+        ReplaceMessageBoxes(&boxes);
+        ReplaceFileDialogs(&dialogs);
+    }
+    ~Sandbox() {
+        ReplaceMessageBoxes(nullptr);
+        ReplaceFileDialogs(nullptr);
+    }
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    RecordingMessageBoxes boxes;
+    ScriptedFileDialogs dialogs;
+    QTemporaryDir folder;
+};
+
 // The windows as start-up leaves them, with the main window shown and active.
-class WindowFixture {
+class WindowFixture : public Sandbox {
 public:
     WindowFixture() : windows(std::make_unique<ProgramWindows>(commands)) {
         SetDecimalMark(',');
-        ReplaceMessageBoxes(&boxes);
-        ReplaceFileDialogs(&dialogs);
         windows->Form1.show();
         windows->Form1.activateWindow();
-    }
-    ~WindowFixture() {
-        ReplaceMessageBoxes(nullptr);
-        ReplaceFileDialogs(nullptr);
     }
 
     TForm1& Form1() const { return windows->Form1; }
@@ -171,11 +193,32 @@ public:
         return QCoreApplication::exec();
     }
 
-    RecordingMessageBoxes boxes;
-    ScriptedFileDialogs dialogs;
     // What the main window's Calculate, Diagram and import run; a test may change them.
     SampleCommands commands = RealSampleCommands;
     std::unique_ptr<ProgramWindows> windows;
+};
+
+// The base of a window test: before each test function the windows as start-up leaves them,
+// with the main window active and the folder empty; after it, none.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+protected slots:
+    void init() {
+        ShowNewWindows();
+        QVERIFY(fixture->folder.isValid());
+    }
+    void cleanup() { fixture.reset(); }
+
+protected:
+    // New windows in place of the test's, as a new start of the program shows them.
+    void ShowNewWindows() {
+        fixture.reset();
+        fixture = std::make_unique<WindowFixture>();
+        QVERIFY(QTest::qWaitForWindowActive(&fixture->Form1()));
+    }
+
+    std::unique_ptr<WindowFixture> fixture;
 };
 
 // Runs `whileOpen` inside the modal loop of the box or dialog that `open` shows, and closes it
