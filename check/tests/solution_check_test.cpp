@@ -58,7 +58,7 @@ const std::vector<std::unique_ptr<Case>>& Cases() {
 }
 
 std::string Describe(const Verdict& verdict) {
-    return verdict.words + " | " + verdict.explanation;
+    return verdict.Words() + " | " + verdict.explanation;
 }
 
 // The formula graph and the worked solution define each quantity alike: every formula, fed the
@@ -111,7 +111,7 @@ TEST(SolutionCheck, ValuesWrittenInOtherWaysAreRight) {
     EXPECT_EQ(c.JudgeOne(Q::r, "0,9").grade, Grade::TooCoarse);
     EXPECT_EQ(c.JudgeOne(Q::r, "0,5").grade, Grade::Wrong);
     EXPECT_EQ(c.JudgeOne(Q::df, "48").grade, Grade::Right);
-    EXPECT_EQ(c.JudgeOne(Q::mean_x, "двадцать").grade, Grade::Unreadable);
+    EXPECT_EQ(c.JudgeOne(Q::mean_x, "двадцать").grade, Grade::NotANumber);
     // More digits than any rounding gives: the exact value itself, or a value near it.
     EXPECT_EQ(c.JudgeOne(Q::mean_x, "21,51" + std::string(60, '0')).grade, Grade::Right);
     EXPECT_EQ(c.JudgeOne(Q::r, Written(c.oracle.at(Q::r), 40) + std::string(20, '1')).grade,
@@ -299,7 +299,7 @@ TEST(SolutionCheck, AnErrorIsCarriedForward) {
         EXPECT_EQ(verdicts.summary, "Верно 1 из 6; первая ошибка: Σxy") << c->name;
         for (const Q q : {Q::mean_xy, Q::mu_xy, Q::R, Q::a1}) {
             const Verdict& verdict = *verdicts.items[ItemIndex(q)];
-            EXPECT_EQ(verdict.words, "неверно, но следует из вашего значения Σxy")
+            EXPECT_EQ(verdict.Words(), "неверно, но следует из вашего значения Σxy")
                 << c->name << " " << Name(q);
         }
         EXPECT_FALSE(verdicts.AllAccepted());
@@ -444,7 +444,7 @@ TEST(SolutionCheck, WordAnswers) {
         sheet[conclusion] = *c->solution.Significant(false) ? "не значим" : "значим";
         EXPECT_EQ(c->check.Judge(sheet).items[conclusion]->grade, Grade::Wrong) << c->name;
         sheet[conclusion] = "может быть";
-        EXPECT_EQ(c->check.Judge(sheet).items[conclusion]->grade, Grade::Unreadable) << c->name;
+        EXPECT_EQ(c->check.Judge(sheet).items[conclusion]->grade, Grade::NotUnderstood) << c->name;
     }
     const Case& direct = *Cases().front();  // r = 0,946: прямая весьма высокая
     const std::size_t strength = *FindCheckItem("связь");
@@ -452,7 +452,7 @@ TEST(SolutionCheck, WordAnswers) {
     sheet[strength] = "прямая высокая";
     EXPECT_EQ(direct.check.Judge(sheet).items[strength]->grade, Grade::Wrong);
     sheet[ItemIndex(Q::r)] = "0,85";
-    EXPECT_EQ(direct.check.Judge(sheet).items[strength]->words,
+    EXPECT_EQ(direct.check.Judge(sheet).items[strength]->Words(),
               "неверно, но следует из вашего значения r(x,y)");
     sheet[strength] = "Связь обратная, весьма высокая";
     sheet[ItemIndex(Q::r)] = "";
