@@ -52,7 +52,7 @@ std::string AnswersFileText(const AnswerSheet& sheet, const SheetVerdict* verdic
         if (sheet.at(i).empty()) continue;
         if (verdicts && verdicts->items.at(i)) {
             const Verdict& verdict = *verdicts->items[i];
-            text += "# " + std::string(items[i].symbol) + ": " + verdict.words;
+            text += "# " + std::string(items[i].symbol) + ": " + verdict.Words();
             if (!verdict.explanation.empty()) text += " — " + verdict.explanation;
             text += "\n";
         }

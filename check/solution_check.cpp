@@ -107,7 +107,8 @@ public:
             if (verdict.Accepted()) ++result.accepted;
             if (verdict.grade == Grade::Wrong && !result.firstWrong) {
                 result.firstWrong = i;
-            } else if (verdict.words == "неверно" && verdict.explanation.empty()) {
+            } else if (verdict.grade == Grade::Wrong && !verdict.carriedFrom &&
+                       verdict.explanation.empty()) {
                 verdict.explanation =
                     "после первой ошибки: " + std::string(items[*result.firstWrong].symbol);
             }
@@ -187,21 +188,22 @@ private:
         return "расхождение из-за округления " + JoinedWithAnd(parts);
     }
 
+    // The first rung that holds gives the verdict: not a number; no value defined; the exact
+    // value; fewer than two digits (too coarse, else wrong); the solution's rounding at the digits
+    // written; a table value; what the student's own earlier values give; a slip in the last
+    // digit; carried from a wrong earlier value; a typical mistake or a lost sign; else wrong.
     Verdict JudgeQuantity(Quantity q) {
         const std::optional<StudentValue>& given = Given(q);
-        if (!given)
-            return {Grade::Unreadable, "не число", "ожидается число, например 25,5 или 4,3E4", 0};
+        if (!given) return {Grade::NotANumber, "ожидается число, например 25,5 или 4,3E4", 0};
         const StudentValue& w = *given;
         const WorkedSolution& solution = check_.Solution();
         if (!solution.Defined(q))
-            return {Grade::Wrong, "неверно", solution.UndefinedReason(q), w.MostDigits()};
-        if (IsExact(q, w))
-            return {Grade::Right, "верно", "", std::max(w.MostDigits(), FewestDigits)};
+            return {Grade::Wrong, solution.UndefinedReason(q), w.MostDigits()};
+        if (IsExact(q, w)) return {Grade::Right, "", std::max(w.MostDigits(), FewestDigits)};
         const Enclosure& exact = check_.ExactEnclosure(q);
         if (w.MostDigits() < FewestDigits) return Coarse(exact, w);
         for (const int count : DigitCounts(w)) {
-            if (ValueOf(solution.Rounded(q, count)) == w.value)
-                return {Grade::Right, "верно", "", count};
+            if (ValueOf(solution.Rounded(q, count)) == w.value) return {Grade::Right, "", count};
         }
         if (std::optional<Verdict> table = TableValue(q, w)) return *table;
         std::optional<std::pair<Quantity, int>> carriedFrom;  // the origin, the digits
@@ -214,32 +216,27 @@ private:
                 if (!carriedFrom) carriedFrom = {*wrong, *count};
                 continue;
             }
-            return {Grade::RightGivenRounding, "верно с учётом ваших округлений",
-                    RoundingsOf(sources), *count};
+            return {Grade::RightGivenRounding, RoundingsOf(sources), *count};
         }
         const int most = w.MostDigits();
         const int coarsest = DigitCounts(w).back();
         if (exact.Meets(w.value - w.Unit(coarsest), w.value + w.Unit(coarsest))) {
-            return {Grade::AlmostRight, "почти верно", "ошибка в последней цифре: округлите точнее",
-                    most};
+            return {Grade::AlmostRight, "ошибка в последней цифре: округлите точнее", most};
         }
         if (carriedFrom) {
             origins_[Index(q)] = carriedFrom->first;
-            return {Grade::Wrong,
-                    "неверно, но следует из вашего значения " + Symbol(carriedFrom->first), "",
-                    carriedFrom->second};
+            return {Grade::Wrong, "", carriedFrom->second, carriedFrom->first};
         }
         if (std::optional<Verdict> mistake = TypicalMistake(q, w)) return *mistake;
-        return {Grade::Wrong, "неверно", "", most};
+        return {Grade::Wrong, "", most};
     }
 
     Verdict Coarse(const Enclosure& exact, const StudentValue& w) const {
         const mpq_class unit = w.Unit(w.MostDigits());
         if (exact.Meets(w.value - unit, w.value + unit)) {
-            return {Grade::TooCoarse, "слишком грубо", "нужны хотя бы две значащие цифры",
-                    FewestDigits};
+            return {Grade::TooCoarse, "нужны хотя бы две значащие цифры", FewestDigits};
         }
-        return {Grade::Wrong, "неверно", "", FewestDigits};
+        return {Grade::Wrong, "", FewestDigits};
     }
 
     std::optional<Verdict> TableValue(Quantity q, const StudentValue& w) const {
@@ -248,7 +245,7 @@ private:
             if (table.q != q || w.MostDigits() > 3 ||
                 std::find(table.values.begin(), table.values.end(), w.value) == table.values.end())
                 continue;
-            Verdict verdict{Grade::TableValue, "верно (табличное значение)", "", w.MostDigits()};
+            Verdict verdict{Grade::TableValue, "", w.MostDigits()};
             if (ConclusionChangesWith(q, Enclosure(w.value))) {
                 verdict.explanation =
                     "с этим табличным значением вывод о значимости другой, чем с точным " +
@@ -271,12 +268,12 @@ private:
                                                 static_cast<const FormulaValues*>(this)}) {
                 if (const std::optional<int> count =
                         DigitsRoundingTo(mistake.formula.compute(*values), w)) {
-                    return Verdict{Grade::Wrong, "неверно", mistake.description, *count};
+                    return Verdict{Grade::Wrong, mistake.description, *count};
                 }
             }
         }
         if (const std::optional<int> count = DigitsRoundingTo(-check_.ExactEnclosure(q), w)) {
-            return Verdict{Grade::Wrong, "неверно", "потерян знак", *count};
+            return Verdict{Grade::Wrong, "потерян знак", *count};
         }
         return std::nullopt;
     }
@@ -287,34 +284,34 @@ private:
 
     Verdict JudgeSignificance(const std::string& text) const {
         const std::optional<bool> said = ReadSignificance(text);
-        if (!said) return {Grade::Unreadable, "не понято", "напишите «значим» или «не значим»", 0};
+        if (!said) return {Grade::NotUnderstood, "напишите «значим» или «не значим»", 0};
         const std::optional<bool> exact = check_.Solution().Significant(false);
         if (!exact)
-            return {Grade::Wrong, "неверно",
-                    "вывод не определён: " + check_.Solution().UndefinedReason(Q::t), 0};
-        if (*said == *exact) return {Grade::Right, "верно", "", 0};
+            return {Grade::Wrong, "вывод не определён: " + check_.Solution().UndefinedReason(Q::t),
+                    0};
+        if (*said == *exact) return {Grade::Right, "", 0};
         const Sources sources = Memo(Q::t).sources | Memo(Q::t_crit_05).sources;
         const Enclosure t = Abs(Of(Q::t));
         const Enclosure critical = Of(Q::t_crit_05);
         const bool follows =
             sources.any() && ((*said && t.Above(critical)) || (!*said && t.Below(critical)));
         if (follows) return FollowsFrom(sources);
-        return {Grade::Wrong, "неверно", "значим, когда |T| > t_кр", 0};
+        return {Grade::Wrong, "значим, когда |T| > t_кр", 0};
     }
 
     Verdict JudgeStrength(const std::string& text) const {
         const std::optional<Strength> said = ReadStrength(text);
         if (!said)
-            return {Grade::Unreadable, "не понято",
-                    "напишите, например, «прямая высокая» (шкала Чеддока)", 0};
+            return {Grade::NotUnderstood, "напишите, например, «прямая высокая» (шкала Чеддока)",
+                    0};
         const std::optional<Strength> exact = ReadStrength(check_.Solution().Strength());
         if (!exact)
-            return {Grade::Wrong, "неверно",
+            return {Grade::Wrong,
                     "сила связи не определена: " + check_.Solution().UndefinedReason(Q::r), 0};
-        if (*said == *exact) return {Grade::Right, "верно", "", 0};
+        if (*said == *exact) return {Grade::Right, "", 0};
         const Sources sources = Memo(Q::r).sources;
         if (sources.any() && StrengthOf(Of(Q::r)) == *said) return FollowsFrom(sources);
-        return {Grade::Wrong, "неверно",
+        return {Grade::Wrong,
                 said->direction != exact->direction
                     ? "направление связи дает знак r"
                     : "по шкале Чеддока это " + check_.Solution().Strength(),
@@ -323,11 +320,9 @@ private:
 
     Verdict FollowsFrom(const Sources& sources) const {
         if (const std::optional<Quantity> wrong = FirstWrong(sources)) {
-            return {Grade::Wrong, "неверно, но следует из вашего значения " + Symbol(*wrong), "",
-                    0};
+            return {Grade::Wrong, "", 0, *wrong};
         }
-        return {Grade::RightGivenRounding, "верно с учётом ваших округлений", RoundingsOf(sources),
-                0};
+        return {Grade::RightGivenRounding, RoundingsOf(sources), 0};
     }
 
     std::string Summary(const SheetVerdict& result) const {
@@ -360,6 +355,29 @@ private:
 };
 
 }  // namespace
+
+std::string Verdict::Words() const {
+    switch (grade) {
+        case Grade::Right:
+            return "верно";
+        case Grade::TableValue:
+            return "верно (табличное значение)";
+        case Grade::RightGivenRounding:
+            return "верно с учётом ваших округлений";
+        case Grade::TooCoarse:
+            return "слишком грубо";
+        case Grade::AlmostRight:
+            return "почти верно";
+        case Grade::Wrong:
+            return carriedFrom ? "неверно, но следует из вашего значения " + Symbol(*carriedFrom)
+                               : "неверно";
+        case Grade::NotANumber:
+            return "не число";
+        case Grade::NotUnderstood:
+            break;
+    }
+    return "не понято";
+}
 
 SolutionCheck::SolutionCheck(const WorkedSolution& solution)
     : solution_(solution), exact_(AllQuantities().size()) {

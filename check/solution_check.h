@@ -8,29 +8,34 @@
 
 #include "check/check_items.h"
 #include "check/enclosure.h"
+#include "solution/quantity.h"
 #include "solution/worked_solution.h"
 
 enum class Grade {
-    Right,               // «верно»
-    TableValue,          // «верно (табличное значение)»
-    RightGivenRounding,  // «верно с учётом ваших округлений»
-    TooCoarse,           // «слишком грубо»
-    AlmostRight,         // «почти верно»
-    Wrong,               // «неверно», also when it follows from a wrong earlier value
-    Unreadable,          // no number, or words that say nothing the check knows
+    Right,               // the exact value or the solution's rounding of it; the right words
+    TableValue,          // a printed table's value of a critical point
+    RightGivenRounding,  // what the student's own rounded earlier values give
+    TooCoarse,           // near, with fewer than two significant digits
+    AlmostRight,         // off by a unit of the last digit
+    Wrong,               // also when it follows from a wrong earlier value: see carriedFrom
+    NotANumber,          // no number where one is due
+    NotUnderstood,       // words that say nothing the check knows
 };
 
 struct Verdict {
     Grade grade;
-    std::string words;  // «верно», «неверно, но следует из вашего значения Σxy», …
     std::string explanation;  // why, in Russian; may be empty
     // The significant digits the value was read with, to show the exact value alike.
     int digits = 0;
+    // Where the error began, when the value is wrong only because an earlier one is.
+    std::optional<Quantity> carriedFrom = std::nullopt;
 
     bool Accepted() const {
         return grade == Grade::Right || grade == Grade::TableValue ||
                grade == Grade::RightGivenRounding;
     }
+    // What every view says of it: «верно», «неверно, но следует из вашего значения Σxy», …
+    std::string Words() const;
 };
 
 struct SheetVerdict {

@@ -71,7 +71,8 @@ Mark MarkOf(Grade grade) {
             return {"≈", "#b35900"};
         case Grade::Wrong:
             return {"✗", "#c62828"};
-        case Grade::Unreadable:
+        case Grade::NotANumber:
+        case Grade::NotUnderstood:
             break;
     }
     return {"?", "#6b6b6b"};
@@ -242,13 +243,13 @@ void CheckWindow::ShowVerdict(std::size_t item, const std::optional<Verdict>& ve
         row.mark->setText(mark.sign);
         row.mark->setStyleSheet(
             QString("QLabel { color: %1; font-weight: bold; }").arg(mark.colour));
-        text = Q(verdict->words);
+        text = Q(verdict->Words());
         if (!verdict->explanation.empty()) text += " — " + Q(verdict->explanation);
     } else {
         row.mark->clear();
     }
     if (row.revealed) {
-        const Verdict unanswered{Grade::Unreadable, "", "", 0};
+        const Verdict unanswered{Grade::NotANumber, "", 0};
         const QString exact = Q(check_->ExactText(item, verdict ? *verdict : unanswered));
         text += (text.isEmpty() ? "" : "; ") + QString(ExactValueText) + exact;
     }

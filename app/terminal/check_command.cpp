@@ -34,8 +34,8 @@ void PrintVerdicts(const SolutionCheck& check, const AnswerSheet& sheet,
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!verdicts.items[i]) continue;
         const Verdict& verdict = *verdicts.items[i];
-        text += std::string(items[i].name) + "\t" + Field(sheet[i]) + "\t" + verdict.words + "\t" +
-                (show ? Field(check.ExactText(i, verdict)) : "") + "\t" +
+        text += std::string(items[i].name) + "\t" + Field(sheet[i]) + "\t" + verdict.Words() +
+                "\t" + (show ? Field(check.ExactText(i, verdict)) : "") + "\t" +
                 Field(verdict.explanation) + "\n";
     }
     text += verdicts.summary + "\n";

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The judgement of a student's values on several samples: the exact value at any digits, each
 // typical mistake, a slip in the last digit, an error carried forward, earlier roundings and
-// random wrong values, against values worked out apart (oracle.h).
+// random wrong values, against the worked solution's oracle (solution/tests/oracle.h).
 #include "check/solution_check.h"
 
 #include "check/formulas.h"
@@ -12,9 +12,10 @@
 #include <map>
 #include <random>
 
-#include "oracle.h"
 #include "samples.h"
+#include "solution/tests/oracle.h"
 #include "stats/number_text.h"
+#include "written.h"
 
 namespace {
 
@@ -25,13 +26,21 @@ std::string Name(Quantity q) {
     return std::string(Info(q).name);
 }
 
-// One sample's worked solution, its check and the oracle's values.
+std::vector<mpq_class> OracleColumn(const SampleTable& table, int column) {
+    std::vector<mpq_class> values;
+    for (int row = 1; row <= SampleSize; ++row)
+        values.push_back(OracleCellValue(table.Cell(column, row)));
+    return values;
+}
+
+// One sample's worked solution, its check and the oracle.
 struct Case {
     explicit Case(const NamedSample& sample)
         : name(sample.name),
           solution((SetDecimalMark(','), WorkedSolution::Solve(sample.table))),
           check(solution),
-          oracle(Oracle(sample.table)) {}
+          oracle(OracleColumn(sample.table, SampleTable::ColumnX),
+                 OracleColumn(sample.table, SampleTable::ColumnY)) {}
 
     SheetVerdict Judge(const Answers& answers) const {
         AnswerSheet sheet(CheckItems().size());
@@ -45,7 +54,7 @@ struct Case {
     std::string name;
     WorkedSolution solution;
     SolutionCheck check;
-    OracleValues oracle;
+    Oracle oracle;
 };
 
 const std::vector<std::unique_ptr<Case>>& Cases() {
@@ -58,7 +67,7 @@ const std::vector<std::unique_ptr<Case>>& Cases() {
 }
 
 std::string Describe(const Verdict& verdict) {
-    return verdict.words + " | " + verdict.explanation;
+    return verdict.Words() + " | " + verdict.explanation;
 }
 
 // The formula graph and the worked solution define each quantity alike: every formula, fed the
@@ -72,8 +81,8 @@ TEST(SolutionCheck, EveryFormulaOfExactValuesGivesTheExactValue) {
     for (const auto& c : Cases()) {
         const Exact exact(c->check);
         for (const QuantityInfo& info : AllQuantities()) {
-            const mpq_class value = c->oracle.at(info.id);
-            // The oracle's 45 digits, widened by far more than their error.
+            const mpq_class value = c->oracle.Value(info.id);
+            // The oracle's 120 digits, widened by far more than their error.
             const mpq_class margin =
                 abs(value) / mpq_class(mpz_class("1000000000000000000000000000000")) +
                 mpq_class(mpz_class(1), mpz_class("1" + std::string(60, '0')));
@@ -90,7 +99,7 @@ TEST(SolutionCheck, TheExactValueAtTwoToTenDigitsIsRight) {
     for (const auto& c : Cases()) {
         for (const QuantityInfo& info : AllQuantities()) {
             for (int digits = 2; digits <= 10; ++digits) {
-                const std::string text = Written(c->oracle.at(info.id), digits);
+                const std::string text = Written(c->oracle.Value(info.id), digits);
                 const Verdict verdict = c->JudgeOne(info.id, text);
                 EXPECT_EQ(verdict.grade, Grade::Right)
                     << c->name << " " << info.name << " = " << text << ": " << Describe(verdict);
@@ -101,7 +110,7 @@ TEST(SolutionCheck, TheExactValueAtTwoToTenDigitsIsRight) {
 
 TEST(SolutionCheck, ValuesWrittenInOtherWaysAreRight) {
     const Case& c = *Cases().front();
-    const std::string sum = Written(c.oracle.at(Q::sum_x2), 6);  // "25392,3"
+    const std::string sum = Written(c.oracle.Value(Q::sum_x2), 6);  // "25392,3"
     for (const std::string& text :
          std::vector<std::string>{sum, "25 392,3", "25\u00A0392.3", "2,53923E4", "+25392,3"}) {
         EXPECT_EQ(c.JudgeOne(Q::sum_x2, text).grade, Grade::Right) << text;
@@ -111,64 +120,57 @@ TEST(SolutionCheck, ValuesWrittenInOtherWaysAreRight) {
     EXPECT_EQ(c.JudgeOne(Q::r, "0,9").grade, Grade::TooCoarse);
     EXPECT_EQ(c.JudgeOne(Q::r, "0,5").grade, Grade::Wrong);
     EXPECT_EQ(c.JudgeOne(Q::df, "48").grade, Grade::Right);
-    EXPECT_EQ(c.JudgeOne(Q::mean_x, "двадцать").grade, Grade::Unreadable);
+    EXPECT_EQ(c.JudgeOne(Q::mean_x, "двадцать").grade, Grade::NotANumber);
     // More digits than any rounding gives: the exact value itself, or a value near it.
     EXPECT_EQ(c.JudgeOne(Q::mean_x, "21,51" + std::string(60, '0')).grade, Grade::Right);
-    EXPECT_EQ(c.JudgeOne(Q::r, Written(c.oracle.at(Q::r), 40) + std::string(20, '1')).grade,
+    EXPECT_EQ(c.JudgeOne(Q::r, Written(c.oracle.Value(Q::r), 40) + std::string(20, '1')).grade,
               Grade::AlmostRight);
 }
 
 // What the student wrote instead, from the oracle's values, and what the verdict must name.
 struct MistakeCase {
     Quantity q;
-    std::function<mpq_class(const OracleValues&)> value;
+    std::function<mpq_class(const Oracle&)> value;
     const char* named;
 };
 
-mpq_class V(const OracleValues& v, Quantity q) {
-    return v.at(q);
+mpq_class V(const Oracle& v, Quantity q) {
+    return v.Value(q);
 }
 
 std::vector<MistakeCase> Mistakes() {
     std::vector<MistakeCase> cases = {
-        {Q::sum_x2,
-         [](const OracleValues& v) { return mpq_class(V(v, Q::sum_x) * V(v, Q::sum_x)); },
+        {Q::sum_x2, [](const Oracle& v) { return mpq_class(V(v, Q::sum_x) * V(v, Q::sum_x)); },
          "(Σx)² вместо Σx²"},
-        {Q::sum_y2,
-         [](const OracleValues& v) { return mpq_class(V(v, Q::sum_y) * V(v, Q::sum_y)); },
+        {Q::sum_y2, [](const Oracle& v) { return mpq_class(V(v, Q::sum_y) * V(v, Q::sum_y)); },
          "(Σy)² вместо Σy²"},
-        {Q::sum_xy,
-         [](const OracleValues& v) { return mpq_class(V(v, Q::sum_x) * V(v, Q::sum_y)); },
+        {Q::sum_xy, [](const Oracle& v) { return mpq_class(V(v, Q::sum_x) * V(v, Q::sum_y)); },
          "Σx·Σy вместо Σxy"},
-        {Q::mean_x2,
-         [](const OracleValues& v) { return mpq_class(V(v, Q::mean_x) * V(v, Q::mean_x)); },
+        {Q::mean_x2, [](const Oracle& v) { return mpq_class(V(v, Q::mean_x) * V(v, Q::mean_x)); },
          "квадрат среднего вместо среднего квадратов"},
-        {Q::mean_y2,
-         [](const OracleValues& v) { return mpq_class(V(v, Q::mean_y) * V(v, Q::mean_y)); },
+        {Q::mean_y2, [](const Oracle& v) { return mpq_class(V(v, Q::mean_y) * V(v, Q::mean_y)); },
          "квадрат среднего вместо среднего квадратов"},
-        {Q::mean_xy,
-         [](const OracleValues& v) { return mpq_class(V(v, Q::mean_x) * V(v, Q::mean_y)); },
+        {Q::mean_xy, [](const Oracle& v) { return mpq_class(V(v, Q::mean_x) * V(v, Q::mean_y)); },
          "произведение средних"},
-        {Q::r, [](const OracleValues& v) { return V(v, Q::r2); }, "r² вместо r"},
-        {Q::r2, [](const OracleValues& v) { return V(v, Q::r); }, "r вместо r²"},
-        {Q::a1, [](const OracleValues& v) { return V(v, Q::a0); }, "перепутаны a1 и a0"},
-        {Q::a0, [](const OracleValues& v) { return V(v, Q::a1); }, "перепутаны a1 и a0"},
-        {Q::a1, [](const OracleValues& v) { return V(v, Q::b1); }, "взята линия x на y"},
-        {Q::a0, [](const OracleValues& v) { return V(v, Q::b0); }, "взята линия x на y"},
-        {Q::b1, [](const OracleValues& v) { return V(v, Q::a1); }, "взята линия y на x"},
-        {Q::b0, [](const OracleValues& v) { return V(v, Q::a0); }, "взята линия y на x"},
-        {Q::mu_xy, [](const OracleValues& v) { return V(v, Q::R); }, "делитель n − 1 вместо n"},
-        {Q::R, [](const OracleValues& v) { return V(v, Q::mu_xy); }, "делитель n вместо n − 1"},
-        {Q::t_crit_05, [](const OracleValues&) { return NormalQuantile("0.975"); },
+        {Q::r, [](const Oracle& v) { return V(v, Q::r2); }, "r² вместо r"},
+        {Q::r2, [](const Oracle& v) { return V(v, Q::r); }, "r вместо r²"},
+        {Q::a1, [](const Oracle& v) { return V(v, Q::a0); }, "перепутаны a1 и a0"},
+        {Q::a0, [](const Oracle& v) { return V(v, Q::a1); }, "перепутаны a1 и a0"},
+        {Q::a1, [](const Oracle& v) { return V(v, Q::b1); }, "взята линия x на y"},
+        {Q::a0, [](const Oracle& v) { return V(v, Q::b0); }, "взята линия x на y"},
+        {Q::b1, [](const Oracle& v) { return V(v, Q::a1); }, "взята линия y на x"},
+        {Q::b0, [](const Oracle& v) { return V(v, Q::a0); }, "взята линия y на x"},
+        {Q::mu_xy, [](const Oracle& v) { return V(v, Q::R); }, "делитель n − 1 вместо n"},
+        {Q::R, [](const Oracle& v) { return V(v, Q::mu_xy); }, "делитель n вместо n − 1"},
+        {Q::t_crit_05, [](const Oracle&) { return OracleNormalCritical(false); },
          "u(0,975) = 1,96"},
-        {Q::t_crit_01, [](const OracleValues&) { return NormalQuantile("0.995"); },
-         "u(0,995) = 2,58"},
-        {Q::df, [](const OracleValues&) { return mpq_class(49); }, "n − 1 вместо n − 2"},
+        {Q::t_crit_01, [](const Oracle&) { return OracleNormalCritical(true); }, "u(0,995) = 2,58"},
+        {Q::df, [](const Oracle&) { return mpq_class(49); }, "n − 1 вместо n − 2"},
     };
     for (const bool x : {true, false}) {
         const Q var = x ? Q::var_x : Q::var_y, s2 = x ? Q::s2_x : Q::s2_y;
         const Q sd = x ? Q::sd_x : Q::sd_y, s = x ? Q::s_x : Q::s_y;
-        const auto of = [](Quantity q) { return [q](const OracleValues& v) { return V(v, q); }; };
+        const auto of = [](Quantity q) { return [q](const Oracle& v) { return V(v, q); }; };
         cases.push_back({var, of(s2), "делитель n − 1 вместо n"});
         cases.push_back({var, of(sd), "σ вместо σ²"});
         cases.push_back({s2, of(var), "делитель n вместо n − 1"});
@@ -184,7 +186,7 @@ std::vector<MistakeCase> Mistakes() {
         const bool at95 = end == Q::rho_low_95 || end == Q::rho_high_95;
         const Q t = at95 ? Q::t_crit_05 : Q::t_crit_01;
         cases.push_back({end,
-                         [end = end, sign = sign, t](const OracleValues& v) {
+                         [end = end, sign = sign, t](const Oracle& v) {
                              return OracleTanh(V(v, Q::z) + sign * V(v, t) / OracleSqrt(47));
                          },
                          "квантиль t вместо квантиля нормального"});
@@ -200,7 +202,7 @@ TEST(SolutionCheck, EachTypicalMistakeIsNamed) {
                 const std::string text = Written(mistake.value(c->oracle), digits);
                 // A mistake that moves the value by less than a unit of its last digit is a slip.
                 const StudentValue w = *ParseStudentValue(text);
-                if (abs(w.value - c->oracle.at(mistake.q)) <= w.Unit(w.MostDigits())) continue;
+                if (abs(w.value - c->oracle.Value(mistake.q)) <= w.Unit(w.MostDigits())) continue;
                 const Verdict verdict = c->JudgeOne(mistake.q, text);
                 EXPECT_EQ(verdict.grade, Grade::Wrong)
                     << c->name << " " << Name(mistake.q) << " = " << text;
@@ -215,8 +217,8 @@ TEST(SolutionCheck, EachTypicalMistakeIsNamed) {
 TEST(SolutionCheck, ALostSignIsNamed) {
     for (const auto& c : Cases()) {
         for (const QuantityInfo& info : AllQuantities()) {
-            if (c->oracle.at(info.id) >= 0) continue;
-            const std::string text = Written(-c->oracle.at(info.id), 4);
+            if (c->oracle.Value(info.id) >= 0) continue;
+            const std::string text = Written(-c->oracle.Value(info.id), 4);
             const Verdict verdict = c->JudgeOne(info.id, text);
             EXPECT_EQ(verdict.grade, Grade::Wrong) << c->name << " " << info.name << " = " << text;
             EXPECT_NE(verdict.explanation.find("потерян знак"), std::string::npos)
@@ -230,7 +232,7 @@ TEST(SolutionCheck, ASlipInTheLastDigitIsAlmostRight) {
     for (const auto& c : Cases()) {
         for (const QuantityInfo& info : AllQuantities()) {
             if (info.id == Q::df) continue;
-            const mpq_class exact = c->oracle.at(info.id);
+            const mpq_class exact = c->oracle.Value(info.id);
             const std::string rounded = Written(exact, 4);
             const StudentValue w = *ParseStudentValue(rounded);
             for (const int step : {-1, 1}) {
@@ -263,7 +265,7 @@ TEST(SolutionCheck, TableValuesOfTheCriticalPointsAreRight) {
 // conclusion turns, and the check says so.
 TEST(SolutionCheck, ATableValueThatTurnsTheConclusionIsFlagged) {
     const Case& c = *Cases().back();
-    ASSERT_EQ(Written(c.oracle.at(Q::t), 5), "2,0115");
+    ASSERT_EQ(Written(c.oracle.Value(Q::t), 5), "2,0115");
     const Verdict table = c.JudgeOne(Q::t_crit_05, "2,02");
     EXPECT_EQ(table.grade, Grade::TableValue);
     EXPECT_EQ(table.explanation,
@@ -285,21 +287,21 @@ TEST(SolutionCheck, ATableValueThatTurnsTheConclusionIsFlagged) {
 // Σxy off by 100: every step that uses it follows from it, and the summary points at Σxy.
 TEST(SolutionCheck, AnErrorIsCarriedForward) {
     for (const auto& c : Cases()) {
-        const OracleValues& v = c->oracle;
-        const mpq_class sumXy = v.at(Q::sum_xy) + 100;
+        const Oracle& v = c->oracle;
+        const mpq_class sumXy = v.Value(Q::sum_xy) + 100;
         const mpq_class meanXy = sumXy / 50;
-        const mpq_class mu = meanXy - v.at(Q::mean_x) * v.at(Q::mean_y);
+        const mpq_class mu = meanXy - v.Value(Q::mean_x) * v.Value(Q::mean_y);
         const mpq_class R = mu * 50 / 49;
-        const mpq_class a1 = mu / v.at(Q::var_x);
+        const mpq_class a1 = mu / v.Value(Q::var_x);
         const Answers answers = {
             {Q::sum_xy, Written(sumXy, 8)}, {Q::mean_xy, Written(meanXy, 7)},
             {Q::mu_xy, Written(mu, 6)},     {Q::R, Written(R, 6)},
-            {Q::a1, Written(a1, 6)},        {Q::mean_x, Written(v.at(Q::mean_x), 6)}};
+            {Q::a1, Written(a1, 6)},        {Q::mean_x, Written(v.Value(Q::mean_x), 6)}};
         const SheetVerdict verdicts = c->Judge(answers);
         EXPECT_EQ(verdicts.summary, "Верно 1 из 6; первая ошибка: Σxy") << c->name;
         for (const Q q : {Q::mean_xy, Q::mu_xy, Q::R, Q::a1}) {
             const Verdict& verdict = *verdicts.items[ItemIndex(q)];
-            EXPECT_EQ(verdict.words, "неверно, но следует из вашего значения Σxy")
+            EXPECT_EQ(verdict.Words(), "неверно, но следует из вашего значения Σxy")
                 << c->name << " " << Name(q);
         }
         EXPECT_FALSE(verdicts.AllAccepted());
@@ -360,7 +362,7 @@ std::vector<RoundingCase> Roundings() {
         {Q::rho_low_95,
          {Q::z},
          [](const In& i) {
-             return OracleTanh(i.at(Q::z) - NormalQuantile("0.975") / OracleSqrt(47));
+             return OracleTanh(i.at(Q::z) - OracleNormalCritical(false) / OracleSqrt(47));
          }},
     };
 }
@@ -372,7 +374,7 @@ TEST(SolutionCheck, EarlierRoundingsOfTheStudentAreAccepted) {
                 Answers answers;
                 std::map<Quantity, mpq_class> inputs;
                 for (const Q input : rounding.inputs) {
-                    answers[input] = Written(c->oracle.at(input), inputDigits);
+                    answers[input] = Written(c->oracle.Value(input), inputDigits);
                     inputs[input] = ParseStudentValue(answers[input])->value;
                 }
                 answers[rounding.q] = Written(rounding.formula(inputs), 6);
@@ -391,9 +393,9 @@ TEST(SolutionCheck, EarlierRoundingsOfTheStudentAreAccepted) {
 
 TEST(SolutionCheck, TheRoundedInputIsNamed) {
     const Case& c = *Cases().front();
-    const std::string meanX = Written(c.oracle.at(Q::mean_x), 2);  // "22"
-    const mpq_class var =
-        c.oracle.at(Q::mean_x2) - ParseStudentValue(meanX)->value * ParseStudentValue(meanX)->value;
+    const std::string meanX = Written(c.oracle.Value(Q::mean_x), 2);  // "22"
+    const mpq_class var = c.oracle.Value(Q::mean_x2) -
+                          ParseStudentValue(meanX)->value * ParseStudentValue(meanX)->value;
     const SheetVerdict verdicts = c.Judge({{Q::mean_x, meanX}, {Q::var_x, Written(var, 5)}});
     const Verdict& verdict = *verdicts.items[ItemIndex(Q::var_x)];
     EXPECT_EQ(verdict.grade, Grade::RightGivenRounding) << Describe(verdict);
@@ -407,12 +409,12 @@ TEST(SolutionCheck, RandomWrongValuesAreNeverAcceptedNorMisnamed) {
     std::uniform_real_distribution<double> factor(1.05, 4.0);
     for (const auto& c : Cases()) {
         for (const QuantityInfo& info : AllQuantities()) {
-            std::vector<mpq_class> known = {c->oracle.at(info.id), -c->oracle.at(info.id)};
+            std::vector<mpq_class> known = {c->oracle.Value(info.id), -c->oracle.Value(info.id)};
             for (const MistakeCase& mistake : Mistakes()) {
                 if (mistake.q == info.id) known.push_back(mistake.value(c->oracle));
             }
             for (int trial = 0; trial < 40; ++trial) {
-                mpq_class candidate = c->oracle.at(info.id) * mpq_class(factor(random));
+                mpq_class candidate = c->oracle.Value(info.id) * mpq_class(factor(random));
                 if (trial % 2) candidate = 1 / candidate;
                 if (trial % 3 == 0) candidate = -candidate;
                 if (candidate == 0) candidate = mpq_class(factor(random));
@@ -444,7 +446,7 @@ TEST(SolutionCheck, WordAnswers) {
         sheet[conclusion] = *c->solution.Significant(false) ? "не значим" : "значим";
         EXPECT_EQ(c->check.Judge(sheet).items[conclusion]->grade, Grade::Wrong) << c->name;
         sheet[conclusion] = "может быть";
-        EXPECT_EQ(c->check.Judge(sheet).items[conclusion]->grade, Grade::Unreadable) << c->name;
+        EXPECT_EQ(c->check.Judge(sheet).items[conclusion]->grade, Grade::NotUnderstood) << c->name;
     }
     const Case& direct = *Cases().front();  // r = 0,946: прямая весьма высокая
     const std::size_t strength = *FindCheckItem("связь");
@@ -452,7 +454,7 @@ TEST(SolutionCheck, WordAnswers) {
     sheet[strength] = "прямая высокая";
     EXPECT_EQ(direct.check.Judge(sheet).items[strength]->grade, Grade::Wrong);
     sheet[ItemIndex(Q::r)] = "0,85";
-    EXPECT_EQ(direct.check.Judge(sheet).items[strength]->words,
+    EXPECT_EQ(direct.check.Judge(sheet).items[strength]->Words(),
               "неверно, но следует из вашего значения r(x,y)");
     sheet[strength] = "Связь обратная, весьма высокая";
     sheet[ItemIndex(Q::r)] = "";
@@ -461,11 +463,11 @@ TEST(SolutionCheck, WordAnswers) {
 
 TEST(SolutionCheck, TheSummaryCountsAndPointsAtTheFirstError) {
     const Case& c = *Cases().front();
-    const OracleValues& v = c.oracle;
-    const SheetVerdict verdicts = c.Judge({{Q::sum_x, Written(v.at(Q::sum_x), 5)},
-                                           {Q::mean_x, Written(v.at(Q::mean_x), 4)},
-                                           {Q::s2_x, Written(v.at(Q::var_x), 4)},
-                                           {Q::s_x, Written(v.at(Q::s_x), 4)},
+    const Oracle& v = c.oracle;
+    const SheetVerdict verdicts = c.Judge({{Q::sum_x, Written(v.Value(Q::sum_x), 5)},
+                                           {Q::mean_x, Written(v.Value(Q::mean_x), 4)},
+                                           {Q::s2_x, Written(v.Value(Q::var_x), 4)},
+                                           {Q::s_x, Written(v.Value(Q::s_x), 4)},
                                            {Q::r, "0,5"}});
     EXPECT_EQ(verdicts.summary, "Верно 3 из 5; первая ошибка: s²x");
     EXPECT_EQ(verdicts.items[ItemIndex(Q::r)]->explanation, "после первой ошибки: s²x");

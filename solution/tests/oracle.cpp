@@ -41,6 +41,13 @@ Digits DigitsOf(const Real& value) {
     return result;
 }
 
+mpq_class RationalOf(const Real& value) {
+    const Digits d = DigitsOf(value);
+    if (d.digits.empty()) return 0;
+    return OracleCellValue((d.negative ? "-" : "") + d.digits.substr(0, 1) + "," +
+                           d.digits.substr(1) + "E" + std::to_string(d.exponent));
+}
+
 // Rounds the digit string by its (digits+1)-th digit: halves away from zero.
 Digits RoundedDigits(Digits value, int digits) {
     if (value.digits.empty()) {
@@ -61,6 +68,25 @@ Digits RoundedDigits(Digits value, int digits) {
         }
     }
     return value;
+}
+
+// Student's law with 48 degrees of freedom and the normal law: their upper quantiles at the
+// two-sided 5 % or 1 %, and the two-sided p of T.
+template <class Law>
+Real TwoSidedCritical(const Law& law, bool atOnePercent) {
+    return quantile(complement(law, Real(atOnePercent ? 5 : 25) / 1000));
+}
+
+Real StudentCritical(bool atOnePercent) {
+    return TwoSidedCritical(boost::math::students_t_distribution<Real>(48), atOnePercent);
+}
+
+Real NormalCritical(bool atOnePercent) {
+    return TwoSidedCritical(boost::math::normal_distribution<Real>(), atOnePercent);
+}
+
+Real StudentP(const Real& t) {
+    return 2 * cdf(complement(boost::math::students_t_distribution<Real>(48), abs(t)));
 }
 
 std::string WindowStyle(const Digits& rounded, char mark) {
@@ -136,10 +162,8 @@ Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
     v[sd_y] = sqrt(v[var_y]);
     v[s_x] = sqrt(v[s2_x]);
     v[s_y] = sqrt(v[s2_y]);
-    const boost::math::students_t_distribution<Real> student(48);
-    const boost::math::normal_distribution<Real> normal;
-    v[t_crit_05] = quantile(complement(student, Real(25) / 1000));
-    v[t_crit_01] = quantile(complement(student, Real(5) / 1000));
+    v[t_crit_05] = StudentCritical(false);
+    v[t_crit_01] = StudentCritical(true);
     v[r_crit_05] = v[t_crit_05] / sqrt(48 + v[t_crit_05] * v[t_crit_05]);
     const mpq_class slopeNumerator = n * sxy - sx * sy;
     const mpq_class xDenominator = n * sx2 - sx * sx;
@@ -174,10 +198,10 @@ Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
     v[r] = v[mu_xy] / (v[sd_x] * v[sd_y]);
     if (rSquare == 1) return;
     v[t] = v[r] * sqrt(Real(48)) / sqrt(1 - v[r2]);
-    v[p] = 2 * cdf(complement(student, abs(v[t])));
+    v[p] = StudentP(v[t]);
     v[z] = atanh(v[r]);
     for (const bool ninetyNine : {false, true}) {
-        const Real u = quantile(complement(normal, Real(ninetyNine ? 5 : 25) / 1000));
+        const Real u = NormalCritical(ninetyNine);
         const Real shift = u / sqrt(Real(47));
         v[ninetyNine ? rho_low_99 : rho_low_95] = tanh(v[z] - shift);
         v[ninetyNine ? rho_high_99 : rho_high_95] = tanh(v[z] + shift);
@@ -204,6 +228,10 @@ std::string Oracle::Scientific30(Quantity q) const {
     if (exponent.size() < 2) exponent = "0" + exponent;
     return (rounded.negative ? "-" : "") + rounded.digits.substr(0, 1) + "." +
            rounded.digits.substr(1) + (e < 0 ? "e-" : "e+") + exponent;
+}
+
+mpq_class Oracle::Value(Quantity q) const {
+    return RationalOf(values_->value.at(q));
 }
 
 std::optional<mpq_class> Oracle::Residual(int row) const {
@@ -237,13 +265,29 @@ mpq_class OracleCellValue(std::string_view text) {
 }
 
 std::string OracleStudentQuantile(bool atOnePercent, int digits) {
-    const boost::math::students_t_distribution<Real> student(48);
-    const Real q = quantile(complement(student, Real(atOnePercent ? 5 : 25) / 1000));
-    return RoundedDigits(DigitsOf(q), digits).digits;
+    return RoundedDigits(DigitsOf(StudentCritical(atOnePercent)), digits).digits;
 }
 
 std::string OracleNormalQuantile(bool atOnePercent, int digits) {
-    const boost::math::normal_distribution<Real> normal;
-    const Real q = quantile(complement(normal, Real(atOnePercent ? 5 : 25) / 1000));
-    return RoundedDigits(DigitsOf(q), digits).digits;
+    return RoundedDigits(DigitsOf(NormalCritical(atOnePercent)), digits).digits;
+}
+
+mpq_class OracleNormalCritical(bool atOnePercent) {
+    return RationalOf(NormalCritical(atOnePercent));
+}
+
+mpq_class OracleSqrt(const mpq_class& value) {
+    return RationalOf(sqrt(ToReal(value)));
+}
+
+mpq_class OracleTanh(const mpq_class& value) {
+    return RationalOf(tanh(ToReal(value)));
+}
+
+mpq_class OracleAtanh(const mpq_class& value) {
+    return RationalOf(atanh(ToReal(value)));
+}
+
+mpq_class OracleStudentP(const mpq_class& t) {
+    return RationalOf(StudentP(ToReal(t)));
 }

@@ -26,6 +26,8 @@ public:
     std::string Shown(Quantity q, int digits, char mark) const;
     // "2.55000000000000000000000000000e+01".
     std::string Scientific30(Quantity q) const;
+    // The rational of its first 120 significant digits: exact for a decimal fraction as short.
+    mpq_class Value(Quantity q) const;
     // The residual of row i (1..50), exact, when the line of y on x exists.
     std::optional<mpq_class> Residual(int row) const;
 
@@ -41,3 +43,13 @@ mpq_class OracleCellValue(std::string_view text);
 // as a digit string and decimal exponent "2010634757624" for 2,010634757624.
 std::string OracleStudentQuantile(bool atOnePercent, int digits);
 std::string OracleNormalQuantile(bool atOnePercent, int digits);
+// u of the normal law at the two-sided 5 % or 1 %, as Value() gives it.
+mpq_class OracleNormalCritical(bool atOnePercent);
+
+// The functions the worked solution applies, for values a test works out from inputs of its own
+// (a student's rounded values), as Value() gives them.
+mpq_class OracleSqrt(const mpq_class& value);
+mpq_class OracleTanh(const mpq_class& value);
+mpq_class OracleAtanh(const mpq_class& value);
+// The two-sided p of T with 48 degrees of freedom.
+mpq_class OracleStudentP(const mpq_class& t);
