@@ -186,10 +186,10 @@ public:
         Heading("Уравнения регрессии");
         Labelled(a1, "угловой коэффициент регрессии Y на X");
         Labelled(a0, "свободный член");
-        if (s_.Defined(a1)) Line("Уравнение регрессии Y на X: y = " + Equation(a1, a0, "x") + ".");
+        if (s_.Defined(a1)) Line("Уравнение регрессии Y на X: " + Equation(LineOfYOnX) + ".");
         Labelled(b1, "угловой коэффициент регрессии X на Y");
         Labelled(b0, "свободный член");
-        if (s_.Defined(b1)) Line("Уравнение регрессии X на Y: x = " + Equation(b1, b0, "y") + ".");
+        if (s_.Defined(b1)) Line("Уравнение регрессии X на Y: " + Equation(LineOfXOnY) + ".");
         StepsOf({r2});
         Test();
         Interval();
@@ -203,7 +203,25 @@ public:
         return std::move(document_);
     }
 
+    // The solution in short: the sums, the means, both variances, R and r, the coefficients of
+    // both lines (then their equations), the test of r (then its conclusion) and the interval
+    // for ρ.
+    SolutionDocument WriteShort() {
+        StepsOf({sum_x, sum_y, sum_x2, sum_y2, sum_xy, mean_x, mean_y, var_x, var_y, s2_x, s2_y, R,
+                 r, a1, a0, b1, b0});
+        Line("Уравнение регрессии y на x: " + Equation(LineOfYOnX));
+        Line("Уравнение регрессии x на y: " + Equation(LineOfXOnY));
+        StepsOf({t, t_crit_05, p});
+        if (!s_.Conclusion().empty()) Line("Вывод: " + s_.Conclusion());
+        StepsOf({rho_low_95, rho_high_95});
+        return std::move(document_);
+    }
+
 private:
+    std::string Equation(const RegressionLine& line) const {
+        return RegressionEquation(s_, line, digits_);
+    }
+
     void Heading(std::string text) {
         document_.blocks.push_back({SolutionBlock::Kind::Heading, std::move(text), {}});
     }
@@ -214,13 +232,6 @@ private:
         for (const Quantity q : quantities) Line(steps_.Line(q));
     }
     void Labelled(Quantity q, const std::string& label) { Line(steps_.Line(q) + " — " + label); }
-
-    std::string Equation(Quantity slope, Quantity intercept, const char* variable) const {
-        std::string text = s_.Text(slope, digits_) + "·" + variable;
-        const std::string free = s_.Text(intercept, digits_);
-        if (free.front() == '-') return text + " − " + free.substr(1);
-        return text + " + " + free;
-    }
 
     void Table() {
         Heading("Расчётная таблица");
@@ -349,6 +360,25 @@ std::string HtmlTable(const SolutionBlock& table) {
 
 SolutionDocument BuildSolutionDocument(const WorkedSolution& solution, int digits) {
     return DocumentWriter(solution, digits).Write();
+}
+
+SolutionDocument BuildShortSolution(const WorkedSolution& solution, int digits) {
+    return DocumentWriter(solution, digits).WriteShort();
+}
+
+std::string RegressionEquation(const WorkedSolution& solution, const RegressionLine& line,
+                               int digits) {
+    const std::string left = std::string(line.left) + " = ";
+    if (!solution.Defined(line.slope) || !solution.Defined(line.intercept)) {
+        const Quantity undefined = solution.Defined(line.slope) ? line.intercept : line.slope;
+        return left + std::string(Info(line.slope).symbol) + "·" + line.right + " + " +
+               std::string(Info(line.intercept).symbol) + ": " +
+               solution.UndefinedReason(undefined);
+    }
+    const std::string slope = solution.Text(line.slope, digits) + "·" + line.right;
+    const std::string intercept = solution.Text(line.intercept, digits);
+    if (intercept.front() == '-') return left + slope + " − " + intercept.substr(1);
+    return left + slope + " + " + intercept;
 }
 
 std::string StepLine(const WorkedSolution& solution, Quantity q, int digits) {
