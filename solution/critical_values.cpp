@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "solution/interval.h"
+#include "solution/refinement.h"
 
 namespace {
 
@@ -167,10 +168,7 @@ void EncloseNormalCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits) {
 }
 
 RoundedDecimal RoundedNormalCritical(bool atOnePercent, int digits) {
-    for (mpfr_prec_t bits = digits * 10 / 3 + 24;; bits *= 2) {
-        Interval value(bits);
-        EncloseNormalCritical(value.get(), atOnePercent, bits);
-        RoundedDecimal low = RoundRational(LeftEnd(value.get()), digits);
-        if (low == RoundRational(RightEnd(value.get()), digits)) return low;
-    }
+    return RoundIrrational(digits, [atOnePercent](mpfi_ptr out, mpfr_prec_t bits) {
+        EncloseNormalCritical(out, atOnePercent, bits);
+    });
 }
