@@ -243,7 +243,11 @@ std::string OracleStudentQuantile(bool atOnePercent, int digits) {
 }
 
 std::string OracleNormalQuantile(bool atOnePercent, int digits) {
+    return OracleNormalQuantile(mpq_class(atOnePercent ? 1 : 5, 100), digits);
+}
+
+std::string OracleNormalQuantile(const mpq_class& alpha, int digits) {
     const boost::math::normal_distribution<Real> normal;
-    const Real q = quantile(complement(normal, Real(atOnePercent ? 5 : 25) / 1000));
+    const Real q = quantile(complement(normal, ToReal(alpha) / 2));
     return RoundedDigits(DigitsOf(q), digits).digits;
 }

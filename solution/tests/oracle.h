@@ -41,3 +41,5 @@ mpq_class OracleCellValue(std::string_view text);
 // as a digit string and decimal exponent "2010634757624" for 2,010634757624.
 std::string OracleStudentQuantile(bool atOnePercent, int digits);
 std::string OracleNormalQuantile(bool atOnePercent, int digits);
+// u(1 − α/2) of the normal law for a two-sided α, the same way.
+std::string OracleNormalQuantile(const mpq_class& alpha, int digits);
