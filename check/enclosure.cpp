@@ -1,41 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enclosure.h"
 
-Enclosure::Enclosure() {
-    mpfi_init2(value_, Bits);
+Enclosure::Enclosure(const mpq_class& value) {
+    mpfi_set_q(Get(), value.get_mpq_t());
 }
 
-Enclosure::Enclosure(const mpq_class& value) : Enclosure() {
-    mpfi_set_q(value_, value.get_mpq_t());
-}
-
-Enclosure::Enclosure(const mpq_class& low, const mpq_class& high) : Enclosure() {
-    mpfi_interv_q(value_, low.get_mpq_t(), high.get_mpq_t());
-}
-
-Enclosure::Enclosure(const Enclosure& other) : Enclosure() {
-    mpfi_set(value_, other.value_);
-}
-
-Enclosure& Enclosure::operator=(const Enclosure& other) {
-    mpfi_set(value_, other.value_);
-    return *this;
-}
-
-Enclosure::~Enclosure() {
-    mpfi_clear(value_);
+Enclosure::Enclosure(const mpq_class& low, const mpq_class& high) {
+    mpfi_interv_q(Get(), low.get_mpq_t(), high.get_mpq_t());
 }
 
 bool Enclosure::Meets(const mpq_class& low, const mpq_class& high) const {
     // A quotient by an enclosure of zero is unbounded and would explain any value.
-    if (mpfi_nan_p(value_) || !mpfi_bounded_p(value_)) return false;
-    return mpfr_cmp_q(&value_->left, high.get_mpq_t()) <= 0 &&
-           mpfr_cmp_q(&value_->right, low.get_mpq_t()) >= 0;
+    if (mpfi_nan_p(Get()) || !mpfi_bounded_p(Get())) return false;
+    return mpfr_cmp_q(&Get()->left, high.get_mpq_t()) <= 0 &&
+           mpfr_cmp_q(&Get()->right, low.get_mpq_t()) >= 0;
 }
 
 bool Enclosure::Above(const Enclosure& other) const {
-    if (mpfi_nan_p(value_) || mpfi_nan_p(other.value_)) return false;
-    return mpfr_cmp(&value_->left, &other.value_->right) > 0;
+    if (mpfi_nan_p(Get()) || mpfi_nan_p(other.Get())) return false;
+    return mpfr_cmp(&Get()->left, &other.Get()->right) > 0;
 }
 
 namespace {

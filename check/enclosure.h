@@ -4,21 +4,20 @@
 #include <gmpxx.h>
 #include <mpfi.h>
 
+#include "solution/interval.h"
+
 // An enclosure of a real number at a fixed precision: every operation encloses the exact
 // result of the operation on every pair of values of its operands.
 class Enclosure {
 public:
     static constexpr mpfr_prec_t Bits = 128;
 
-    Enclosure();
+    Enclosure() = default;
     explicit Enclosure(const mpq_class& value);
     Enclosure(const mpq_class& low, const mpq_class& high);
-    Enclosure(const Enclosure& other);
-    Enclosure& operator=(const Enclosure& other);
-    ~Enclosure();
 
-    mpfi_ptr Get() { return value_; }
-    mpfi_srcptr Get() const { return value_; }
+    mpfi_ptr Get() { return value_.get(); }
+    mpfi_srcptr Get() const { return value_.get(); }
 
     // Whether some value of the enclosure lies in [low, high]; never for an unbounded one.
     bool Meets(const mpq_class& low, const mpq_class& high) const;
@@ -38,7 +37,7 @@ public:
     friend Enclosure Abs(const Enclosure& a);
 
 private:
-    mpfi_t value_;
+    Interval value_{Bits};
 };
 
 // Small whole numbers and fractions of the formulas (n, n − 1, ½).

@@ -5,7 +5,6 @@
 #include <map>
 #include <string_view>
 
-#include "check/quantiles.h"
 #include "solution/critical_values.h"
 
 namespace {
@@ -14,6 +13,28 @@ using Q = Quantity;
 using Compute = std::function<Enclosure(const FormulaValues&)>;
 
 constexpr long N = 50;
+
+// u(1 − α/2) at the check's precision.
+Enclosure NormalQuantile(const mpq_class& alpha) {
+    Enclosure u;
+    EncloseNormalQuantile(u.Get(), alpha, Enclosure::Bits);
+    return u;
+}
+
+// The normal quantiles of Fisher's interval, u(0,975) = 1,95996… and u(0,995) = 2,57583…, and
+// u(0,95) = 1,64485… that a student may take by mistake: each worked out once.
+const Enclosure& NormalQuantile975() {
+    static const Enclosure quantile = NormalQuantile(mpq_class(1, 20));
+    return quantile;
+}
+const Enclosure& NormalQuantile995() {
+    static const Enclosure quantile = NormalQuantile(mpq_class(1, 100));
+    return quantile;
+}
+const Enclosure& NormalQuantile95() {
+    static const Enclosure quantile = NormalQuantile(mpq_class(1, 10));
+    return quantile;
+}
 
 // Records the quantities a formula reads; the values it hands out do not matter.
 class InputRecorder : public FormulaValues {

@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 
 #include "solution/interval.h"
+#include "solution/refinement.h"
 
 namespace {
 
@@ -93,14 +95,19 @@ void ComputeStudentCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits) {
     ProvedRoot(out, a, 1 - Alpha(atOnePercent), guess, true, bits);
 }
 
-// u(1 − α/2) = √2·w with erfc(w) = α.
+// Where the root finder starts on erfc(w) = α: bisection in doubles, to their last bit, of
+// [0, 6], which holds w for every α above erfc(6) ≈ 2·10⁻¹⁷.
+double ErfcRootGuess(double alpha) {
+    double low = 0, high = 6;
+    for (int halving = 0; halving < std::numeric_limits<double>::digits; ++halving) {
+        const double middle = (low + high) / 2;
+        (std::erfc(middle) > alpha ? low : high) = middle;
+    }
+    return low;
+}
+
 void ComputeNormalCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits) {
-    const double guess = (atOnePercent ? 2.575829303549 : 1.959963984540) / std::sqrt(2.0);
-    Interval w(bits + 8), root2(bits + 8);
-    ProvedRoot(w.get(), EncloseErfc, Alpha(atOnePercent), guess, false, bits + 8);
-    mpfi_set_ui(root2.get(), 2);
-    mpfi_sqrt(root2.get(), root2.get());
-    mpfi_mul(out, w.get(), root2.get());
+    EncloseNormalQuantile(out, Alpha(atOnePercent), bits);
 }
 
 // The constants do not depend on the sample: each is computed once at the highest precision
@@ -166,11 +173,17 @@ void EncloseNormalCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits) {
     normalCritical.Get(out, atOnePercent, bits);
 }
 
+// u(1 − α/2) = √2·w with erfc(w) = α.
+void EncloseNormalQuantile(mpfi_ptr out, const mpq_class& alpha, mpfr_prec_t bits) {
+    Interval w(bits + 8), root2(bits + 8);
+    ProvedRoot(w.get(), EncloseErfc, alpha, ErfcRootGuess(alpha.get_d()), false, bits + 8);
+    mpfi_set_ui(root2.get(), 2);
+    mpfi_sqrt(root2.get(), root2.get());
+    mpfi_mul(out, w.get(), root2.get());
+}
+
 RoundedDecimal RoundedNormalCritical(bool atOnePercent, int digits) {
-    for (mpfr_prec_t bits = digits * 10 / 3 + 24;; bits *= 2) {
-        Interval value(bits);
-        EncloseNormalCritical(value.get(), atOnePercent, bits);
-        RoundedDecimal low = RoundRational(LeftEnd(value.get()), digits);
-        if (low == RoundRational(RightEnd(value.get()), digits)) return low;
-    }
+    return RoundIrrational(digits, [atOnePercent](mpfi_ptr out, mpfr_prec_t bits) {
+        EncloseNormalCritical(out, atOnePercent, bits);
+    });
 }

@@ -24,6 +24,9 @@ mpq_class StudentPolynomial(const mpq_class& cosineSquared);
 // α = 0,05 (atOnePercent false) or 0,01, enclosed at `bits` of precision or better.
 void EncloseStudentCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits);
 void EncloseNormalCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits);
+// The normal quantile u(1 − α/2) for any two-sided 10⁻¹⁶ < α < 1, enclosed at `bits` of
+// precision or better; unlike the two above, worked out anew at each call.
+void EncloseNormalQuantile(mpfi_ptr out, const mpq_class& alpha, mpfr_prec_t bits);
 
 // u(1 − α/2) correctly rounded to `digits`, as the interval for ρ uses it.
 RoundedDecimal RoundedNormalCritical(bool atOnePercent, int digits);

@@ -4,13 +4,20 @@
 #include <gmpxx.h>
 #include <mpfi.h>
 
-// An MPFI interval that frees itself.
+// An MPFI interval that frees itself; a copy has the precision and the ends of its original.
 class Interval {
 public:
     explicit Interval(mpfr_prec_t bits) { mpfi_init2(value_, bits); }
     ~Interval() { mpfi_clear(value_); }
-    Interval(const Interval&) = delete;
-    Interval& operator=(const Interval&) = delete;
+    Interval(const Interval& other) : Interval(mpfi_get_prec(other.value_)) {
+        mpfi_set(value_, other.value_);
+    }
+    Interval& operator=(const Interval& other) {
+        if (this == &other) return *this;
+        mpfi_set_prec(value_, mpfi_get_prec(other.value_));
+        mpfi_set(value_, other.value_);
+        return *this;
+    }
 
     mpfi_ptr get() { return value_; }
     mpfi_srcptr get() const { return value_; }

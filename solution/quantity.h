@@ -57,6 +57,9 @@ struct QuantityInfo {
     std::string_view name;    // "sum_x"
     std::string_view symbol;  // as the solution writes it, UTF-8: "Σx", "x̄", "s²x"
     std::string_view title;   // Russian: "сумма x"
+    // How the solution works it out, before the numbers are put in, UTF-8 with "," as the
+    // decimal mark: "Σx / n".
+    std::string_view formula;
 };
 
 // In the order of the enumeration.

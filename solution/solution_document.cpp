@@ -39,7 +39,8 @@ public:
     Steps(const WorkedSolution& solution, int digits) : s_(solution), digits_(digits) {}
 
     std::string Line(Quantity q) const {
-        const std::string head = WithDecimalMark(std::string(Info(q).symbol) + " = " + Formula(q));
+        const std::string head =
+            WithDecimalMark(std::string(Info(q).symbol) + " = " + std::string(Info(q).formula));
         if (!s_.Defined(q)) return head + ": не определено — " + s_.UndefinedReason(q);
         std::string line = head;
         const std::string substitution = Substitution(q);
@@ -58,92 +59,6 @@ public:
     std::string N(const mpq_class& value) const { return Factor(Number(value, digits_)); }
 
 private:
-    static std::string Formula(Quantity q) {
-        switch (q) {
-            case sum_x:
-                return "x₁ + x₂ + … + x₅₀";
-            case sum_y:
-                return "y₁ + y₂ + … + y₅₀";
-            case sum_x2:
-                return "x₁² + x₂² + … + x₅₀²";
-            case sum_y2:
-                return "y₁² + y₂² + … + y₅₀²";
-            case sum_xy:
-                return "x₁·y₁ + x₂·y₂ + … + x₅₀·y₅₀";
-            case mean_x:
-                return "Σx / n";
-            case mean_y:
-                return "Σy / n";
-            case mean_x2:
-                return "Σx² / n";
-            case mean_y2:
-                return "Σy² / n";
-            case mean_xy:
-                return "Σxy / n";
-            case var_x:
-                return "(x²)‾ − x̄²";
-            case var_y:
-                return "(y²)‾ − ȳ²";
-            case s2_x:
-                return "Σ(x − x̄)² / (n − 1)";
-            case s2_y:
-                return "Σ(y − ȳ)² / (n − 1)";
-            case sd_x:
-                return "√D_B(x)";
-            case sd_y:
-                return "√D_B(y)";
-            case s_x:
-                return "√s²x";
-            case s_y:
-                return "√s²y";
-            case mu_xy:
-                return "(xy)‾ − x̄·ȳ";
-            case R:
-                return "Σ(x − x̄)(y − ȳ) / (n − 1)";
-            case r:
-                return "R(x,y) / (s_x·s_y)";
-            case a1:
-                return "R(x,y) / s²x";
-            case a0:
-                return "ȳ − a1·x̄";
-            case b1:
-                return "R(x,y) / s²y";
-            case b0:
-                return "x̄ − b1·ȳ";
-            case r2:
-                return "a1·b1";
-            case t:
-                return "r·√(n − 2) / √(1 − r²)";
-            case df:
-                return "n − 2";
-            case t_crit_05:
-                return "t(0,975; 48)";
-            case t_crit_01:
-                return "t(0,995; 48)";
-            case p:
-                return "P(|T₄₈| ≥ |T_набл|)";
-            case r_crit_05:
-                return "t_кр / √(k + t_кр²)";
-            case z:
-                return "½·ln((1 + r) / (1 − r))";
-            case rho_low_95:
-                return "th(z − u(0,975) / √(n − 3))";
-            case rho_high_95:
-                return "th(z + u(0,975) / √(n − 3))";
-            case rho_low_99:
-                return "th(z − u(0,995) / √(n − 3))";
-            case rho_high_99:
-                return "th(z + u(0,995) / √(n − 3))";
-            case s_e:
-                return "√(Σe² / (n − 2))";
-            case se_a1:
-                return "s_e / √Σ(x − x̄)²";
-            case se_a0:
-                return "m(a1)·√(x²)‾";
-        }
-        return {};
-    }
-
     // Σ(x − x̄)² = n·D_B(x); Σ(x − x̄)(y − ȳ) = (n − 1)·R.
     mpq_class DeviationSquares(Quantity variance) const {
         return *s_.Rational(variance) * SampleSize;
@@ -271,10 +186,10 @@ public:
         Heading("Уравнения регрессии");
         Labelled(a1, "угловой коэффициент регрессии Y на X");
         Labelled(a0, "свободный член");
-        if (s_.Defined(a1)) Line("Уравнение регрессии Y на X: y = " + Equation(a1, a0, "x") + ".");
+        if (s_.Defined(a1)) Line("Уравнение регрессии Y на X: " + Equation(LineOfYOnX) + ".");
         Labelled(b1, "угловой коэффициент регрессии X на Y");
         Labelled(b0, "свободный член");
-        if (s_.Defined(b1)) Line("Уравнение регрессии X на Y: x = " + Equation(b1, b0, "y") + ".");
+        if (s_.Defined(b1)) Line("Уравнение регрессии X на Y: " + Equation(LineOfXOnY) + ".");
         StepsOf({r2});
         Test();
         Interval();
@@ -288,7 +203,25 @@ public:
         return std::move(document_);
     }
 
+    // The solution in short: the sums, the means, both variances, R and r, the coefficients of
+    // both lines (then their equations), the test of r (then its conclusion) and the interval
+    // for ρ.
+    SolutionDocument WriteShort() {
+        StepsOf({sum_x, sum_y, sum_x2, sum_y2, sum_xy, mean_x, mean_y, var_x, var_y, s2_x, s2_y, R,
+                 r, a1, a0, b1, b0});
+        Line("Уравнение регрессии y на x: " + Equation(LineOfYOnX));
+        Line("Уравнение регрессии x на y: " + Equation(LineOfXOnY));
+        StepsOf({t, t_crit_05, p});
+        if (!s_.Conclusion().empty()) Line("Вывод: " + s_.Conclusion());
+        StepsOf({rho_low_95, rho_high_95});
+        return std::move(document_);
+    }
+
 private:
+    std::string Equation(const RegressionLine& line) const {
+        return RegressionEquation(s_, line, digits_);
+    }
+
     void Heading(std::string text) {
         document_.blocks.push_back({SolutionBlock::Kind::Heading, std::move(text), {}});
     }
@@ -299,13 +232,6 @@ private:
         for (const Quantity q : quantities) Line(steps_.Line(q));
     }
     void Labelled(Quantity q, const std::string& label) { Line(steps_.Line(q) + " — " + label); }
-
-    std::string Equation(Quantity slope, Quantity intercept, const char* variable) const {
-        std::string text = s_.Text(slope, digits_) + "·" + variable;
-        const std::string free = s_.Text(intercept, digits_);
-        if (free.front() == '-') return text + " − " + free.substr(1);
-        return text + " + " + free;
-    }
 
     void Table() {
         Heading("Расчётная таблица");
@@ -434,6 +360,25 @@ std::string HtmlTable(const SolutionBlock& table) {
 
 SolutionDocument BuildSolutionDocument(const WorkedSolution& solution, int digits) {
     return DocumentWriter(solution, digits).Write();
+}
+
+SolutionDocument BuildShortSolution(const WorkedSolution& solution, int digits) {
+    return DocumentWriter(solution, digits).WriteShort();
+}
+
+std::string RegressionEquation(const WorkedSolution& solution, const RegressionLine& line,
+                               int digits) {
+    const std::string left = std::string(line.left) + " = ";
+    if (!solution.Defined(line.slope) || !solution.Defined(line.intercept)) {
+        const Quantity undefined = solution.Defined(line.slope) ? line.intercept : line.slope;
+        return left + std::string(Info(line.slope).symbol) + "·" + line.right + " + " +
+               std::string(Info(line.intercept).symbol) + ": " +
+               solution.UndefinedReason(undefined);
+    }
+    const std::string slope = solution.Text(line.slope, digits) + "·" + line.right;
+    const std::string intercept = solution.Text(line.intercept, digits);
+    if (intercept.front() == '-') return left + slope + " − " + intercept.substr(1);
+    return left + slope + " + " + intercept;
 }
 
 std::string StepLine(const WorkedSolution& solution, Quantity q, int digits) {

@@ -24,6 +24,24 @@ struct SolutionDocument {
 };
 
 SolutionDocument BuildSolutionDocument(const WorkedSolution& solution, int digits);
+// What the report prints of it: one line a step, in the order a student writes a solution in
+// short, with both equations and the conclusion in words.
+SolutionDocument BuildShortSolution(const WorkedSolution& solution, int digits);
+
+// A line of regression by its coefficients and its variables: y = a1·x + a0.
+struct RegressionLine {
+    Quantity slope;
+    Quantity intercept;
+    const char* left;
+    const char* right;
+};
+inline constexpr RegressionLine LineOfYOnX{Quantity::a1, Quantity::a0, "y", "x"};
+inline constexpr RegressionLine LineOfXOnY{Quantity::b1, Quantity::b0, "x", "y"};
+
+// «y = 2·x − 1»: the intercept's sign becomes the operator; with a coefficient undefined
+// «y = a1·x + a0: » and the reason.
+std::string RegressionEquation(const WorkedSolution& solution, const RegressionLine& line,
+                               int digits);
 // «x̄ = Σx / n = 1275 / 50 = 25,5»: formula = substitution = value; for an undefined quantity
 // its formula and the reason.
 std::string StepLine(const WorkedSolution& solution, Quantity q, int digits);

@@ -5,6 +5,7 @@
 
 #include "solution/critical_values.h"
 #include "solution/interval.h"
+#include "solution/refinement.h"
 #include "stats/calculation.h"
 #include "stats/number_text.h"
 
@@ -21,9 +22,8 @@ const std::string AllYEqual = "все y равны: s_y = 0, деление на
 const std::string BothEqual = "все x и все y равны: s_x = s_y = 0, деление на ноль";
 const std::string Functional = "|r| = 1, связь функциональная: деление на ноль";
 
-// Far beyond what any rounding of these values needs: a quantity that is exactly a rounding
-// boundary is rational and never reaches the refinement.
-constexpr mpfr_prec_t MostBits = mpfr_prec_t{1} << 20;
+// The first enclosure of a comparison: more than a double's 53 bits, which decide most.
+constexpr mpfr_prec_t FirstComparisonBits = 64;
 // Guard bits of the intermediate steps of an enclosure.
 constexpr mpfr_prec_t GuardBits = 32;
 
@@ -290,28 +290,20 @@ const QuadraticValue* WorkedSolution::Quadratic(Quantity q) const {
 RoundedDecimal WorkedSolution::Rounded(Quantity q, int digits) const {
     if (!Defined(q)) throw std::logic_error("rounding an undefined quantity");
     if (const mpq_class* exact = Rational(q)) return RoundRational(*exact, digits);
-    // An irrational value is no rounding boundary: the two ends of a fine enough enclosure
-    // round alike.
-    for (mpfr_prec_t bits = digits * 10 / 3 + 24; bits <= MostBits; bits *= 2) {
-        Interval value(bits);
-        Enclose(q, value.get(), bits);
-        RoundedDecimal low = RoundRational(LeftEnd(value.get()), digits);
-        if (low == RoundRational(RightEnd(value.get()), digits)) return low;
-    }
-    throw std::logic_error("rounding did not converge");
+    return RoundIrrational(digits, [&](mpfi_ptr out, mpfr_prec_t bits) { Enclose(q, out, bits); });
 }
 
 int WorkedSolution::Compare(Quantity q, const mpq_class& bound) const {
     if (!Defined(q)) throw std::logic_error("comparing an undefined quantity");
     if (const mpq_class* exact = Rational(q)) return sgn(*exact - bound);
     // An irrational value differs from every rational bound.
-    for (mpfr_prec_t bits = 64; bits <= MostBits; bits *= 2) {
+    return RefineUntilDecided(FirstComparisonBits, [&](mpfr_prec_t bits) -> std::optional<int> {
         Interval value(bits);
         Enclose(q, value.get(), bits);
         if (LeftEnd(value.get()) > bound) return 1;
         if (RightEnd(value.get()) < bound) return -1;
-    }
-    throw std::logic_error("comparison did not converge");
+        return std::nullopt;
+    });
 }
 
 std::string WorkedSolution::Text(Quantity q, int digits) const {
@@ -406,14 +398,14 @@ std::optional<bool> WorkedSolution::Significant(bool atOnePercent) const {
     if (!Defined(t)) return std::nullopt;
     const mpq_class tSquare = ResidualDivisor * *Rational(r2) / (1 - *Rational(r2));
     // t_кр is irrational, so a fine enough enclosure of t_кр² leaves T² on one side.
-    for (mpfr_prec_t bits = 64; bits <= MostBits; bits *= 2) {
+    return RefineUntilDecided(FirstComparisonBits, [&](mpfr_prec_t bits) -> std::optional<bool> {
         Interval critical(bits);
         EncloseStudentCritical(critical.get(), atOnePercent, bits);
         mpfi_sqr(critical.get(), critical.get());
         if (tSquare > RightEnd(critical.get())) return true;
         if (tSquare < LeftEnd(critical.get())) return false;
-    }
-    throw std::logic_error("comparison with the critical value did not converge");
+        return std::nullopt;
+    });
 }
 
 std::string WorkedSolution::Strength() const {

@@ -291,3 +291,9 @@ mpq_class OracleAtanh(const mpq_class& value) {
 mpq_class OracleStudentP(const mpq_class& t) {
     return RationalOf(StudentP(ToReal(t)));
 }
+
+std::string OracleNormalQuantile(const mpq_class& alpha, int digits) {
+    const boost::math::normal_distribution<Real> normal;
+    const Real q = quantile(complement(normal, ToReal(alpha) / 2));
+    return RoundedDigits(DigitsOf(q), digits).digits;
+}

@@ -53,3 +53,5 @@ mpq_class OracleTanh(const mpq_class& value);
 mpq_class OracleAtanh(const mpq_class& value);
 // The two-sided p of T with 48 degrees of freedom.
 mpq_class OracleStudentP(const mpq_class& t);
+// u(1 − α/2) of the normal law for a two-sided α, the same way.
+std::string OracleNormalQuantile(const mpq_class& alpha, int digits);

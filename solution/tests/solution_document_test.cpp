@@ -34,6 +34,14 @@ SampleTable Strong() {
                      [](int i) { return std::to_string(3 * i + (i * 37) % 11); });
 }
 
+SampleTable ConstantX() {
+    return MakeTable([](int) { return std::string("3"); }, [](int i) { return std::to_string(i); });
+}
+
+SampleTable ConstantY() {
+    return MakeTable([](int i) { return std::to_string(i); }, [](int) { return std::string("3"); });
+}
+
 // x near 1E18: the main window's 80-bit deviations lose the last digits of r, a1 and a0.
 SampleTable FarFromZero() {
     return MakeTable([](int i) { return "100000000000000000" + std::to_string(i % 10); },
@@ -119,12 +127,73 @@ TEST_F(DocumentTest, HtmlIsOnePlainTableWithEscapedText) {
 }
 
 TEST_F(DocumentTest, SaysWhereTheMainWindowStopped) {
-    const WorkedSolution solution = WorkedSolution::Solve(
-        MakeTable([](int) { return std::string("3"); }, [](int i) { return std::to_string(i); }));
+    const WorkedSolution solution = WorkedSolution::Solve(ConstantX());
     const std::string text = RenderPlainText(BuildSolutionDocument(solution, 4));
     EXPECT_NE(text.find("В главном окне расчёт прерван на r(x,y) после x̄ и ȳ: все x равны"),
               std::string::npos);
     EXPECT_NE(text.find("b0 = x̄ − b1·ȳ = 3 − 0·25,5 = 3"), std::string::npos);
+}
+
+struct EquationCase {
+    std::function<SampleTable()> table;
+    RegressionLine line;
+    int digits;
+    const char* text;
+};
+
+class Equation : public DocumentTest, public testing::WithParamInterface<EquationCase> {};
+
+TEST_P(Equation, TurnsTheInterceptsSignIntoTheOperator) {
+    const WorkedSolution solution = WorkedSolution::Solve(GetParam().table());
+    EXPECT_EQ(RegressionEquation(solution, GetParam().line, GetParam().digits), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Equation,
+    testing::Values(EquationCase{Linear, LineOfYOnX, 4, "y = 2·x + 1"},
+                    EquationCase{Linear, LineOfXOnY, 4, "x = 0,5·y − 0,5"},
+                    EquationCase{Strong, LineOfYOnX, 6, "y = 2,99352·x + 5,14531"},
+                    EquationCase{Strong, LineOfXOnY, 3, "x = 0,332·y − 1,58"},
+                    EquationCase{ConstantX, LineOfYOnX, 4,
+                                 "y = a1·x + a0: все x равны: s_x = 0, деление на ноль"},
+                    EquationCase{ConstantX, LineOfXOnY, 4, "x = 0·y + 3"},
+                    EquationCase{ConstantY, LineOfXOnY, 4,
+                                 "x = b1·y + b0: все y равны: s_y = 0, деление на ноль"}));
+
+TEST_F(DocumentTest, ShortSolutionIsWhatTheReportPrints) {
+    const std::vector<std::string> expected = {
+        "Σx = x₁ + x₂ + … + x₅₀ = 1275",
+        "Σy = y₁ + y₂ + … + y₅₀ = 4074",
+        "Σx² = x₁² + x₂² + … + x₅₀² = 4,293E4",
+        "Σy² = y₁² + y₂² + … + y₅₀² = 4,257E5",
+        "Σxy = x₁·y₁ + x₂·y₂ + … + x₅₀·y₅₀ = 1,351E5",
+        "x̄ = Σx / n = 1275 / 50 = 25,5",
+        "ȳ = Σy / n = 4074 / 50 = 81,48",
+        "D_B(x) = (x²)‾ − x̄² = 858,5 − 25,5² = 208,3",
+        "D_B(y) = (y²)‾ − ȳ² = 8515 − 81,48² = 1876",
+        "s²x = Σ(x − x̄)² / (n − 1) = 1,041E4 / 49 = 212,5",
+        "s²y = Σ(y − ȳ)² / (n − 1) = 9,38E4 / 49 = 1914",
+        "R(x,y) = Σ(x − x̄)(y − ȳ) / (n − 1) = 3,117E4 / 49 = 636,1",
+        "r(x,y) = R(x,y) / (s_x·s_y) = 636,1 / (14,58·43,75) = 0,9974",
+        "a1 = R(x,y) / s²x = 636,1 / 212,5 = 2,994",
+        "a0 = ȳ − a1·x̄ = 81,48 − 2,994·25,5 = 5,145",
+        "b1 = R(x,y) / s²y = 636,1 / 1914 = 0,3323",
+        "b0 = x̄ − b1·ȳ = 25,5 − 0,3323·81,48 = -1,576",
+        "Уравнение регрессии y на x: y = 2,994·x + 5,145",
+        "Уравнение регрессии x на y: x = 0,3323·y − 1,576",
+        "T_набл = r·√(n − 2) / √(1 − r²) = 0,9974·√48 / √(1 − 0,9948) = 95,55",
+        "t_кр(0,05; 48) = t(0,975; 48) = 2,011",
+        "p = P(|T₄₈| ≥ |T_набл|) < 0,001",
+        "Вывод: коэффициент корреляции значим при α = 0,05",
+        "ρ_н(0,95) = th(z − u(0,975) / √(n − 3)) = th(3,319 − 1,96 / √47) = 0,9954",
+        "ρ_в(0,95) = th(z + u(0,975) / √(n − 3)) = th(3,319 + 1,96 / √47) = 0,9985"};
+    std::vector<std::string> lines;
+    for (const SolutionBlock& block :
+         BuildShortSolution(WorkedSolution::Solve(Strong()), 4).blocks) {
+        EXPECT_EQ(block.kind, SolutionBlock::Kind::Line);
+        lines.push_back(block.text);
+    }
+    EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

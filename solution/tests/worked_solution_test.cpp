@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "solution/critical_values.h"
+#include "solution/refinement.h"
 #include "solution/tests/oracle.h"
 #include "stats/float_env.h"
 #include "stats/number_text.h"
@@ -295,6 +296,31 @@ TEST_F(SolutionTest, NormalQuantilesAreTheReferenceValues) {
         EXPECT_EQ(RoundedNormalCritical(true, digits).digits, OracleNormalQuantile(true, digits));
     }
 }
+
+struct NormalQuantileCase {
+    mpq_class alpha;
+    int digits;
+};
+
+class NormalQuantile : public testing::TestWithParam<NormalQuantileCase> {};
+
+TEST_P(NormalQuantile, IsTheReferenceValueForAnyLevel) {
+    const NormalQuantileCase& c = GetParam();
+    const RoundedDecimal rounded = RoundIrrational(c.digits, [&](mpfi_ptr out, mpfr_prec_t bits) {
+        EncloseNormalQuantile(out, c.alpha, bits);
+    });
+    EXPECT_EQ(rounded.digits, OracleNormalQuantile(c.alpha, c.digits));
+}
+
+// The levels of the interval for ρ, the 0,10 of a student's u(0,95), and far ones on both sides.
+INSTANTIATE_TEST_SUITE_P(Levels, NormalQuantile,
+                         testing::Values(NormalQuantileCase{mpq_class(1, 10), 4},
+                                         NormalQuantileCase{mpq_class(1, 10), 30},
+                                         NormalQuantileCase{mpq_class(1, 20), 13},
+                                         NormalQuantileCase{mpq_class(1, 100), 30},
+                                         NormalQuantileCase{mpq_class(1, 2), 20},
+                                         NormalQuantileCase{mpq_class(99, 100), 15},
+                                         NormalQuantileCase{mpq_class(1, 10000000000), 15}));
 
 TEST_F(SolutionTest, StudentQuantilesHoldAtEveryPrecisionAskedFor) {
     const WorkedSolution solution = WorkedSolution::Solve(MakeTable(SampleNamed("Linear")));
