@@ -16,18 +16,14 @@ namespace {
 
 using enum Quantity;
 
-QString Utf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 // The six value labels' texts of a main window that calculated the table.
 std::vector<ShownResult> ShownResults(const WorkedSolution& solution) {
     std::vector<ShownResult> shown;
     for (const ResultRow& row : ResultTable) {
         const QuantityInfo& info = Info(QuantityOf(row.label));
-        shown.push_back({Utf8(std::string(info.title)),
-                         Utf8(std::string(info.symbol)) + " = " +
-                             FromCp1251(solution.WindowText(info.id).value_or(""))});
+        shown.push_back({QString::fromUtf8(info.title.data(), qsizetype(info.title.size())),
+                         QString::fromUtf8(info.symbol.data(), qsizetype(info.symbol.size())) +
+                             " = " + FromCp1251(solution.WindowText(info.id).value_or(""))});
     }
     return shown;
 }
@@ -47,7 +43,7 @@ WorkedSolution CalculatedSolution(const SampleTable& table) {
 QStringList SolutionLines(const WorkedSolution& solution, int digits) {
     QStringList lines;
     for (const SolutionBlock& block : BuildShortSolution(solution, digits).blocks)
-        lines << Utf8(block.text);
+        lines << QString::fromStdString(block.text);
     return lines;
 }
 
@@ -63,12 +59,12 @@ ReportContent BuildReportContent(const SampleTable& table, int digits, const QSt
         content.x << FromCp1251(table.X(row));
         content.y << FromCp1251(table.Y(row));
     }
-    content.sumX = "Σx = " + Utf8(solution.Text(sum_x, digits));
-    content.sumY = "Σy = " + Utf8(solution.Text(sum_y, digits));
+    content.sumX = "Σx = " + QString::fromStdString(solution.Text(sum_x, digits));
+    content.sumY = "Σy = " + QString::fromStdString(solution.Text(sum_y, digits));
     content.solution = SolutionLines(solution, digits);
-    content.lineOfYOnX =
-        "регрессия y на x: " + Utf8(RegressionEquation(solution, LineOfYOnX, digits));
-    content.lineOfXOnY =
-        "регрессия x на y: " + Utf8(RegressionEquation(solution, LineOfXOnY, digits));
+    content.lineOfYOnX = "регрессия y на x: " +
+                         QString::fromStdString(RegressionEquation(solution, LineOfYOnX, digits));
+    content.lineOfXOnY = "регрессия x на y: " +
+                         QString::fromStdString(RegressionEquation(solution, LineOfXOnY, digits));
     return content;
 }
