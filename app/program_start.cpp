@@ -55,7 +55,8 @@ int RunMainWindow(Application& application, ProgramWindows& windows,
 
 int RunProgram(int& argc, char* argv[]) {
     if (NamesReportCommand(Arguments(argc, argv))) {
-        return RunReportCommand(Arguments(argc, argv), argv[0]);
+        return RunCatchingEveryException(
+            [argc, argv] { return RunReportCommand(Arguments(argc, argv), argv[0]); });
     }
     // Understood before the application object exists: a wrong command line is answered in the
     // terminal, without the display that the application object would need.

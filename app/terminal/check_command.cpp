@@ -28,7 +28,7 @@ std::string Field(std::string text) {
 }
 
 void PrintVerdicts(const SolutionCheck& check, const AnswerSheet& sheet,
-                   const SheetVerdict& verdicts, bool show, std::FILE* out) {
+                   const SheetVerdict& verdicts, bool show, TerminalOutput& out) {
     const std::span<const CheckItem> items = CheckItems();
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -38,12 +38,11 @@ void PrintVerdicts(const SolutionCheck& check, const AnswerSheet& sheet,
                 (show ? Field(check.ExactText(i, verdict)) : "") + "\t" +
                 Field(verdict.explanation) + "\n";
     }
-    text += verdicts.summary + "\n";
-    std::fwrite(text.data(), 1, text.size(), out);
+    out.Write(text + verdicts.summary + "\n");
 }
 
-int Check(const std::string& sampleFile, const std::string& answersFile, bool show, std::FILE* out,
-          std::FILE* err) {
+int Check(const std::string& sampleFile, const std::string& answersFile, bool show,
+          TerminalOutput& out, std::FILE* err) {
     std::optional<WorkedSolution> solution;
     try {
         solution.emplace(WorkedSolution::Solve(ReadSampleTable(sampleFile)));
@@ -65,19 +64,18 @@ int Check(const std::string& sampleFile, const std::string& answersFile, bool sh
     const SolutionCheck check(*solution);
     const SheetVerdict verdicts = check.Judge(answers.sheet);
     PrintVerdicts(check, answers.sheet, verdicts, show, out);
-    if (std::fflush(out) != 0) throw CheckFailure{"", "не удалось вывести результаты"};
     return verdicts.AllAccepted() && answers.problems.empty() ? ExitAllCalculated : ExitSomeFailed;
 }
 
 }  // namespace
 
 int RunCheckCommand(const std::string& sampleFile, const std::string& answersFile, bool show,
-                    std::FILE* out, std::FILE* err) {
+                    TerminalOutput& out, std::FILE* err) {
     try {
         return Check(sampleFile, answersFile, show, out, err);
     } catch (const CheckFailure& failure) {
-        std::fprintf(err, "sample2d: %s%s%s\n", TerminalFileName(failure.file).c_str(),
-                     failure.file.empty() ? "" : ": ", failure.message.c_str());
+        std::fprintf(err, "sample2d: %s: %s\n", TerminalFileName(failure.file).c_str(),
+                     failure.message.c_str());
     } catch (const std::bad_alloc&) {
         std::fprintf(err, "sample2d: %s\n", OutOfMemoryText);
     }

@@ -53,7 +53,7 @@ std::string FailureLine(const std::string& shownName, const std::string& failure
 
 }  // namespace
 
-int PrintSteps(const CommandLine& commandLine, std::FILE* out) {
+int PrintSteps(const CommandLine& commandLine, TerminalOutput& out) {
     bool allSolved = true;
     bool first = true;
     for (const std::string& file : commandLine.files) {
@@ -70,11 +70,7 @@ int PrintSteps(const CommandLine& commandLine, std::FILE* out) {
                    RenderPlainText(BuildSolutionDocument(*result.solution, commandLine.digits));
         }
         first = false;
-        std::fwrite(text.data(), 1, text.size(), out);
-    }
-    if (std::fflush(out) != 0) {
-        std::fputs("sample2d: не удалось вывести ход решения\n", stderr);
-        return ExitSomeFailed;
+        out.Write(text);
     }
     return allSolved ? ExitAllCalculated : ExitSomeFailed;
 }

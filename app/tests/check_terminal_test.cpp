@@ -26,6 +26,7 @@ private slots:
     void fileErrorsAreStatusTwo();
     void badUsage_data();
     void badUsage();
+    void hostileDigitsEndWithAStatusNotASignal();
 
 private:
     Run Sample2d(const QStringList& arguments, const QString& program = SAMPLE2D_PROGRAM) const;
@@ -167,6 +168,16 @@ void CheckTerminalTest::badUsage() {
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, "");
     QVERIFY(run.err.endsWith("Справка: sample2d --help\n"));
+}
+
+// A value of more digits than the exact values are worked to: whatever the check makes of it,
+// the program answers it with a verdict or a message and its exit status, never with abort().
+void CheckTerminalTest::hostileDigitsEndWithAStatusNotASignal() {
+    Write("many-digits.txt", "mean_x = 25.500000000000000000000000000000000000000\n");
+    const Run run = Sample2d({"--check", "--show", "sample.txt", "many-digits.txt"});
+    QVERIFY2(run.exitCode >= 0 && run.exitCode <= 2, qPrintable(QString::number(run.exitCode)));
+    QVERIFY2(run.out.startsWith("mean_x\t") || run.err.startsWith("sample2d: "),
+             qPrintable(run.out + run.err));
 }
 
 QTEST_GUILESS_MAIN(CheckTerminalTest)

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 #include "app/tests/program_run.h"
 
@@ -33,6 +34,8 @@ private slots:
     void helpNamesTheCommand();
     void badUsage_data();
     void badUsage();
+    void aReaderThatStopsEarlyEndsItQuietly_data();
+    void aReaderThatStopsEarlyEndsItQuietly();
 
 private:
     Run Sample2d(const QStringList& arguments, const QString& locale = "ru_RU.UTF-8") const;
@@ -138,6 +141,37 @@ void StepsTerminalTest::badUsage() {
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY(run.err.startsWith("sample2d: "));
+}
+
+// `| head -1`: the reader has what it wanted, the rest is no loss to tell. The program ends as
+// cat does: killed by SIGPIPE, or, where SIGPIPE is ignored, with status 1; never a message.
+void StepsTerminalTest::aReaderThatStopsEarlyEndsItQuietly_data() {
+    QTest::addColumn<QString>("signalRule");
+    QTest::addColumn<QList<int>>("statuses");
+    const int killedBySigpipe = 128 + SIGPIPE;
+    // The shell keeps SIGPIPE as it got it, which may be ignored already.
+    QTest::newRow("SIGPIPE as inherited") << "" << QList<int>{killedBySigpipe, 1};
+    QTest::newRow("SIGPIPE ignored") << "trap '' PIPE; " << QList<int>{1};
+}
+
+void StepsTerminalTest::aReaderThatStopsEarlyEndsItQuietly() {
+    QFETCH(QString, signalRule);
+    QFETCH(QList<int>, statuses);
+    // Far more than a pipe holds, so that the program is still writing when the reader is gone.
+    QStringList arguments{"--steps"};
+    for (int file = 0; file < 40; ++file) arguments << "good.txt";
+    const QString script =
+        signalRule + "{ \"$0\" \"$@\" 2>err.txt; echo $? >status.txt; } | head -n 1";
+    const Run run = RunInFolder("/bin/sh", QStringList{"-c", script, SAMPLE2D_PROGRAM} + arguments,
+                                folder.path(), WithoutDisplay("ru_RU.UTF-8"));
+    QCOMPARE(run.out, "Файл: good.txt\n");
+    QFile err(folder.filePath("err.txt"));
+    QVERIFY(err.open(QIODevice::ReadOnly));
+    QCOMPARE(err.readAll(), QByteArray());
+    QFile status(folder.filePath("status.txt"));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    const int exitStatus = status.readAll().trimmed().toInt();
+    QVERIFY2(statuses.contains(exitStatus), qPrintable(QString::number(exitStatus)));
 }
 
 QTEST_GUILESS_MAIN(StepsTerminalTest)

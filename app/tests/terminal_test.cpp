@@ -36,6 +36,8 @@ private slots:
     void decimalSeparatorFollowsTheLocale();
     void helpAndVersion();
     void failedOutputIsAFailure();
+    void lostOutputIsTold_data();
+    void lostOutputIsTold();
     void badUsage_data();
     void badUsage();
 
@@ -53,6 +55,7 @@ void TerminalTest::initTestCase() {
     Write("constant.txt", ConstantX());
     Write("short.txt", "1\t2\n");
     Write("tab\tname.txt", LinearSample());
+    Write("answers.txt", "mean_x = 25,5\n");
     QVERIFY(QDir(folder.path()).mkdir("folder"));
 }
 
@@ -166,7 +169,46 @@ void TerminalTest::failedOutputIsAFailure() {
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             "sample2d: не удалось вывести результаты\n");
+             "sample2d: запись в стандартный вывод не удалась: диск заполнен\n");
+}
+
+// Every command that writes to the standard output tells when its output did not arrive: a
+// full disk (/dev/full) or a standard output closed by the shell.
+void TerminalTest::lostOutputIsTold_data() {
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("cause");
+    const QString full = ">/dev/full";
+    const QString closed = ">&-";
+    QStringList manyFiles{"--print"};
+    for (int file = 0; file < 98; ++file) manyFiles << "good.txt";
+    QTest::newRow("--print, more than a buffer") << full << manyFiles << "диск заполнен";
+    QTest::newRow("--steps, more than a buffer")
+        << full << QStringList{"--steps", "good.txt"} << "диск заполнен";
+    QTest::newRow("--check") << full << QStringList{"--check", "good.txt", "answers.txt"}
+                             << "диск заполнен";
+    QTest::newRow("--help") << full << QStringList{"--help"} << "диск заполнен";
+    QTest::newRow("--version") << full << QStringList{"--version"} << "диск заполнен";
+    QTest::newRow("--print, closed")
+        << closed << QStringList{"--print", "good.txt"} << "стандартный вывод закрыт";
+    QTest::newRow("--steps --tsv, closed")
+        << closed << QStringList{"--steps", "--tsv", "good.txt"} << "стандартный вывод закрыт";
+    QTest::newRow("--check, closed") << closed << QStringList{"--check", "good.txt", "answers.txt"}
+                                     << "стандартный вывод закрыт";
+    QTest::newRow("--version, closed")
+        << closed << QStringList{"--version"} << "стандартный вывод закрыт";
+}
+
+void TerminalTest::lostOutputIsTold() {
+    QFETCH(QString, redirection);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, cause);
+    const Run run = RunInFolder(
+        "/bin/sh",
+        QStringList{"-c", "exec \"$0\" \"$@\" " + redirection, SAMPLE2D_PROGRAM} + arguments,
+        folder.path(), WithoutDisplay("ru_RU.UTF-8"));
+    QCOMPARE(run.err, "sample2d: запись в стандартный вывод не удалась: " + cause + "\n");
+    QCOMPARE(run.exitCode, 1);
 }
 
 void TerminalTest::badUsage_data() {
