@@ -34,6 +34,7 @@ private slots:
     void helpNamesTheCommand();
     void badUsage_data();
     void badUsage();
+    void digitsTwiceIsRefusedAsByTheReport();
     void aReaderThatStopsEarlyEndsItQuietly_data();
     void aReaderThatStopsEarlyEndsItQuietly();
 
@@ -141,6 +142,19 @@ void StepsTerminalTest::badUsage() {
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY(run.err.startsWith("sample2d: "));
+}
+
+void StepsTerminalTest::digitsTwiceIsRefusedAsByTheReport() {
+    const QString refusal =
+        "sample2d: параметр «--digits» задан дважды\nСправка: sample2d --help\n";
+    const Run steps = Sample2d({"--steps", "--digits", "3", "--tsv", "--digits", "5", "good.txt"});
+    QCOMPARE(steps.err, refusal);
+    QCOMPARE(steps.out, QString());
+    QCOMPARE(steps.exitCode, 2);
+    const Run report =
+        Sample2d({"--report", "good.txt", "-o", "r.pdf", "--digits", "3", "--digits", "5"});
+    QCOMPARE(report.err, refusal);
+    QCOMPARE(report.exitCode, 2);
 }
 
 // `| head -1`: the reader has what it wanted, the rest is no loss to tell. The program ends as

@@ -38,6 +38,8 @@ private slots:
     void failedOutputIsAFailure();
     void lostOutputIsTold_data();
     void lostOutputIsTold();
+    void reportEndsItsOptionsAtDoubleDash_data();
+    void reportEndsItsOptionsAtDoubleDash();
     void badUsage_data();
     void badUsage();
 
@@ -209,6 +211,29 @@ void TerminalTest::lostOutputIsTold() {
         folder.path(), WithoutDisplay("ru_RU.UTF-8"));
     QCOMPARE(run.err, "sample2d: запись в стандартный вывод не удалась: " + cause + "\n");
     QCOMPARE(run.exitCode, 1);
+}
+
+// After "--" every argument is a file name, for the report too: its file is the value of
+// --report, so an option cut off by "--" lacks its value and a file after it is one too many.
+void TerminalTest::reportEndsItsOptionsAtDoubleDash_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("--report cut off")
+        << QStringList{"--report", "--", "-o", "r.pdf"} << "после «--report» нужно значение";
+    QTest::newRow("-o cut off") << QStringList{"--report", "good.txt", "-o", "--", "r.pdf"}
+                                << "после «-o» нужно значение";
+    QTest::newRow("a file after --")
+        << QStringList{"--report", "good.txt", "-o", "r.pdf", "--", "x"}
+        << "лишний файл «x»: файл выборки задается после --report";
+}
+
+void TerminalTest::reportEndsItsOptionsAtDoubleDash() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+    const Run run = Sample2d(arguments);
+    QCOMPARE(run.err, "sample2d: " + problem + "\nСправка: sample2d --help\n");
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QDir(folder.path()).entryList({"r.pdf", "-o", "x"}), QStringList());
 }
 
 void TerminalTest::badUsage_data() {
