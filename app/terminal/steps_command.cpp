@@ -47,8 +47,9 @@ std::string TsvLines(const std::string& shownName, const WorkedSolution& solutio
 }
 
 std::string FailureLine(const std::string& shownName, const std::string& failure, bool tsv) {
-    // Six fields in the table too, the message in the note's place.
-    return shownName + (tsv ? "\t\t\t\t\t" : "\t") + failure + "\n";
+    // Six fields in the table too, the message in the note's place. The message may repeat a
+    // cell's text, which may hold any byte: it is shown by the file name's rule.
+    return shownName + (tsv ? "\t\t\t\t\t" : "\t") + TerminalFileName(failure) + "\n";
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ inline constexpr int ExitBadUsage = 2;
 
 // The name as given, but the output must stay UTF-8 and keep one line a file: a byte that
 // begins no UTF-8 character (a name from an archive made on Windows) and a control character
-// (a TAB or a line end would break the table) show as "?", as ls shows them on a terminal.
+// (a TAB or a line end would break the table, a NUL would cut the line) show as "?", as ls
+// shows them on a terminal. Every text that comes from a file is shown by the same rule.
 std::string TerminalFileName(std::string_view name);
 
 // The problem and a pointer to --help on stderr; the status for bad usage.

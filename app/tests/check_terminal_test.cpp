@@ -27,6 +27,7 @@ private slots:
     void badUsage_data();
     void badUsage();
     void hostileDigitsEndWithAStatusNotASignal();
+    void controlCharactersFromTheAnswersShowAsQuestionMarks();
 
 private:
     Run Sample2d(const QStringList& arguments, const QString& program = SAMPLE2D_PROGRAM) const;
@@ -178,6 +179,16 @@ void CheckTerminalTest::hostileDigitsEndWithAStatusNotASignal() {
     QVERIFY2(run.exitCode >= 0 && run.exitCode <= 2, qPrintable(QString::number(run.exitCode)));
     QVERIFY2(run.out.startsWith("mean_x\t") || run.err.startsWith("sample2d: "),
              qPrintable(run.out + run.err));
+}
+
+// A NUL would cut a message, a TAB shift a field, an escape sequence recolour the terminal.
+void CheckTerminalTest::controlCharactersFromTheAnswersShowAsQuestionMarks() {
+    constexpr char answers[] = "mean_x = 2\0x\x1B[31m\nstrength = прямая\0высокая\n";
+    Write("control.txt", QByteArray(answers, sizeof answers - 1));
+    const Run run = Sample2d({"--check", "sample.txt", "control.txt"});
+    QCOMPARE(run.err, "sample2d: control.txt:1: «2?x?[31m» — не число: строка пропущена\n");
+    QCOMPARE(run.out.section('\n', 0, 0).section('\t', 0, 2), "strength\tпрямая?высокая\tневерно");
+    QCOMPARE(run.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(CheckTerminalTest)

@@ -35,6 +35,7 @@ private slots:
     void badUsage_data();
     void badUsage();
     void digitsTwiceIsRefusedAsByTheReport();
+    void controlCharactersOfACellShowAsQuestionMarks();
     void aReaderThatStopsEarlyEndsItQuietly_data();
     void aReaderThatStopsEarlyEndsItQuietly();
 
@@ -155,6 +156,17 @@ void StepsTerminalTest::digitsTwiceIsRefusedAsByTheReport() {
         Sample2d({"--report", "good.txt", "-o", "r.pdf", "--digits", "3", "--digits", "5"});
     QCOMPARE(report.err, refusal);
     QCOMPARE(report.exitCode, 2);
+}
+
+// A NUL would cut the message, an escape sequence recolour the terminal.
+void StepsTerminalTest::controlCharactersOfACellShowAsQuestionMarks() {
+    constexpr char cells[] = "1\tx\0\x1B[31m\n";
+    Write("control.txt", QByteArray(cells, sizeof cells - 1));
+    const Run run = Sample2d({"--steps", "control.txt"});
+    QCOMPARE(run.out,
+             "control.txt\tВвод значений произведен некорректно: строка 1, y: 'x??[31m' is not a "
+             "valid floating point value\n");
+    QCOMPARE(run.exitCode, 1);
 }
 
 // `| head -1`: the reader has what it wanted, the rest is no loss to tell. The program ends as
