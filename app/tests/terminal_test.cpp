@@ -183,7 +183,7 @@ void TerminalTest::lostOutputIsTold_data() {
     const QString full = ">/dev/full";
     const QString closed = ">&-";
     QStringList manyFiles{"--print"};
-    for (int file = 0; file < 98; ++file) manyFiles << "good.txt";
+    for (int file = 0; file < 200; ++file) manyFiles << "good.txt";
     QTest::newRow("--print, more than a buffer") << full << manyFiles << "диск заполнен";
     QTest::newRow("--steps, more than a buffer")
         << full << QStringList{"--steps", "good.txt"} << "диск заполнен";
