@@ -47,13 +47,14 @@ std::string TsvLines(const std::string& shownName, const WorkedSolution& solutio
 }
 
 std::string FailureLine(const std::string& shownName, const std::string& failure, bool tsv) {
-    // Six fields in the table too, the message in the note's place.
-    return shownName + (tsv ? "\t\t\t\t\t" : "\t") + failure + "\n";
+    // Six fields in the table too, the message in the note's place. The message may repeat a
+    // cell's text, which may hold any byte: it is shown by the file name's rule.
+    return shownName + (tsv ? "\t\t\t\t\t" : "\t") + TerminalFileName(failure) + "\n";
 }
 
 }  // namespace
 
-int PrintSteps(const CommandLine& commandLine, std::FILE* out) {
+int PrintSteps(const CommandLine& commandLine, TerminalOutput& out) {
     bool allSolved = true;
     bool first = true;
     for (const std::string& file : commandLine.files) {
@@ -70,11 +71,7 @@ int PrintSteps(const CommandLine& commandLine, std::FILE* out) {
                    RenderPlainText(BuildSolutionDocument(*result.solution, commandLine.digits));
         }
         first = false;
-        std::fwrite(text.data(), 1, text.size(), out);
-    }
-    if (std::fflush(out) != 0) {
-        std::fputs("sample2d: не удалось вывести ход решения\n", stderr);
-        return ExitSomeFailed;
+        out.Write(text);
     }
     return allSolved ? ExitAllCalculated : ExitSomeFailed;
 }

@@ -2,6 +2,7 @@
 // sample2d --steps, run as the real program without any display.
 #include <QProcess>
 #include <QTest>
+#include <csignal>
 
 #include "app/tests/program_run.h"
 
@@ -31,6 +32,10 @@ private slots:
     void helpNamesTheCommand();
     void badUsage_data();
     void badUsage();
+    void digitsTwiceIsRefusedAsByTheReport();
+    void controlCharactersOfACellShowAsQuestionMarks();
+    void aReaderThatStopsEarlyEndsItQuietly_data();
+    void aReaderThatStopsEarlyEndsItQuietly();
 
 private:
     ProgramFolder folder;
@@ -123,6 +128,61 @@ void StepsTerminalTest::badUsage() {
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY(run.err.startsWith("sample2d: "));
+}
+
+void StepsTerminalTest::digitsTwiceIsRefusedAsByTheReport() {
+    const QString refusal =
+        "sample2d: параметр «--digits» задан дважды\nСправка: sample2d --help\n";
+    const Run steps = Sample2d({"--steps", "--digits", "3", "--tsv", "--digits", "5", "good.txt"});
+    QCOMPARE(steps.err, refusal);
+    QCOMPARE(steps.out, QString());
+    QCOMPARE(steps.exitCode, 2);
+    const Run report =
+        Sample2d({"--report", "good.txt", "-o", "r.pdf", "--digits", "3", "--digits", "5"});
+    QCOMPARE(report.err, refusal);
+    QCOMPARE(report.exitCode, 2);
+}
+
+// A NUL would cut the message, an escape sequence recolour the terminal.
+void StepsTerminalTest::controlCharactersOfACellShowAsQuestionMarks() {
+    constexpr char cells[] = "1\tx\0\x1B[31m\n";
+    Write("control.txt", QByteArray(cells, sizeof cells - 1));
+    const Run run = Sample2d({"--steps", "control.txt"});
+    QCOMPARE(run.out,
+             "control.txt\tВвод значений произведен некорректно: строка 1, y: 'x??[31m' is not a "
+             "valid floating point value\n");
+    QCOMPARE(run.exitCode, 1);
+}
+
+// `| head -1`: the reader has what it wanted, the rest is no loss to tell. The program ends as
+// cat does: killed by SIGPIPE, or, where SIGPIPE is ignored, with status 1; never a message.
+void StepsTerminalTest::aReaderThatStopsEarlyEndsItQuietly_data() {
+    QTest::addColumn<QString>("signalRule");
+    QTest::addColumn<QList<int>>("statuses");
+    const int killedBySigpipe = 128 + SIGPIPE;
+    // The shell keeps SIGPIPE as it got it, which may be ignored already.
+    QTest::newRow("SIGPIPE as inherited") << "" << QList<int>{killedBySigpipe, 1};
+    QTest::newRow("SIGPIPE ignored") << "trap '' PIPE; " << QList<int>{1};
+}
+
+void StepsTerminalTest::aReaderThatStopsEarlyEndsItQuietly() {
+    QFETCH(QString, signalRule);
+    QFETCH(QList<int>, statuses);
+    // Far more than a pipe holds, so that the program is still writing when the reader is gone.
+    QStringList arguments{"--steps"};
+    for (int file = 0; file < 40; ++file) arguments << "good.txt";
+    const QString script =
+        signalRule + "{ \"$0\" \"$@\" 2>err.txt; echo $? >status.txt; } | head -n 1";
+    const Run run = RunInFolder("/bin/sh", QStringList{"-c", script, SAMPLE2D_PROGRAM} + arguments,
+                                folder.path(), WithoutDisplay("ru_RU.UTF-8"));
+    QCOMPARE(run.out, "Файл: good.txt\n");
+    QFile err(folder.filePath("err.txt"));
+    QVERIFY(err.open(QIODevice::ReadOnly));
+    QCOMPARE(err.readAll(), QByteArray());
+    QFile status(folder.filePath("status.txt"));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    const int exitStatus = status.readAll().trimmed().toInt();
+    QVERIFY2(statuses.contains(exitStatus), qPrintable(QString::number(exitStatus)));
 }
 
 QTEST_GUILESS_MAIN(StepsTerminalTest)
