@@ -117,6 +117,23 @@ bool FollowLinks(std::optional<Folder>& folder) {
     }
 }
 
+// What the kernel reaches by the name, links followed; none where nothing is there. Following
+// a link's text must lead to the same file: a link under /proc (/dev/stdout) reads
+// "pipe:[…]" or "… (deleted)", and a name may change meanwhile.
+std::optional<struct stat> KernelReaches(const Folder& folder) {
+    struct stat info;
+    if (systemCalls.fstatat(folder.fd.Get(), folder.name.c_str(), &info, 0) == 0) return info;
+    if (errno != ENOENT) Fail(errno, folder.path);
+    return std::nullopt;
+}
+
+// The errno of RegularFileInfo for what is no regular file, EAGAIN for one that the link's text
+// does not lead to.
+int Unreached(const struct stat& reached) {
+    if (S_ISREG(reached.st_mode)) return EAGAIN;
+    return S_ISDIR(reached.st_mode) ? EISDIR : EINVAL;
+}
+
 // O_NONBLOCK keeps the open from waiting for a pipe's reader and O_NOCTTY keeps a terminal from
 // becoming ours; neither truncates. O_NOFOLLOW: the links are followed already, and a link now
 // in the entry's place came meanwhile.
@@ -258,8 +275,11 @@ bool ReplacedByRename(const Folder& folder, const FileDescriptor& folderForFlush
     return true;
 }
 
-void ReplaceExisting(const Folder& folder, const FileDescriptor& target, std::string_view bytes) {
+void ReplaceExisting(const Folder& folder, const FileDescriptor& target,
+                     const std::optional<struct stat>& reached, std::string_view bytes) {
     const struct stat old = TargetInfo(target, folder.path);
+    if (!reached || old.st_dev != reached->st_dev || old.st_ino != reached->st_ino)
+        Fail(EAGAIN, folder.path);
     const FileDescriptor folderForReading(OpenFolderForReading(folder));
     if (folderForReading.Get() >= 0) RemoveLeftoverTemporaryFiles(folderForReading.Get());
     if (!ReplacedByRename(folder, folderForReading, target, old, bytes))
@@ -284,9 +304,13 @@ void CreateNew(const Folder& folder, std::string_view bytes) {
 void ReplaceFile(const std::string& path, std::string_view bytes) {
     std::optional<Folder> folder;
     folder.emplace(path);
-    if (!FollowLinks(folder)) return CreateNew(*folder, bytes);
+    const std::optional<struct stat> reached = KernelReaches(*folder);
+    if (!FollowLinks(folder)) {
+        if (reached) Fail(Unreached(*reached), folder->path);
+        return CreateNew(*folder, bytes);
+    }
     const FileDescriptor target(OpenTarget(*folder));
     // The entry held a file a moment ago: another program has removed it or put a link there.
     if (target.Get() < 0) Fail(errno == ENOENT || errno == ELOOP ? EAGAIN : errno, folder->path);
-    ReplaceExisting(*folder, target, bytes);
+    ReplaceExisting(*folder, target, reached, bytes);
 }

@@ -12,6 +12,8 @@
 //
 // Where the name is a symbolic link, the link is followed as an editor follows it, to the file
 // (or the free name) it leads to, which is replaced in its own folder; the link stays a link.
+// That file must be the one the kernel reaches by the name: a link under /proc (/dev/stdout)
+// whose text names a pipe or a deleted file is refused as no regular file.
 // A link in a sticky folder that everybody may write (/tmp) is followed only when it belongs to
 // the user or to the folder's owner, as with fs.protected_symlinks, whatever that setting is.
 // The file is then opened once, and all else works on the file that open reached. The new

@@ -429,6 +429,10 @@ void ReportTest::failsWithoutWriting_data() {
     QTest::newRow("a device as the report")
         << calculated << "/dev/full"
         << "/dev/full: не обычный файл (канал, устройство или сокет)";
+    // A link under /proc to the pipe that the test reads.
+    QTest::newRow("standard output as the report")
+        << calculated << "/dev/stdout"
+        << "/dev/stdout: не обычный файл (канал, устройство или сокет)";
     // A link in a loop leads nowhere.
     QTest::newRow("a link loop as the report") << calculated << "loop.pdf"
                                                << "loop.pdf: цикл символических ссылок";
