@@ -54,13 +54,20 @@ int OpenParent(const std::filesystem::path& path) {
     return systemCalls.open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
 }
 
+// Right after the open, while errno is still its.
+void CheckOpened(const Folder& folder) {
+    if (folder.fd.Get() < 0) Fail(errno, folder.path);
+    if (folder.name.empty()) Fail(EISDIR, folder.path);
+}
+
 Folder::Folder(const std::string& path)
-    : Folder(path, std::filesystem::path(path).filename().string(), OpenParent(path)) {}
+    : path(path), name(std::filesystem::path(path).filename().string()), fd(OpenParent(path)) {
+    CheckOpened(*this);
+}
 
 Folder::Folder(std::string path, std::string name, int fd)
     : path(std::move(path)), name(std::move(name)), fd(fd) {
-    if (this->fd.Get() < 0) Fail(errno, this->path);
-    if (this->name.empty()) Fail(EISDIR, this->path);
+    CheckOpened(*this);
 }
 
 // The kernel's rule for fs.protected_symlinks, kept whatever the setting: a link in a sticky
@@ -93,9 +100,12 @@ void FollowLink(std::optional<Folder>& folder, const std::filesystem::path& targ
             ? target.string()
             : (std::filesystem::path(folder->path).parent_path() / target).string();
     const std::string parent = target.has_parent_path() ? target.parent_path().string() : ".";
+    std::string name = target.filename().string();
     const int fd =
         systemCalls.openat(folder->fd.Get(), parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
-    folder.emplace(path, target.filename().string(), fd);
+    // Before the link's folder is closed.
+    if (fd < 0) Fail(errno, path);
+    folder.emplace(path, std::move(name), fd);
 }
 
 // Follows the links that the name itself is, as an editor does, to the entry that holds the file
