@@ -14,12 +14,15 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <new>
 
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
 #include "app/window_placement.h"
 #include "check/answers.h"
+#include "file_io/failure_causes.h"
 #include "sample_file/replacement_file.h"
 #include "stats/errors.h"
 
@@ -80,6 +83,12 @@ Mark MarkOf(Grade grade) {
 
 QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A file's failure by its Russian cause, any other by its message.
+QString CauseText(const Error& error) {
+    const auto* fileError = dynamic_cast<const FileIoError*>(&error);
+    return fileError ? Q(RussianCause(*fileError)) : ErrorText(error);
 }
 
 }  // namespace
@@ -268,10 +277,14 @@ void CheckWindow::SaveAnswers() {
     const std::optional<QString> chosen = TheFileDialogs().SaveFileName(this, fileName_);
     if (!chosen) return;
     fileName_ = WithTextExtension(*chosen);
+    const std::string path = LocalPath(fileName_);
     try {
-        ReplaceFile(LocalPath(fileName_), AnswersFileText(Sheet(), &verdicts_));
+        ReplaceFile(path, AnswersFileText(Sheet(), &verdicts_));
     } catch (const Error& error) {
-        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_, ErrorText(error)));
+        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_, CauseText(error)));
+    } catch (const std::bad_alloc&) {
+        const QString cause = Q(RussianCause(FileIoError::FromErrno(ENOMEM, path)));
+        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_, cause));
     }
 }
 
@@ -287,7 +300,7 @@ void CheckWindow::LoadFile(const QString& fileName) {
     try {
         answers = ParseAnswers(ReadAnswersFile(LocalPath(fileName)));
     } catch (const Error& error) {
-        TheMessageBoxes().ShowErrorMessage(OpenFailedText.arg(fileName, ErrorText(error)));
+        TheMessageBoxes().ShowErrorMessage(OpenFailedText.arg(fileName, CauseText(error)));
         return;
     }
     for (std::size_t i = 0; i < rows_.size(); ++i) {

@@ -21,15 +21,19 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <new>
 #include <utility>
 
 #include "app/application.h"
+#include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
 #include "app/report/report_page.h"
 #include "app/report/report_preview.h"
 #include "app/solution_view/last_calculation.h"
 #include "app/window_placement.h"
+#include "file_io/failure_causes.h"
 #include "sample_file/replacement_file.h"
 #include "solution/shown_digits.h"
 #include "solution/solution_document.h"
@@ -44,7 +48,7 @@ const char* const DigitsText = "Значащих цифр:";
 const char* const KeysText = "Ctrl+C — копировать всё, Ctrl+S — сохранить";
 const char* const PrintReportText = "Печать отчёта…";
 const char* const FirstFileName = "Ход решения";
-const QString SaveFailedText = QStringLiteral("Не удалось сохранить ход решения в файл «%1»");
+const QString SaveFailedText = QStringLiteral("Не удалось сохранить ход решения в файл «%1»: %2");
 
 // Room for the table of the 50 rows at the default digits and a page of steps; a smaller
 // screen, or one that scales, gets nine tenths of its space.
@@ -63,6 +67,11 @@ std::pair<QString, const SolutionFileType*> WithExtension(const TypedFileChoice&
     }
     const SolutionFileType& chosen = SolutionFileTypes()[choice.fileType];
     return {choice.fileName + "." + chosen.extension, &chosen};
+}
+
+// The file's name and why it was not written.
+void ShowSaveFailure(const QString& fileName, const QString& cause) {
+    TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName, cause));
 }
 
 }  // namespace
@@ -126,8 +135,9 @@ void SolutionWindow::ConnectHandlers() {
     });
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
             &SolutionWindow::CopySolution);
+    // The solution's texts may run out of memory before the save's own box can tell.
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
-            &SolutionWindow::SaveSolution);
+            Application::WithDefaultErrorBox([this] { SaveSolution(); }));
     connect(printReport_, &QAction::triggered, this, &SolutionWindow::PrintReport);
     connect(view_, &QWidget::customContextMenuRequested, this, &SolutionWindow::ShowTextMenu);
 }
@@ -264,11 +274,16 @@ void SolutionWindow::SaveSolution() {
     if (!choice) return;
     const auto [fileName, fileType] = WithExtension(*choice);
     fileName_ = fileName;
+    const std::string path = QFile::encodeName(fileName_).toStdString();
     try {
         const QByteArray bytes = fileType->bytes(*texts);
-        ReplaceFile(QFile::encodeName(fileName_).toStdString(),
-                    std::string_view(bytes.constData(), bytes.size()));
-    } catch (const Error&) {
-        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_));
+        ReplaceFile(path, std::string_view(bytes.constData(), bytes.size()));
+    } catch (const FileIoError& error) {
+        ShowSaveFailure(fileName_, QString::fromStdString(RussianCause(error)));
+    } catch (const Error& error) {
+        ShowSaveFailure(fileName_, ErrorText(error));
+    } catch (const std::bad_alloc&) {
+        ShowSaveFailure(fileName_,
+                        QString::fromStdString(RussianCause(FileIoError::FromErrno(ENOMEM, path))));
     }
 }

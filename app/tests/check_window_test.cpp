@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // «Проверить решение»: how it is reached, the fields judged as they are typed, the marks and
 // the summary, the exact value on request, saving and loading the answers.
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
@@ -33,6 +36,7 @@ private slots:
     void revealShowsTheCurrentFieldsExactValueAlone();
     void ctrlSSavesTheAnswersWithTheirVerdicts();
     void ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines();
+    void aFileThatFailsIsNamedWithItsCause();
     void aNewCalculateJudgesAgain();
 
 private:
@@ -237,6 +241,31 @@ void CheckWindowTest::ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines() {
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(fixture->boxes.errorMessages.size(), 2u);
     QCOMPARE(Field(window, "mean_x").text(), "21,51");
+}
+
+// Saving into a folder's name, loading a pipe or from a missing folder: the box names the file
+// and the cause in Russian.
+void CheckWindowTest::aFileThatFailsIsNamedWithItsCause() {
+    fixture->Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    const QString folderName = folder->filePath("ответы.txt");
+    QVERIFY(QDir().mkdir(folderName));
+    const QString pipe = folder->filePath("канал.txt");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString missing = folder->filePath("нет/ответы.txt");
+    fixture->dialogs.answer = folderName;
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    fixture->dialogs.answer = pipe;
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    fixture->dialogs.answer = missing;
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(fixture->boxes.errorMessages,
+             std::vector<QString>(
+                 {"Не удалось сохранить ответы в файл «" + folderName + "»: это папка",
+                  "Не удалось загрузить ответы из файла «" + pipe +
+                      "»: не обычный файл (канал, устройство или сокет)",
+                  "Не удалось загрузить ответы из файла «" + missing + "»: нет такой папки"}));
 }
 
 void CheckWindowTest::aNewCalculateJudgesAgain() {

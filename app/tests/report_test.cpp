@@ -2,9 +2,12 @@
 // sample2d --report, run as the real program without any display, its PDF read back with
 // poppler's tools: the texts, the page count, the fonts and the diagram's pixels.
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -187,6 +190,9 @@ private slots:
     void failsWithoutWriting_data();
     void failsWithoutWriting();
     void fullDiskKeepsTheOldReport();
+    void refusesTheSampleAsTheReport_data();
+    void refusesTheSampleAsTheReport();
+    void replacesTheFileThatALinkLeadsTo();
     void badUsage_data();
     void badUsage();
 
@@ -384,27 +390,39 @@ void ReportTest::failsWithoutWriting_data() {
     const QString calculated = "good.txt";
     const QString input = "Ввод значений произведен некорректно";
     QTest::newRow("a cell that is no number") << "word.txt"
-                                              << "old.pdf" << input;
+                                              << "old.pdf"
+                                              << "word.txt: " + input;
     QTest::newRow("every x the same") << "constant.txt"
-                                      << "old.pdf" << input;
+                                      << "old.pdf"
+                                      << "constant.txt: " + input;
     QTest::newRow("too few rows") << "short.txt"
-                                  << "old.pdf" << input;
+                                  << "old.pdf"
+                                  << "short.txt: " + input;
     QTest::newRow("no such sample file") << "missing.txt"
                                          << "old.pdf"
-                                         << "File not found";
+                                         << "missing.txt: нет такого файла";
     QTest::newRow("a folder as the sample") << "folder"
                                             << "old.pdf"
-                                            << "I/O error 21";
+                                            << "folder: это папка";
     QTest::newRow("no such folder for the report") << calculated << "missing/out.pdf"
-                                                   << "Invalid filename";
+                                                   << "missing/out.pdf: нет такой папки";
     QTest::newRow("a folder as the report") << calculated << "folder"
-                                            << "I/O error 21";
+                                            << "folder: это папка";
     // Writing in place over a device would be no replacement.
-    QTest::newRow("a device as the report") << calculated << "/dev/full"
-                                            << "Invalid filename";
+    QTest::newRow("a device as the report")
+        << calculated << "/dev/full"
+        << "/dev/full: не обычный файл (канал, устройство или сокет)";
+    // A link under /proc to the pipe that the test reads.
+    QTest::newRow("standard output as the report")
+        << calculated << "/dev/stdout"
+        << "/dev/stdout: не обычный файл (канал, устройство или сокет)";
+    // A link in a loop leads nowhere.
+    QTest::newRow("a link loop as the report") << calculated << "loop.pdf"
+                                               << "loop.pdf: цикл символических ссылок";
 }
 
-// Status 1 with the import's, Calculate's or the file's message; an old file stays as it was.
+// Status 1 with the import's, Calculate's or the file's message after the name of the file it
+// concerns; an old file stays as it was.
 void ReportTest::failsWithoutWriting() {
     QFETCH(QString, sample);
     QFETCH(QString, output);
@@ -416,6 +434,8 @@ void ReportTest::failsWithoutWriting() {
     folder.Write("short.txt", "1\t2\r\n");
     QDir(folder.path()).mkpath("folder");
     folder.Write("old.pdf", "old content");
+    QFile::remove(folder.filePath("loop.pdf"));
+    QVERIFY(QFile::link("loop.pdf", folder.filePath("loop.pdf")));
     const Run run = Sample2d({"--report", sample, "-o", output});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "sample2d: " + message + "\n");
@@ -450,6 +470,61 @@ void ReportTest::fullDiskKeepsTheOldReport() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);
     QCOMPARE(QDir(disk).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{"report.pdf"});
+}
+
+void ReportTest::refusesTheSampleAsTheReport_data() {
+    QTest::addColumn<QString>("output");
+    QTest::newRow("the same name") << "s.txt";
+    QTest::newRow("the same name through the folder") << "./s.txt";
+    QTest::newRow("a link to the sample") << "link.txt";
+    QTest::newRow("a second name of the sample") << "second.txt";
+}
+
+// Nothing is written, and the message names both files.
+void ReportTest::refusesTheSampleAsTheReport() {
+    QFETCH(QString, output);
+    const CellText row = [](int i) { return Integer(i); };
+    const QString sample = WriteSample("s.txt", MakeTable(row, row));
+    const QByteArray bytes = SampleFileBytes(MakeTable(row, row));
+    for (const char* name : {"link.txt", "second.txt"}) QFile::remove(folder.filePath(name));
+    QVERIFY(QFile::link("s.txt", folder.filePath("link.txt")));
+    QCOMPARE(link(QFile::encodeName(sample).constData(),
+                  QFile::encodeName(folder.filePath("second.txt")).constData()),
+             0);
+    const Run run = Sample2d({"--report", "s.txt", "-o", output});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "sample2d: " + output + ": это файл выборки s.txt, отчёт не записан\n");
+    QFile file(sample);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    QCOMPARE(QFileInfo(folder.filePath("link.txt")).symLinkTarget(), sample);
+}
+
+// The report takes the place of the file the link leads to, in that file's folder, as an editor
+// saves through a link; the link stays a link and nothing is left beside either.
+void ReportTest::replacesTheFileThatALinkLeadsTo() {
+    const CellText row = [](int i) { return Integer(i); };
+    const QString sample = WriteSample("good.txt", MakeTable(row, row));
+    const QDir reports(folder.filePath("reports"));
+    QVERIFY(reports.mkpath("."));
+    WriteFile(reports.filePath("report.pdf"), "old content");
+    struct stat before;
+    QCOMPARE(stat(QFile::encodeName(reports.filePath("report.pdf")).constData(), &before), 0);
+    const QString linkName = folder.filePath("to-report.pdf");
+    QFile::remove(linkName);
+    QVERIFY(QFile::link("reports/report.pdf", linkName));
+    const Run run = Sample2d({"--report", sample, "-o", linkName});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(QFileInfo(linkName).symLinkTarget(), reports.filePath("report.pdf"));
+    QFile report(reports.filePath("report.pdf"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    QVERIFY(report.readAll().startsWith("%PDF-"));
+    struct stat after;
+    QCOMPARE(stat(QFile::encodeName(reports.filePath("report.pdf")).constData(), &after), 0);
+    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(reports.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{"report.pdf"});
 }
 

@@ -2,7 +2,10 @@
 
 // «Ход решения»: how it is reached, what it shows after each Calculate, its digits, copy and
 // save; the value labels' tooltips.
+#include <sys/stat.h>
+
 #include <QClipboard>
+#include <QDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -74,6 +77,8 @@ private slots:
     void ctrlSSavesEachFileType();
     void aTypedExtensionNamesTheFileType();
     void aFailedSaveShowsTheErrorBox();
+    void aFailedSaveNamesItsCause_data();
+    void aFailedSaveNamesItsCause();
     void valueLabelsExplainThemselves();
     void fitsTheScreenAndResizes();
     void closingTheMainWindowEndsTheProgramWithTheSolutionOpen();
@@ -387,7 +392,42 @@ void SolutionWindowTest::aFailedSaveShowsTheErrorBox() {
     QVERIFY(fixture->boxes.errorMessages.empty());
     const QString path = SaveWithCtrlS(window, "нет такой папки/решение.odt", 0);
     QCOMPARE(fixture->boxes.errorMessages,
-             std::vector<QString>{"Не удалось сохранить ход решения в файл «" + path + "»"});
+             std::vector<QString>{"Не удалось сохранить ход решения в файл «" + path +
+                                  "»: нет такой папки"});
+}
+
+void SolutionWindowTest::aFailedSaveNamesItsCause_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("a folder") << "папка.txt"
+                              << "это папка";
+    QTest::newRow("a pipe") << "канал.txt"
+                            << "не обычный файл (канал, устройство или сокет)";
+    QTest::newRow("a link loop") << "петля.txt"
+                                 << "цикл символических ссылок";
+    QTest::newRow("a file as a folder") << "решение.txt/второе.txt"
+                                        << "часть пути — не папка";
+}
+
+// The box says why, in Russian, as the check window's does, and nothing is written.
+void SolutionWindowTest::aFailedSaveNamesItsCause() {
+    QFETCH(QString, name);
+    QFETCH(QString, cause);
+    QVERIFY(QDir(folder->path()).mkdir("папка.txt"));
+    QCOMPARE(mkfifo(QFile::encodeName(folder->filePath("канал.txt")).constData(), 0600), 0);
+    QVERIFY(QFile::link("петля.txt", folder->filePath("петля.txt")));
+    WriteFile(folder->filePath("решение.txt"), "old");
+    fixture->Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    const QString path = SaveWithCtrlS(window, name, 2);
+    QCOMPARE(
+        fixture->boxes.errorMessages,
+        std::vector<QString>{"Не удалось сохранить ход решения в файл «" + path + "»: " + cause});
+    QCOMPARE(ReadAll(folder->filePath("решение.txt")), QByteArray("old"));
+    QCOMPARE(QDir(folder->path())
+                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+             QStringList({"канал.txt", "папка.txt", "петля.txt", "решение.txt"}));
 }
 
 void SolutionWindowTest::valueLabelsExplainThemselves() {
