@@ -2,6 +2,8 @@
 
 #include "last_calculation.h"
 
+#include <utility>
+
 #include "app/application.h"
 #include "app/cp1251.h"
 #include "app/user_texts.h"
@@ -29,6 +31,9 @@ LastCalculation::LastCalculation(const SampleTable& calculated) : table(calculat
         failure = CellFailure(error);
     }
 }
+
+LastCalculation::LastCalculation(const SampleTable& calculated, QString reason)
+    : table(calculated), failure(std::move(reason)) {}
 
 bool SameSample(const SampleTable& one, const SampleTable& other) {
     for (int row = 1; row <= SampleSize; ++row) {

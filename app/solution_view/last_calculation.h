@@ -11,7 +11,10 @@
 // What the last Calculate worked on: its sample, and the sample's worked solution, or for a
 // cell that does not convert the message the solution window gives instead.
 struct LastCalculation {
+    // Works the sample out, which may take long.
     explicit LastCalculation(const SampleTable& calculated);
+    // The sample could not be worked out, for the reason given.
+    LastCalculation(const SampleTable& calculated, QString reason);
 
     SampleTable table;
     std::optional<WorkedSolution> solution;
