@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 
 #include "solution/worked_solution.h"
+#include "stats/result_table.h"
 #include "stats/sample_table.h"
 
 // What the last Calculate worked on: its sample, and the sample's worked solution, or for a
@@ -19,6 +21,9 @@ struct LastCalculation {
     SampleTable table;
     std::optional<WorkedSolution> solution;
     QString failure;
+    // Each result label's tooltip: its step at ten digits (r adds the test of its
+    // significance); empty without a solution.
+    std::array<QString, ResultTable.size()> tooltips;
 };
 
 // Whether the two samples hold the same cell texts.

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
-#include <QStringList>
 #include <QWidget>
 #include <utility>
 
@@ -16,7 +15,6 @@
 #include "app/solution_view/last_calculation.h"
 #include "app/solution_view/solution_window.h"
 #include "solution/shown_digits.h"
-#include "solution/solution_document.h"
 
 namespace {
 
@@ -24,7 +22,6 @@ const char* const ShowSolutionText = "Ход решения…";
 const char* const CheckSolutionText = "Проверить решение…";
 const char* const PrintReportText = "Печать отчёта…";
 const char* const FirstCalculateText = "Сначала нажмите Calculate";
-constexpr int TooltipDigits = 10;
 
 }  // namespace
 
@@ -108,17 +105,8 @@ void SolutionWindows::SampleEdited() const {
     solutionWindow_->ShowSampleChanged(!SameSample(*calculated_, gridSample_()));
 }
 
-// The value's step at ten digits; r adds the test of its significance.
 QString SolutionWindows::Tooltip(ResultLabel label) const {
-    if (!lastCalculation_ || !lastCalculation_->solution) return {};
-    const WorkedSolution& solution = *lastCalculation_->solution;
-    QStringList lines{QString::fromStdString(StepLine(solution, QuantityOf(label), TooltipDigits))};
-    if (label == ResultLabel::CorrXY) {
-        lines << QString::fromStdString(StepLine(solution, Quantity::t, TooltipDigits))
-              << QString::fromStdString(solution.Conclusion());
-    }
-    return "<p style='white-space:pre'>" + lines.join('\n').toHtmlEscaped().replace('\n', "<br>") +
-           "</p>";
+    return lastCalculation_ ? lastCalculation_->tooltips[ResultIndex(label)] : QString();
 }
 
 std::shared_ptr<const WorkedSolution> SolutionWindows::CalculatedSolution() const {
