@@ -116,6 +116,7 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N3Click(); }));
     connect(ui->StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
             &TForm1::SampleEdited);
+    connect(solutionWindows_, &SolutionWindows::solved, this, &TForm1::ShowTooltips);
 }
 
 void TForm1::AddResultCommandKeys(QWidget& window) const {
@@ -215,14 +216,18 @@ void TForm1::StringGrid1KeyPress(char& key) {
     if (key == '.') key = DecimalMark();
 }
 
-// Each label that Calculate writes gets the new step as its tooltip; a label that a failure left
-// unwritten keeps the value and the step it had.
 void TForm1::ElPopupButton1Click() {
     const SampleTable table = ui->StringGrid1->Table();
     shownDuringCalculate_.fill(false);
     commands_.calculate(table, calcState_, *this);
     // The Diagram button is enabled exactly after a successful Calculate.
     solutionWindows_->Calculated(table, ui->ElPopupButton2->isEnabled());
+    ShowTooltips();
+}
+
+// Each label that Calculate writes gets the new step as its tooltip, once the step is worked out;
+// a label that a failure left unwritten keeps the value and the step it had.
+void TForm1::ShowTooltips() {
     for (std::size_t index = 0; index < ResultTable.size(); ++index) {
         if (shownDuringCalculate_[index]) {
             valueLabels_[index]->setToolTip(solutionWindows_->Tooltip(ResultTable[index].label));

@@ -103,6 +103,7 @@ private slots:
     void N2Click();
     void N3Click();
     void SampleEdited();
+    void ShowTooltips();
 
 private:
     void FormCreate();

@@ -303,7 +303,10 @@ void SetUpPage(QPagedPaintDevice& device) {
 }  // namespace
 
 ReportPage::ReportPage(const SampleTable& table, int digits, const QString& name)
-    : content_(BuildReportContent(table, digits, name)), chart_(std::make_unique<ChartWidget>()) {
+    : ReportPage(BuildReportContent(table, digits, name), table) {}
+
+ReportPage::ReportPage(ReportContent content, const SampleTable& table)
+    : content_(std::move(content)), chart_(std::make_unique<ChartWidget>()) {
     CalcState state;
     NoResults results;
     Calculate(table, state, results);

@@ -30,6 +30,7 @@ namespace {
 
 const char* const Title = "Проверить решение";
 const char* const NotCalculatedText = "Сначала нажмите Calculate";
+const char* const CalculatingText = "Считается…";
 const char* const HintText =
     "Впишите свои значения (запятая или точка, пробелы между разрядами, 4,3E4): каждое "
     "проверяется сразу. Ctrl+S — сохранить ответы, Ctrl+O — загрузить.";
@@ -96,6 +97,7 @@ QString CauseText(const Error& error) {
 CheckWindow::CheckWindow(QWidget* parent)
     : QWidget(parent),
       pages_(new QStackedWidget(this)),
+      notCalculated_(new QLabel(pages_)),
       summary_(new QLabel(this)),
       reveal_(new QPushButton(RevealText, this)),
       save_(new QPushButton(SaveText, this)),
@@ -112,10 +114,9 @@ CheckWindow::CheckWindow(QWidget* parent)
     save_->setObjectName("Save");
     open_->setObjectName("Open");
 
-    auto* notCalculated = new QLabel(NotCalculatedText, pages_);
-    notCalculated->setObjectName("NotCalculated");
-    notCalculated->setAlignment(Qt::AlignCenter);
-    pages_->addWidget(notCalculated);
+    notCalculated_->setObjectName("NotCalculated");
+    notCalculated_->setAlignment(Qt::AlignCenter);
+    pages_->addWidget(notCalculated_);
     pages_->addWidget(CreateForm());
 
     auto* buttons = new QHBoxLayout;
@@ -191,7 +192,13 @@ void CheckWindow::ConnectHandlers() {
             &CheckWindow::OpenAnswers);
 }
 
+void CheckWindow::ShowCalculating() {
+    ShowSolution(nullptr);
+    notCalculated_->setText(CalculatingText);
+}
+
 void CheckWindow::ShowSolution(std::shared_ptr<const WorkedSolution> solution) {
+    notCalculated_->setText(NotCalculatedText);
     check_.reset();
     solution_ = std::move(solution);
     if (solution_) check_ = std::make_unique<SolutionCheck>(*solution_);

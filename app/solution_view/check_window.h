@@ -27,6 +27,8 @@ public:
     // The solution the fields are judged against from now on; null before a successful
     // Calculate.
     void ShowSolution(std::shared_ptr<const WorkedSolution> solution);
+    // «Считается…» until the next ShowSolution.
+    void ShowCalculating();
     // Visible if hidden, then to the front and active.
     void Show();
 
@@ -55,6 +57,7 @@ private:
     void LoadFile(const QString& fileName);
 
     QStackedWidget* pages_;
+    QLabel* notCalculated_;
     QLabel* summary_;
     QPushButton* reveal_;
     QPushButton* save_;

@@ -5,25 +5,23 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
-#include <QStringList>
 #include <QWidget>
 #include <utility>
 
 #include "app/application.h"
-#include "app/report/report_content.h"
+#include "app/message_boxes.h"
 #include "app/report/report_preview.h"
 #include "app/solution_view/check_window.h"
 #include "app/solution_view/last_calculation.h"
 #include "app/solution_view/solution_window.h"
 #include "solution/shown_digits.h"
-#include "solution/solution_document.h"
 
 namespace {
 
 const char* const ShowSolutionText = "Ход решения…";
 const char* const CheckSolutionText = "Проверить решение…";
 const char* const PrintReportText = "Печать отчёта…";
-constexpr int TooltipDigits = 10;
+const char* const FirstCalculateText = "Сначала нажмите Calculate";
 
 }  // namespace
 
@@ -33,7 +31,19 @@ SolutionWindows::SolutionWindows(QWidget& mainWindow, std::function<SampleTable(
       showSolution_(AddCommand(mainWindow, ShowSolutionText, Qt::Key_F3)),
       checkSolution_(AddCommand(mainWindow, CheckSolutionText, Qt::Key_F4)),
       // No menu of the windows has Ctrl+P.
-      printReport_(AddCommand(mainWindow, PrintReportText, QKeySequence(Qt::CTRL | Qt::Key_P))) {
+      printReport_(AddCommand(mainWindow, PrintReportText, QKeySequence(Qt::CTRL | Qt::Key_P))),
+      solving_(
+          *this, [this](std::shared_ptr<const LastCalculation> done) { Solved(std::move(done)); },
+          [this](const QString& failure) {
+              Solved(std::make_shared<const LastCalculation>(*calculated_, failure));
+          }),
+      reporting_(
+          *this,
+          [this](ReportContent content) {
+              if (reportParent_)
+                  OpenReportPreview(reportParent_, std::move(content), lastCalculation_->table);
+          },
+          [](const QString& failure) { TheMessageBoxes().ShowErrorMessage(failure); }) {
     showSolution_->setObjectName("ShowSolution");
     checkSolution_->setObjectName("CheckSolution");
     // Any command may run out of memory.
@@ -69,31 +79,34 @@ void SolutionWindows::FillMenu(QMenu& menu) const {
 }
 
 void SolutionWindows::Calculated(const SampleTable& table, bool succeeded) {
-    lastCalculation_ = std::make_shared<const LastCalculation>(table);
+    calculated_ = table;
     succeeded_ = succeeded;
+    lastCalculation_.reset();
+    reportWaitsForSolution_ = false;
+    reporting_.Cancel();
     if (solutionWindow_) {
-        solutionWindow_->ShowCalculation(lastCalculation_);
+        solutionWindow_->ShowCalculating();
         solutionWindow_->ShowSampleChanged(false);
     }
+    if (checkWindow_) checkWindow_->ShowCalculating();
+    solving_.Start([table] { return std::make_shared<const LastCalculation>(table); });
+}
+
+void SolutionWindows::Solved(std::shared_ptr<const LastCalculation> calculation) {
+    lastCalculation_ = std::move(calculation);
+    if (solutionWindow_) solutionWindow_->ShowCalculation(lastCalculation_);
     if (checkWindow_) checkWindow_->ShowSolution(CalculatedSolution());
+    if (reportWaitsForSolution_) StartReport();
+    emit solved();
 }
 
 void SolutionWindows::SampleEdited() const {
-    if (!solutionWindow_ || !lastCalculation_) return;
-    solutionWindow_->ShowSampleChanged(!SameSample(lastCalculation_->table, gridSample_()));
+    if (!solutionWindow_ || !calculated_) return;
+    solutionWindow_->ShowSampleChanged(!SameSample(*calculated_, gridSample_()));
 }
 
-// The value's step at ten digits; r adds the test of its significance.
 QString SolutionWindows::Tooltip(ResultLabel label) const {
-    if (!lastCalculation_ || !lastCalculation_->solution) return {};
-    const WorkedSolution& solution = *lastCalculation_->solution;
-    QStringList lines{QString::fromStdString(StepLine(solution, QuantityOf(label), TooltipDigits))};
-    if (label == ResultLabel::CorrXY) {
-        lines << QString::fromStdString(StepLine(solution, Quantity::t, TooltipDigits))
-              << QString::fromStdString(solution.Conclusion());
-    }
-    return "<p style='white-space:pre'>" + lines.join('\n').toHtmlEscaped().replace('\n', "<br>") +
-           "</p>";
+    return lastCalculation_ ? lastCalculation_->tooltips[ResultIndex(label)] : QString();
 }
 
 std::shared_ptr<const WorkedSolution> SolutionWindows::CalculatedSolution() const {
@@ -107,7 +120,11 @@ std::shared_ptr<const WorkedSolution> SolutionWindows::CalculatedSolution() cons
 void SolutionWindows::ShowCheck() {
     if (!checkWindow_) {
         checkWindow_ = std::make_unique<CheckWindow>();
-        checkWindow_->ShowSolution(CalculatedSolution());
+        if (calculated_ && !lastCalculation_) {
+            checkWindow_->ShowCalculating();
+        } else {
+            checkWindow_->ShowSolution(CalculatedSolution());
+        }
     }
     checkWindow_->Show();
 }
@@ -116,7 +133,11 @@ void SolutionWindows::ShowSolution() {
     if (!solutionWindow_) {
         solutionWindow_ = std::make_unique<SolutionWindow>();
         solutionWindow_->AddCommandButton(*checkSolution_);
-        solutionWindow_->ShowCalculation(lastCalculation_);
+        if (calculated_ && !lastCalculation_) {
+            solutionWindow_->ShowCalculating();
+        } else {
+            solutionWindow_->ShowCalculation(lastCalculation_);
+        }
         SampleEdited();
     }
     solutionWindow_->Show();
@@ -124,6 +145,27 @@ void SolutionWindows::ShowSolution() {
 
 // The report shows the sample of a successful Calculate, as the result labels do.
 void SolutionWindows::PrintReport() {
-    OpenReportPreview(QApplication::activeWindow(), succeeded_ ? &lastCalculation_->table : nullptr,
-                      DefaultShownDigits);
+    if (!succeeded_) {
+        TheMessageBoxes().ShowErrorMessage(FirstCalculateText);
+        return;
+    }
+    reportParent_ = QApplication::activeWindow();
+    if (lastCalculation_) {
+        StartReport();
+    } else {
+        reportWaitsForSolution_ = true;
+    }
+}
+
+void SolutionWindows::StartReport() {
+    reportWaitsForSolution_ = false;
+    const std::shared_ptr<const LastCalculation> calculation = lastCalculation_;
+    if (!calculation->solution) {
+        TheMessageBoxes().ShowErrorMessage(calculation->failure);
+        return;
+    }
+    reporting_.Start([calculation] {
+        return BuildReportContent(*calculation->solution, calculation->table, DefaultShownDigits,
+                                  QString());
+    });
 }

@@ -95,7 +95,7 @@ void CheckWindowTest::f4BeforeAnyCalculateAsksForOne() {
     // Non-modal: the main window goes on beside it.
     fixture->Enter(DirectSample());
     Calculate();
-    QVERIFY(!notCalculated->isVisible());
+    QTRY_VERIFY(!notCalculated->isVisible());
     QVERIFY(Field(window, "mean_x").isVisible());
 }
 
@@ -276,7 +276,7 @@ void CheckWindowTest::aNewCalculateJudgesAgain() {
     QCOMPARE(Mark(window, "mean_x"), "✓");
     fixture->Grid().SetCell(SampleTable::ColumnX, 1, "1000");
     Calculate();
-    QCOMPARE(Mark(window, "mean_x"), "✗");
+    QTRY_COMPARE(Mark(window, "mean_x"), "✗");
     QCOMPARE(Field(window, "mean_x").text(), "21,51");
 }
 

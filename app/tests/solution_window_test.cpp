@@ -86,12 +86,28 @@ private slots:
 private:
     void Calculate() const { fixture->KeyInMainWindow(Qt::Key_U, Qt::AltModifier); }
     SolutionWindow& OpenWithF3() const {
-        return fixture->OpenFromMainWindow(Qt::Key_F3, &TForm1::Solution);
+        SolutionWindow& window = fixture->OpenFromMainWindow(Qt::Key_F3, &TForm1::Solution);
+        WaitUntilWorkedOut(window);
+        return window;
+    }
+    // The texts are worked out away from the GUI thread: the window says «Считается…» until
+    // they are there, as a user sees it.
+    void WaitUntilWorkedOut(SolutionWindow& window) const {
+        // A test that reads the window too early fails on what it reads.
+        (void)QTest::qWaitFor(
+            [&] {
+                return window.findChild<QLabel*>("CalculatingLine")->isHidden() &&
+                       View(window).toPlainText() != "Считается…";
+            },
+            10000);
     }
     QTextBrowser& View(SolutionWindow& window) const {
         return *window.findChild<QTextBrowser*>("SolutionView");
     }
-    QString Shown(SolutionWindow& window) const { return View(window).toPlainText(); }
+    QString Shown(SolutionWindow& window) const {
+        WaitUntilWorkedOut(window);
+        return View(window).toPlainText();
+    }
     QSpinBox& Digits(SolutionWindow& window) const {
         return *window.findChild<QSpinBox*>("Digits");
     }

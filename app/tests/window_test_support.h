@@ -224,7 +224,8 @@ protected:
 // Runs `whileOpen` inside the modal loop of the box or dialog that `open` shows, and closes it
 // afterwards if `whileOpen` left it open, also after a failed check. A command may run event
 // loops of its own before its box is up (an import waits for its reading, and may show its
-// progress dialog first), so the box is looked for every few milliseconds until it is there.
+// progress dialog first, and the report opens once it is worked out), so the box is looked for
+// every few milliseconds until it is there.
 // No modal window may outlive a failure: one that comes after the check, or after the box was
 // given up on, is closed at once, so that `open` returns.
 inline void WhileModal(const std::function<void()>& open,
@@ -263,8 +264,9 @@ inline void WhileModal(const std::function<void()>& open,
     waited.start();
     look.start(LookEveryMs);
     open();
+    // A command may open its box once work away from the GUI thread is done.
+    QTRY_VERIFY_WITH_TIMEOUT(stage == Stage::Done, GiveUpMs);
     look.stop();
-    QVERIFY2(stage == Stage::Done, "no box came up");
 }
 
 // The program's own application object, so that failures reach its default error box.
