@@ -81,7 +81,8 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3, const Sample
     FitResultLabels();
     FindValueLabels();
     NameResultLabels();
-    solutionWindows_ = new SolutionWindows(*this, [this] { return ui->StringGrid1->Table(); });
+    solutionWindows_ = new SolutionWindows(
+        *this, [this] { return ui->StringGrid1->Table(); }, [this] { return SampleFiles(); });
     setAcceptDrops(true);
     setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
     ConnectHandlers();
@@ -299,6 +300,7 @@ void TForm1::Save1Click() {
     saveDialog1FileName_ = WithTextExtension(*fileName);
     try {
         WriteSampleFile(LocalFileName(saveDialog1FileName_), ui->StringGrid1->Table());
+        exportedFileName_ = LocalFileName(saveDialog1FileName_);
     } catch (const Error&) {
         TheMessageBoxes().ShowErrorMessage(ExportFailedText);
     }
@@ -314,4 +316,12 @@ void TForm1::N3Click() {
 
 void TForm1::SampleEdited() {
     solutionWindows_->SampleEdited();
+}
+
+std::vector<std::string> TForm1::SampleFiles() const {
+    std::vector<std::string> files;
+    for (const std::string& file : {openDialog1FileName_, exportedFileName_}) {
+        if (!file.empty()) files.push_back(file);
+    }
+    return files;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/sample_commands.h"
 #include "history/sample_history.h"
@@ -126,7 +127,12 @@ private:
     std::array<bool, ResultTable.size()> shownDuringCalculate_{};
     // Owned as this window's child.
     SolutionWindows* solutionWindows_ = nullptr;
+    // The files that hold the grid's sample: the last imported and the last exported one, which
+    // the other windows must not overwrite.
+    std::vector<std::string> SampleFiles() const;
+
     // The names proposed by the save and open dialogs: the last confirmed ones.
     QString saveDialog1FileName_;
     std::string openDialog1FileName_;
+    std::string exportedFileName_;
 };

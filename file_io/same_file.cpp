@@ -40,3 +40,11 @@ bool SameFile(const std::string& inputPath, const std::string& outputPath) {
     const std::optional<struct stat> outputFolder = HoldingFolder(outputName);
     return inputFolder && outputFolder && SameInode(*inputFolder, *outputFolder);
 }
+
+std::optional<std::string> OverwrittenInput(const std::vector<std::string>& inputs,
+                                            const std::string& outputPath) {
+    for (const std::string& input : inputs) {
+        if (SameFile(input, outputPath)) return input;
+    }
+    return std::nullopt;
+}

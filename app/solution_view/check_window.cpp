@@ -23,6 +23,7 @@
 #include "app/window_placement.h"
 #include "check/answers.h"
 #include "file_io/failure_causes.h"
+#include "file_io/same_file.h"
 #include "sample_file/replacement_file.h"
 #include "stats/errors.h"
 
@@ -40,6 +41,7 @@ const char* const OpenText = "Открыть…";
 const char* const FirstFileName = "Ответы";
 const char* const ExactValueText = "верное значение: ";
 const QString SaveFailedText = QStringLiteral("Не удалось сохранить ответы в файл «%1»: %2");
+const QString SampleFileText = QStringLiteral("это файл выборки «%1»");
 const QString OpenFailedText = QStringLiteral("Не удалось загрузить ответы из файла «%1»: %2");
 const QString SkippedLinesText = QStringLiteral("В файле «%1» пропущены строки:\n%2");
 // Longer than any number a student writes; keeps a saved line within the answers file's limit.
@@ -285,6 +287,11 @@ void CheckWindow::SaveAnswers() {
     if (!chosen) return;
     fileName_ = WithTextExtension(*chosen);
     const std::string path = LocalPath(fileName_);
+    if (const std::optional<std::string> sample = OverwrittenInput(keptFiles_(), path)) {
+        const QString cause = SampleFileText.arg(QFile::decodeName(sample->c_str()));
+        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_, cause));
+        return;
+    }
     try {
         ReplaceFile(path, AnswersFileText(Sheet(), &verdicts_));
     } catch (const Error& error) {

@@ -3,7 +3,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "check/solution_check.h"
@@ -29,6 +31,10 @@ public:
     void ShowSolution(std::shared_ptr<const WorkedSolution> solution);
     // «Считается…» until the next ShowSolution.
     void ShowCalculating();
+    // Saving refuses to overwrite any of `files()`: the sample's own files.
+    void KeepFilesIntact(std::function<std::vector<std::string>()> files) {
+        keptFiles_ = std::move(files);
+    }
     // Visible if hidden, then to the front and active.
     void Show();
 
@@ -70,4 +76,7 @@ private:
     bool shownBefore_ = false;
     // The dialogs' proposal: the last confirmed name.
     QString fileName_;
+    std::function<std::vector<std::string>()> keptFiles_ = [] {
+        return std::vector<std::string>();
+    };
 };

@@ -34,6 +34,7 @@
 #include "app/solution_view/last_calculation.h"
 #include "app/window_placement.h"
 #include "file_io/failure_causes.h"
+#include "file_io/same_file.h"
 #include "sample_file/replacement_file.h"
 #include "solution/shown_digits.h"
 #include "solution/solution_document.h"
@@ -50,6 +51,7 @@ const char* const DigitsText = "Значащих цифр:";
 const char* const KeysText = "Ctrl+C — копировать всё, Ctrl+S — сохранить";
 const char* const PrintReportText = "Печать отчёта…";
 const char* const FirstFileName = "Ход решения";
+const QString SampleFileText = QStringLiteral("это файл выборки «%1»");
 const QString SaveFailedText = QStringLiteral("Не удалось сохранить ход решения в файл «%1»: %2");
 
 // Room for the table of the 50 rows at the default digits and a page of steps; a smaller
@@ -344,6 +346,10 @@ void SolutionWindow::SaveSolution() {
     const auto [fileName, fileType] = WithExtension(*choice);
     fileName_ = fileName;
     const std::string path = QFile::encodeName(fileName_).toStdString();
+    if (const std::optional<std::string> sample = OverwrittenInput(keptFiles_(), path)) {
+        ShowSaveFailure(fileName_, SampleFileText.arg(QFile::decodeName(sample->c_str())));
+        return;
+    }
     try {
         const QByteArray bytes = fileType->bytes(*texts);
         ReplaceFile(path, std::string_view(bytes.constData(), bytes.size()));

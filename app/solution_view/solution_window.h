@@ -4,8 +4,11 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/report/report_content.h"
 #include "app/solution_view/latest_job.h"
@@ -38,6 +41,10 @@ public:
     void ShowSampleChanged(bool changed);
     // Visible if hidden, then to the front and active.
     void Show();
+    // Saving refuses to overwrite any of `files()`: the sample's own files.
+    void KeepFilesIntact(std::function<std::vector<std::string>()> files) {
+        keptFiles_ = std::move(files);
+    }
     // A button below the solution for a command of another window, with the command's text.
     void AddCommandButton(QAction& command);
 
@@ -95,4 +102,7 @@ private:
     bool shownBefore_ = false;
     // The save dialog's proposal: the last confirmed name.
     QString fileName_;
+    std::function<std::vector<std::string>()> keptFiles_ = [] {
+        return std::vector<std::string>();
+    };
 };

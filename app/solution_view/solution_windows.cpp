@@ -25,9 +25,11 @@ const char* const FirstCalculateText = "Сначала нажмите Calculate"
 
 }  // namespace
 
-SolutionWindows::SolutionWindows(QWidget& mainWindow, std::function<SampleTable()> gridSample)
+SolutionWindows::SolutionWindows(QWidget& mainWindow, std::function<SampleTable()> gridSample,
+                                 std::function<std::vector<std::string>()> sampleFiles)
     : QObject(&mainWindow),
       gridSample_(std::move(gridSample)),
+      sampleFiles_(std::move(sampleFiles)),
       showSolution_(AddCommand(mainWindow, ShowSolutionText, Qt::Key_F3)),
       checkSolution_(AddCommand(mainWindow, CheckSolutionText, Qt::Key_F4)),
       // No menu of the windows has Ctrl+P.
@@ -120,6 +122,7 @@ std::shared_ptr<const WorkedSolution> SolutionWindows::CalculatedSolution() cons
 void SolutionWindows::ShowCheck() {
     if (!checkWindow_) {
         checkWindow_ = std::make_unique<CheckWindow>();
+        checkWindow_->KeepFilesIntact(sampleFiles_);
         if (calculated_ && !lastCalculation_) {
             checkWindow_->ShowCalculating();
         } else {
@@ -132,6 +135,7 @@ void SolutionWindows::ShowCheck() {
 void SolutionWindows::ShowSolution() {
     if (!solutionWindow_) {
         solutionWindow_ = std::make_unique<SolutionWindow>();
+        solutionWindow_->KeepFilesIntact(sampleFiles_);
         solutionWindow_->AddCommandButton(*checkSolution_);
         if (calculated_ && !lastCalculation_) {
             solutionWindow_->ShowCalculating();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/report/report_content.h"
 #include "app/solution_view/latest_job.h"
@@ -34,7 +36,10 @@ class SolutionWindows : public QObject {
 public:
     // The commands act in `mainWindow`, whose grid holds `gridSample()`; the report's preview
     // opens over the window it was asked from.
-    SolutionWindows(QWidget& mainWindow, std::function<SampleTable()> gridSample);
+    // `sampleFiles()` are the files of the grid's sample, which the windows' saving refuses to
+    // overwrite.
+    SolutionWindows(QWidget& mainWindow, std::function<SampleTable()> gridSample,
+                    std::function<std::vector<std::string>()> sampleFiles);
     ~SolutionWindows() override;
 
     // The commands' keys act in `window` too.
@@ -72,6 +77,7 @@ private:
     std::shared_ptr<const WorkedSolution> CalculatedSolution() const;
 
     std::function<SampleTable()> gridSample_;
+    std::function<std::vector<std::string>()> sampleFiles_;
     QAction* showSolution_;
     QAction* checkSolution_;
     QAction* printReport_;

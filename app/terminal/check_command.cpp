@@ -8,6 +8,7 @@
 
 #include "app/terminal/terminal_output.h"
 #include "app/user_texts.h"
+#include "file_io/failure_causes.h"
 #include "check/answers.h"
 #include "check/solution_check.h"
 #include "sample_file/sample_file.h"
@@ -59,12 +60,16 @@ int Check(const std::string& sampleFile, const std::string& answersFile, bool sh
         solution.emplace(WorkedSolution::Solve(ReadSampleTable(sampleFile)));
     } catch (const EConvertError&) {
         throw CheckFailure{sampleFile, InputErrorText};
+    } catch (const FileIoError& error) {
+        throw CheckFailure{sampleFile, RussianCause(error)};
     } catch (const Error& error) {
         throw CheckFailure{sampleFile, error.Message()};
     }
     ParsedAnswers answers;
     try {
         answers = ParseAnswers(ReadAnswersFile(answersFile));
+    } catch (const FileIoError& error) {
+        throw CheckFailure{answersFile, RussianCause(error)};
     } catch (const Error& error) {
         throw CheckFailure{answersFile, error.Message()};
     }

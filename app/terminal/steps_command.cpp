@@ -8,6 +8,7 @@
 #include "app/cp1251.h"
 #include "app/terminal/terminal_output.h"
 #include "app/user_texts.h"
+#include "file_io/failure_causes.h"
 #include "sample_file/sample_file.h"
 #include "solution/solution_document.h"
 
@@ -27,6 +28,8 @@ FileSolution Solve(const std::string& fileName) {
         return {std::nullopt, std::string(InputErrorText) + ": строка " +
                                   std::to_string(error.Row()) + ", " + column + ": " +
                                   Utf8ErrorText(error)};
+    } catch (const FileIoError& error) {
+        return {std::nullopt, RussianCause(error)};
     } catch (const Error& error) {
         return {std::nullopt, Utf8ErrorText(error)};
     } catch (const std::bad_alloc&) {

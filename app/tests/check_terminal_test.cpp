@@ -123,9 +123,9 @@ void CheckTerminalTest::fileErrorsAreStatusTwo_data() {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing sample")
-        << QStringList{"missing.txt", "answers.txt"} << "sample2d: missing.txt: File not found\n";
+        << QStringList{"missing.txt", "answers.txt"} << "sample2d: missing.txt: нет такого файла\n";
     QTest::newRow("missing answers")
-        << QStringList{"sample.txt", "missing.txt"} << "sample2d: missing.txt: File not found\n";
+        << QStringList{"sample.txt", "missing.txt"} << "sample2d: missing.txt: нет такого файла\n";
     QTest::newRow("cells") << QStringList{"bad-cells.txt", "answers.txt"}
                            << "sample2d: bad-cells.txt: Ввод значений произведен некорректно\n";
     QTest::newRow("folder") << QStringList{"sample.txt", "."} << "";
@@ -161,8 +161,8 @@ void CheckTerminalTest::badUsage() {
 // A value of more digits than the exact values are worked to: whatever the check makes of it,
 // the program answers it with a verdict or a message and its exit status, never with abort().
 void CheckTerminalTest::hostileDigitsEndWithAStatusNotASignal() {
-    Write("many-digits.txt", "mean_x = 25.500000000000000000000000000000000000000\n");
-    const Run run = Sample2d({"--check", "--show", "sample.txt", "many-digits.txt"});
+    folder.Write("many-digits.txt", "mean_x = 25.500000000000000000000000000000000000000\n");
+    const Run run = folder.Sample2d({"--check", "--show", "sample.txt", "many-digits.txt"});
     QVERIFY2(run.exitCode >= 0 && run.exitCode <= 2, qPrintable(QString::number(run.exitCode)));
     QVERIFY2(run.out.startsWith("mean_x\t") || run.err.startsWith("sample2d: "),
              qPrintable(run.out + run.err));
@@ -171,8 +171,8 @@ void CheckTerminalTest::hostileDigitsEndWithAStatusNotASignal() {
 // A NUL would cut a message, a TAB shift a field, an escape sequence recolour the terminal.
 void CheckTerminalTest::controlCharactersFromTheAnswersShowAsQuestionMarks() {
     constexpr char answers[] = "mean_x = 2\0x\x1B[31m\nstrength = прямая\0высокая\n";
-    Write("control.txt", QByteArray(answers, sizeof answers - 1));
-    const Run run = Sample2d({"--check", "sample.txt", "control.txt"});
+    folder.Write("control.txt", QByteArray(answers, sizeof answers - 1));
+    const Run run = folder.Sample2d({"--check", "sample.txt", "control.txt"});
     QCOMPARE(run.err, "sample2d: control.txt:1: «2?x?[31m» — не число: строка пропущена\n");
     QCOMPARE(run.out.section('\n', 0, 0).section('\t', 0, 2), "strength\tпрямая?высокая\tневерно");
     QCOMPARE(run.exitCode, 1);

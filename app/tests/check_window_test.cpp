@@ -11,6 +11,7 @@
 #include "app/solution_view/check_window.h"
 #include "app/solution_view/solution_window.h"
 #include "check/tests/samples.h"
+#include "sample_file/sample_file.h"
 #include "window_test_support.h"
 
 namespace {
@@ -28,6 +29,7 @@ class CheckWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
+    void savingNeverReplacesTheSampleFile();
     void f4BeforeAnyCalculateAsksForOne();
     void f4FromTheDiagramWindowAndTheSolutionWindowsButton();
     void resultBlockContextMenuHasTheCheck();
@@ -249,11 +251,11 @@ void CheckWindowTest::aFileThatFailsIsNamedWithItsCause() {
     fixture->Enter(DirectSample());
     Calculate();
     CheckWindow& window = OpenWithF4();
-    const QString folderName = folder->filePath("ответы.txt");
+    const QString folderName = fixture->folder.filePath("ответы.txt");
     QVERIFY(QDir().mkdir(folderName));
-    const QString pipe = folder->filePath("канал.txt");
+    const QString pipe = fixture->folder.filePath("канал.txt");
     QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const QString missing = folder->filePath("нет/ответы.txt");
+    const QString missing = fixture->folder.filePath("нет/ответы.txt");
     fixture->dialogs.answer = folderName;
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     fixture->dialogs.answer = pipe;
@@ -278,6 +280,27 @@ void CheckWindowTest::aNewCalculateJudgesAgain() {
     Calculate();
     QTRY_COMPARE(Mark(window, "mean_x"), "✗");
     QCOMPARE(Field(window, "mean_x").text(), "21,51");
+}
+
+// The sample's own file, imported or exported, is never replaced by what the window saves.
+void CheckWindowTest::savingNeverReplacesTheSampleFile() {
+    const QString imported = fixture->folder.filePath("выборка.txt");
+    WriteSampleFile(QFile::encodeName(imported).toStdString(), DirectSample());
+    const QByteArray sampleBytes = FileBytes(imported);
+    fixture->Form1().ImportFile(QFile::encodeName(imported).toStdString());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    QTRY_VERIFY(window.findChild<QLineEdit*>("Field_mean_x")->isVisible());
+    for (const QString& name : {imported, fixture->folder.path() + "/./выборка.txt"}) {
+        fixture->boxes.errorMessages.clear();
+        fixture->dialogs.answer = name;
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(fixture->boxes.errorMessages.size(), std::size_t(1));
+        QVERIFY2(
+            fixture->boxes.errorMessages.front().contains("это файл выборки «" + imported + "»"),
+            qPrintable(fixture->boxes.errorMessages.front()));
+        QCOMPARE(FileBytes(imported), sampleBytes);
+    }
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(CheckWindowTest)

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/solution_view/solution_window.h"
+#include "sample_file/sample_file.h"
 #include "solution/solution_document.h"
 #include "solution/worked_solution.h"
 #include "window_test_support.h"
@@ -61,6 +62,7 @@ class SolutionWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
+    void savingNeverReplacesTheSampleFile();
     void f3BeforeAnyCalculateAsksForOne();
     void f3FromTheDiagramWindowShowsTheSolution();
     void resultBlockContextMenuOpensTheWindow();
@@ -429,10 +431,10 @@ void SolutionWindowTest::aFailedSaveNamesItsCause_data() {
 void SolutionWindowTest::aFailedSaveNamesItsCause() {
     QFETCH(QString, name);
     QFETCH(QString, cause);
-    QVERIFY(QDir(folder->path()).mkdir("папка.txt"));
-    QCOMPARE(mkfifo(QFile::encodeName(folder->filePath("канал.txt")).constData(), 0600), 0);
-    QVERIFY(QFile::link("петля.txt", folder->filePath("петля.txt")));
-    WriteFile(folder->filePath("решение.txt"), "old");
+    QVERIFY(QDir(fixture->folder.path()).mkdir("папка.txt"));
+    QCOMPARE(mkfifo(QFile::encodeName(fixture->folder.filePath("канал.txt")).constData(), 0600), 0);
+    QVERIFY(QFile::link("петля.txt", fixture->folder.filePath("петля.txt")));
+    WriteFile(fixture->folder.filePath("решение.txt"), "old");
     fixture->Enter(NoisySample());
     Calculate();
     SolutionWindow& window = OpenWithF3();
@@ -440,8 +442,8 @@ void SolutionWindowTest::aFailedSaveNamesItsCause() {
     QCOMPARE(
         fixture->boxes.errorMessages,
         std::vector<QString>{"Не удалось сохранить ход решения в файл «" + path + "»: " + cause});
-    QCOMPARE(ReadAll(folder->filePath("решение.txt")), QByteArray("old"));
-    QCOMPARE(QDir(folder->path())
+    QCOMPARE(FileBytes(fixture->folder.filePath("решение.txt")), QByteArray("old"));
+    QCOMPARE(QDir(fixture->folder.path())
                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
              QStringList({"канал.txt", "папка.txt", "петля.txt", "решение.txt"}));
 }
@@ -493,6 +495,26 @@ void SolutionWindowTest::fitsTheScreenAndResizes() {
 void SolutionWindowTest::closingTheMainWindowEndsTheProgramWithTheSolutionOpen() {
     OpenWithF3();
     QCOMPARE(fixture->RunLoopAndCloseTheMainWindow(), WindowFixture::LoopEnded);
+}
+
+// The sample's own file, imported or exported, is never replaced by what the window saves.
+void SolutionWindowTest::savingNeverReplacesTheSampleFile() {
+    const QString imported = fixture->folder.filePath("выборка.txt");
+    WriteSampleFile(QFile::encodeName(imported).toStdString(), NoisySample());
+    const QByteArray sampleBytes = FileBytes(imported);
+    fixture->Form1().ImportFile(QFile::encodeName(imported).toStdString());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    for (const QString& name : {imported, fixture->folder.path() + "/./выборка.txt"}) {
+        fixture->boxes.errorMessages.clear();
+        fixture->dialogs.answer = name;
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(fixture->boxes.errorMessages.size(), std::size_t(1));
+        QVERIFY2(
+            fixture->boxes.errorMessages.front().contains("это файл выборки «" + imported + "»"),
+            qPrintable(fixture->boxes.errorMessages.front()));
+        QCOMPARE(FileBytes(imported), sampleBytes);
+    }
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(SolutionWindowTest)

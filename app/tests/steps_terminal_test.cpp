@@ -88,12 +88,12 @@ void StepsTerminalTest::failuresGiveOneLineAndStatusOne() {
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 42);
-    QCOMPARE(lines.at(0), "missing.txt\t\t\t\t\tFile not found");
+    QCOMPARE(lines.at(0), "missing.txt\t\t\t\t\tнет такого файла");
     QCOMPARE(lines.at(1),
              "bad.txt\t\t\t\t\tВвод значений произведен некорректно: строка 1, y: 'x' is not a "
              "valid floating point value");
     const Run plain = folder.Sample2d({"--steps", "missing.txt"});
-    QCOMPARE(plain.out, "missing.txt\tFile not found\n");
+    QCOMPARE(plain.out, "missing.txt\tнет такого файла\n");
     QCOMPARE(plain.exitCode, 1);
 }
 
@@ -133,12 +133,12 @@ void StepsTerminalTest::badUsage() {
 void StepsTerminalTest::digitsTwiceIsRefusedAsByTheReport() {
     const QString refusal =
         "sample2d: параметр «--digits» задан дважды\nСправка: sample2d --help\n";
-    const Run steps = Sample2d({"--steps", "--digits", "3", "--tsv", "--digits", "5", "good.txt"});
+    const Run steps = folder.Sample2d({"--steps", "--digits", "3", "--tsv", "--digits", "5", "good.txt"});
     QCOMPARE(steps.err, refusal);
     QCOMPARE(steps.out, QString());
     QCOMPARE(steps.exitCode, 2);
     const Run report =
-        Sample2d({"--report", "good.txt", "-o", "r.pdf", "--digits", "3", "--digits", "5"});
+        folder.Sample2d({"--report", "good.txt", "-o", "r.pdf", "--digits", "3", "--digits", "5"});
     QCOMPARE(report.err, refusal);
     QCOMPARE(report.exitCode, 2);
 }
@@ -146,8 +146,8 @@ void StepsTerminalTest::digitsTwiceIsRefusedAsByTheReport() {
 // A NUL would cut the message, an escape sequence recolour the terminal.
 void StepsTerminalTest::controlCharactersOfACellShowAsQuestionMarks() {
     constexpr char cells[] = "1\tx\0\x1B[31m\n";
-    Write("control.txt", QByteArray(cells, sizeof cells - 1));
-    const Run run = Sample2d({"--steps", "control.txt"});
+    folder.Write("control.txt", QByteArray(cells, sizeof cells - 1));
+    const Run run = folder.Sample2d({"--steps", "control.txt"});
     QCOMPARE(run.out,
              "control.txt\tВвод значений произведен некорректно: строка 1, y: 'x??[31m' is not a "
              "valid floating point value\n");
