@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <numeric>
 
 #include "app/chart_widget.h"
@@ -27,7 +29,6 @@ constexpr int PageDpi = 96;
 const QMarginsF PageMarginsMm(15, 12, 15, 12);
 
 const QString Heading = QStringLiteral("Расчет параметров двумерной выборки");
-// In Windows-1251, as every failure's message.
 Error PaintFailed() {
     return Error("Не удалось напечатать отчет");
 }
@@ -354,8 +355,21 @@ QByteArray ReportPage::PdfBytes() const {
 }
 
 void ReportPage::PaintPages(QPagedPaintDevice& device) const {
-    QPainter painter;
-    if (!painter.begin(&device)) throw PaintFailed();
+    auto painter = std::make_unique<QPainter>();
+    try {
+        if (!painter->begin(&device)) throw PaintFailed();
+        PaintContent(device, *painter);
+        if (!painter->end()) throw PaintFailed();
+    } catch (const std::bad_alloc&) {
+        // A PDF engine writes the rest of its file when it ends, which the painter's destructor
+        // would try again where no exception may leave, and end the program: a painter that ran
+        // out of memory is left unfinished instead, and the file is not written.
+        if (painter->isActive()) (void)painter.release();
+        throw;
+    }
+}
+
+void ReportPage::PaintContent(QPagedPaintDevice& device, QPainter& painter) const {
     if (device.logicalDpiX() != PageDpi) throw PaintFailed();
     PageFlow flow(device, painter);
     PaintHeading(flow, content_);
@@ -367,5 +381,4 @@ void ReportPage::PaintPages(QPagedPaintDevice& device) const {
     } else {
         flow.Line(ReportFont(9), "Диаграмма рассеивания не построена: " + diagramFailure_);
     }
-    if (!painter.end()) throw PaintFailed();
 }

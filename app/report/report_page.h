@@ -13,6 +13,7 @@
 
 class ChartWidget;
 class QPagedPaintDevice;
+class QPainter;
 class QPdfWriter;
 class QPrinter;
 
@@ -48,6 +49,7 @@ public:
 
 private:
     void PaintPages(QPagedPaintDevice& device) const;
+    void PaintContent(QPagedPaintDevice& device, QPainter& painter) const;
 
     ReportContent content_;
     std::unique_ptr<ChartWidget> chart_;

@@ -195,9 +195,11 @@ private slots:
     void replacesTheFileThatALinkLeadsTo();
     void badUsage_data();
     void badUsage();
+    void underAMemoryLimitItReportsOrSaysSo();
 
 private:
-    Run Sample2d(const QStringList& arguments) const;
+    // sample2d, or `program` (a shell that starts it).
+    Run Sample2d(const QStringList& arguments, const QString& program = SAMPLE2D_PROGRAM) const;
     QString WriteSample(const QString& name, const SampleTable& table) const;
     QString Tool(const QString& tool, const QStringList& arguments) const;
     QString PdfText(const QString& pdf, bool layout) const;
@@ -215,10 +217,10 @@ void ReportTest::initTestCase() {
 }
 
 // No display and no Qt platform: --report must not need them.
-Run ReportTest::Sample2d(const QStringList& arguments) const {
+Run ReportTest::Sample2d(const QStringList& arguments, const QString& program) const {
     QProcessEnvironment environment = WithoutDisplay("ru_RU.UTF-8");
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    return RunInFolder(SAMPLE2D_PROGRAM, arguments, folder.path(), environment, 60000);
+    return RunInFolder(program, arguments, folder.path(), environment, 60000);
 }
 
 QString ReportTest::WriteSample(const QString& name, const SampleTable& table) const {
@@ -554,6 +556,41 @@ void ReportTest::badUsage() {
     QVERIFY2(run.err.startsWith("sample2d: "), qPrintable(run.err));
     QVERIFY(run.err.contains("sample2d --help"));
     QVERIFY(!QFile::exists(folder.filePath("a.pdf")));
+}
+
+// Under a limit of the address space from too little to enough, each run writes its report or
+// says that memory ran out, with nothing written; none is ended by a signal, as a PDF engine
+// that fails once more while its painter is destroyed would end it.
+void ReportTest::underAMemoryLimitItReportsOrSaysSo() {
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer reserves more address space than any of these limits");
+#endif
+    const QString sample = WriteSample(
+        "limited.txt",
+        MakeTable([](int i) { return Integer(i); }, [](int i) { return Integer(i * 7 % 13); }));
+    bool wrote = false;
+    bool ranOut = false;
+    for (int kilobytes = 80000; kilobytes <= 200000; kilobytes += 5000) {
+        const QString pdf = folder.filePath("limited.pdf");
+        QFile::remove(pdf);
+        const Run run = Sample2d({"-c", QString("ulimit -v %1; exec \"$0\" \"$@\"").arg(kilobytes),
+                                  SAMPLE2D_PROGRAM, "--report", sample, "-o", pdf},
+                                 "sh");
+        // The dynamic loader found no room for the program: it never ran.
+        if (run.exitCode == 127) continue;
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1 || run.exitCode == 2,
+                 qPrintable(QString("limit %1 KiB: exit %2").arg(kilobytes).arg(run.exitCode)));
+        if (run.exitCode == 0) {
+            wrote = true;
+            QVERIFY(QFileInfo(pdf).size() > 0);
+        } else {
+            ranOut = true;
+            QVERIFY2(run.err.contains("sample2d: "), qPrintable(run.err));
+            QVERIFY(!QFile::exists(pdf));
+        }
+    }
+    QVERIFY(wrote);
+    QVERIFY(ranOut);
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(ReportTest)
