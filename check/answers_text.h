@@ -12,8 +12,9 @@
 // A student's answers file holds a few dozen short lines; anything far larger is no such file,
 // and is refused before it is read.
 inline constexpr std::size_t MaxAnswersFileBytes = 1024 * 1024;
-// A line may be as long as a cell's text, no longer.
-inline constexpr std::size_t MaxAnswerLineBytes = MaxCellTextBytes;
+// A line may be as long as a cell's text, no longer; as long as the users' cells in the fuzz
+// build too, whose shorter cells would keep every long value away from the judge.
+inline constexpr std::size_t MaxAnswerLineBytes = UsersMaxCellTextBytes;
 
 class AnswersFileTooLarge : public Error {
 public:
