@@ -81,7 +81,9 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3, const Sample
     FitResultLabels();
     FindValueLabels();
     NameResultLabels();
-    solutionWindows_ = new SolutionWindows(*this, [this] { return ui->StringGrid1->Table(); });
+    solutionWindows_ = new SolutionWindows(
+        *this, {[this] { return ui->StringGrid1->Table(); },
+                [this] { return ResultBlock().translated(mapToGlobal(QPoint())); }});
     setAcceptDrops(true);
     setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
     ConnectHandlers();

@@ -105,6 +105,9 @@ bool SaveCheckWindow(ProgramWindows& windows, const QDir& folder) {
     window.findChild<QLineEdit*>("Field_mean_x")->setFocus();
     QApplication::processEvents();
     window.findChild<QPushButton*>("Reveal")->click();
+    // As designed, every name on one line; the screen of the offscreen platform is too small
+    // to open it so beside the solution.
+    window.resize(window.sizeHint().width(), 716);
     return SaveImage(window, folder, "check-window.png");
 }
 

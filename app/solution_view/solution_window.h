@@ -32,8 +32,11 @@ public:
     void ShowCalculation(std::shared_ptr<const LastCalculation> calculation);
     // Whether the grid no longer holds the calculated sample.
     void ShowSampleChanged(bool changed);
-    // Visible if hidden, then to the front and active.
+    // Visible if hidden, then to the front and active; placed by its owner before it is first
+    // shown.
     void Show();
+    // The size it was designed for.
+    QSize sizeHint() const override;
     // A button below the solution for a command of another window, with the command's text.
     void AddCommandButton(QAction& command);
 
@@ -50,7 +53,6 @@ private slots:
 
 private:
     void ConnectHandlers();
-    void PlaceFirstShowing();
     // What the view shows: the solution at the chosen digits, or why there is none.
     QString ShownHtml() const;
     // The solution at the chosen digits; none before a Calculate or after a failed one.
@@ -66,7 +68,6 @@ private:
     // The view shows an older calculation or other digits than chosen; a hidden window
     // renders when it is shown again.
     bool stale_ = true;
-    bool shownBefore_ = false;
     // The save dialog's proposal: the last confirmed name.
     QString fileName_;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "app/solution_view/check_window.h"
 #include "app/solution_view/last_calculation.h"
 #include "app/solution_view/solution_window.h"
+#include "app/window_placement.h"
 #include "solution/shown_digits.h"
 #include "solution/solution_document.h"
 
@@ -24,12 +26,16 @@ const char* const ShowSolutionText = "Ход решения…";
 const char* const CheckSolutionText = "Проверить решение…";
 const char* const PrintReportText = "Печать отчёта…";
 constexpr int TooltipDigits = 10;
+// «Ход решения» shows its table of the 50 rows whole, at the default digits, from this width of
+// its client area on; its steps wrap to any width.
+constexpr int SolutionNeededWidth = 520;
 
 }  // namespace
 
-SolutionWindows::SolutionWindows(QWidget& mainWindow, std::function<SampleTable()> gridSample)
+SolutionWindows::SolutionWindows(QWidget& mainWindow, MainWindowParts parts)
     : QObject(&mainWindow),
-      gridSample_(std::move(gridSample)),
+      mainWindow_(mainWindow),
+      parts_(std::move(parts)),
       showSolution_(AddCommand(mainWindow, ShowSolutionText, Qt::Key_F3)),
       checkSolution_(AddCommand(mainWindow, CheckSolutionText, Qt::Key_F4)),
       // No menu of the windows has Ctrl+P.
@@ -80,7 +86,7 @@ void SolutionWindows::Calculated(const SampleTable& table, bool succeeded) {
 
 void SolutionWindows::SampleEdited() const {
     if (!solutionWindow_ || !lastCalculation_) return;
-    solutionWindow_->ShowSampleChanged(!SameSample(lastCalculation_->table, gridSample_()));
+    solutionWindow_->ShowSampleChanged(!SameSample(lastCalculation_->table, parts_.gridSample()));
 }
 
 // The value's step at ten digits; r adds the test of its significance.
@@ -104,22 +110,69 @@ std::shared_ptr<const WorkedSolution> SolutionWindows::CalculatedSolution() cons
     return {lastCalculation_, &*lastCalculation_->solution};
 }
 
+// Both at once: where one opens first depends on the room the other needs.
+void SolutionWindows::CreateWindows() {
+    if (solutionWindow_) return;
+    solutionWindow_ = std::make_unique<SolutionWindow>();
+    solutionWindow_->AddCommandButton(*checkSolution_);
+    solutionWindow_->ShowCalculation(lastCalculation_);
+    SampleEdited();
+    checkWindow_ = std::make_unique<CheckWindow>();
+    checkWindow_->ShowSolution(CalculatedSolution());
+}
+
 void SolutionWindows::ShowCheck() {
-    if (!checkWindow_) {
-        checkWindow_ = std::make_unique<CheckWindow>();
-        checkWindow_->ShowSolution(CalculatedSolution());
-    }
+    CreateWindows();
+    if (!checkShownBefore_) PlaceFrame(*checkWindow_, FirstCheckFrame());
+    checkShownBefore_ = true;
     checkWindow_->Show();
 }
 
 void SolutionWindows::ShowSolution() {
-    if (!solutionWindow_) {
-        solutionWindow_ = std::make_unique<SolutionWindow>();
-        solutionWindow_->AddCommandButton(*checkSolution_);
-        solutionWindow_->ShowCalculation(lastCalculation_);
-        SampleEdited();
-    }
+    CreateWindows();
+    if (!solutionShownBefore_) PlaceFrame(*solutionWindow_, FirstSolutionFrame());
+    solutionShownBefore_ = true;
     solutionWindow_->Show();
+}
+
+QRect SolutionWindows::ScreenArea() const {
+    return mainWindow_.screen()->availableGeometry();
+}
+
+FrameSizes SolutionWindows::SolutionSizes() const {
+    const QSize needed(SolutionNeededWidth, solutionWindow_->minimumSizeHint().height());
+    return FrameSizesOf(*solutionWindow_, needed, solutionWindow_->sizeHint());
+}
+
+FrameSizes SolutionWindows::CheckSizes() const {
+    return FrameSizesOf(*checkWindow_, checkWindow_->minimumSizeHint(), checkWindow_->sizeHint());
+}
+
+// The solution on the left, the check on the right, as a page is read.
+QRect SolutionWindows::FirstSolutionFrame() const {
+    const QRect area = ScreenArea();
+    if (checkWindow_->isVisible()) {
+        const QRect check = FrameOf(*checkWindow_);
+        const QRect beside = FrameBeside(area, check, SolutionSizes());
+        if (!beside.intersects(check)) return beside;
+    } else if (const auto pair = SideBySide(area, SolutionSizes(), CheckSizes())) {
+        return pair->first;
+    }
+    return CentredFrame(area, SolutionSizes());
+}
+
+// Where the check has no room beside the solution, it leaves the main window's results in
+// sight, which is what the student checks against.
+QRect SolutionWindows::FirstCheckFrame() const {
+    const QRect area = ScreenArea();
+    if (solutionWindow_->isVisible()) {
+        const QRect solution = FrameOf(*solutionWindow_);
+        const QRect beside = FrameBeside(area, solution, CheckSizes());
+        if (!beside.intersects(solution)) return beside;
+    } else if (const auto pair = SideBySide(area, SolutionSizes(), CheckSizes())) {
+        return pair->second;
+    }
+    return FrameBeside(area, parts_.resultBlock(), CheckSizes());
 }
 
 // The report shows the sample of a successful Calculate, as the result labels do.

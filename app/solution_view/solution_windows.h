@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -15,18 +16,29 @@ class QMenu;
 class QWidget;
 class SolutionWindow;
 class WorkedSolution;
+struct FrameSizes;
 struct LastCalculation;
+
+// What the result block's commands read from the main window.
+struct MainWindowParts {
+    // The sample that the grid holds now.
+    std::function<SampleTable()> gridSample;
+    // The result block, its title included, on the screen.
+    std::function<QRect()> resultBlock;
+};
 
 // What the main window shows beyond its six results: the last Calculate's worked solution, the
 // three commands on it (F3 «Ход решения», F4 «Проверить решение», Ctrl+P the report) and the
-// two windows, each created when first asked for, since building it costs start-up time.
+// two windows, created when one of them is first asked for, since building them costs start-up
+// time. They open side by side where the screen
+// has the room, else the check beside the main window's result block.
 class SolutionWindows : public QObject {
     Q_OBJECT
 
 public:
-    // The commands act in `mainWindow`, whose grid holds `gridSample()`; the report's preview
-    // opens over the active window.
-    SolutionWindows(QWidget& mainWindow, std::function<SampleTable()> gridSample);
+    // The commands act in `mainWindow`, whose parts they read; the report's preview opens over
+    // the active window.
+    SolutionWindows(QWidget& mainWindow, MainWindowParts parts);
     ~SolutionWindows() override;
 
     // The commands' keys act in `window` too.
@@ -42,7 +54,7 @@ public:
     // sample has no worked solution.
     QString Tooltip(ResultLabel label) const;
 
-    // The windows once first shown, else null.
+    // The windows once one of them has been asked for, else null.
     SolutionWindow* Solution() const { return solutionWindow_.get(); }
     CheckWindow* Check() const { return checkWindow_.get(); }
 
@@ -55,8 +67,17 @@ private:
     QAction* AddCommand(QWidget& mainWindow, const char* text, const QKeySequence& key);
     // The solution of the last Calculate when it succeeded, else null.
     std::shared_ptr<const WorkedSolution> CalculatedSolution() const;
+    void CreateWindows();
+    // Where each window opens first: beside the other one when that is open, else where the
+    // pair would stand.
+    QRect FirstSolutionFrame() const;
+    QRect FirstCheckFrame() const;
+    QRect ScreenArea() const;
+    FrameSizes SolutionSizes() const;
+    FrameSizes CheckSizes() const;
 
-    std::function<SampleTable()> gridSample_;
+    QWidget& mainWindow_;
+    MainWindowParts parts_;
     QAction* showSolution_;
     QAction* checkSolution_;
     QAction* printReport_;
@@ -65,4 +86,6 @@ private:
     bool succeeded_ = false;
     std::unique_ptr<SolutionWindow> solutionWindow_;
     std::unique_ptr<CheckWindow> checkWindow_;
+    bool solutionShownBefore_ = false;
+    bool checkShownBefore_ = false;
 };
