@@ -3,8 +3,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QStringList>
 #include <QWidget>
@@ -25,6 +27,13 @@ namespace {
 const char* const ShowSolutionText = "Ход решения…";
 const char* const CheckSolutionText = "Проверить решение…";
 const char* const PrintReportText = "Печать отчёта…";
+const char* const CopyResultsText = "Копировать результаты";
+const char* const CommandKeysText = "F3 — ход решения, F4 — проверить решение, Ctrl+P — отчёт";
+const char* const ResultsHtmlStart =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html><head><meta "
+    "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"><title>Результаты</title>"
+    "</head><body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n";
+const char* const ResultsHtmlEnd = "</table>\n</body></html>\n";
 constexpr int TooltipDigits = 10;
 // «Ход решения» shows its table of the 50 rows whole, at the default digits, from this width of
 // its client area on; its steps wrap to any width.
@@ -38,10 +47,15 @@ SolutionWindows::SolutionWindows(QWidget& mainWindow, MainWindowParts parts)
       parts_(std::move(parts)),
       showSolution_(AddCommand(mainWindow, ShowSolutionText, Qt::Key_F3)),
       checkSolution_(AddCommand(mainWindow, CheckSolutionText, Qt::Key_F4)),
-      // No menu of the windows has Ctrl+P.
-      printReport_(AddCommand(mainWindow, PrintReportText, QKeySequence(Qt::CTRL | Qt::Key_P))) {
+      // No menu of the windows has Ctrl+P or Ctrl+Shift+C.
+      printReport_(AddCommand(mainWindow, PrintReportText, QKeySequence(Qt::CTRL | Qt::Key_P))),
+      copyResults_(
+          AddCommand(mainWindow, CopyResultsText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))) {
     showSolution_->setObjectName("ShowSolution");
     checkSolution_->setObjectName("CheckSolution");
+    copyResults_->setObjectName("CopyResults");
+    // Nothing to copy before the first Calculate.
+    copyResults_->setEnabled(false);
     // Any command may run out of memory.
     connect(showSolution_, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { ShowSolution(); }));
@@ -49,6 +63,8 @@ SolutionWindows::SolutionWindows(QWidget& mainWindow, MainWindowParts parts)
             Application::WithDefaultErrorBox([this] { ShowCheck(); }));
     connect(printReport_, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { PrintReport(); }));
+    connect(copyResults_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { CopyResults(); }));
 }
 
 SolutionWindows::~SolutionWindows() = default;
@@ -62,21 +78,30 @@ QAction* SolutionWindows::AddCommand(QWidget& mainWindow, const char* text,
     return action;
 }
 
+QString SolutionWindows::CommandKeysLine() {
+    return CommandKeysText;
+}
+
 void SolutionWindows::AddCommandKeys(QWidget& window) const {
     window.addAction(showSolution_);
     window.addAction(checkSolution_);
     window.addAction(printReport_);
+    window.addAction(copyResults_);
 }
 
 void SolutionWindows::FillMenu(QMenu& menu) const {
     menu.addAction(showSolution_);
     menu.addAction(checkSolution_);
     menu.addAction(printReport_);
+    // The windows' commands above, the results' below.
+    menu.addSeparator();
+    menu.addAction(copyResults_);
 }
 
 void SolutionWindows::Calculated(const SampleTable& table, bool succeeded) {
     lastCalculation_ = std::make_shared<const LastCalculation>(table);
     succeeded_ = succeeded;
+    copyResults_->setEnabled(true);
     if (solutionWindow_) {
         solutionWindow_->ShowCalculation(lastCalculation_);
         solutionWindow_->ShowSampleChanged(false);
@@ -89,7 +114,8 @@ void SolutionWindows::SampleEdited() const {
     solutionWindow_->ShowSampleChanged(!SameSample(lastCalculation_->table, parts_.gridSample()));
 }
 
-// The value's step at ten digits; r adds the test of its significance.
+// The value's step at ten digits; r adds the test of its significance. The keys of the windows
+// that show more come last.
 QString SolutionWindows::Tooltip(ResultLabel label) const {
     if (!lastCalculation_ || !lastCalculation_->solution) return {};
     const WorkedSolution& solution = *lastCalculation_->solution;
@@ -98,6 +124,7 @@ QString SolutionWindows::Tooltip(ResultLabel label) const {
         lines << QString::fromStdString(StepLine(solution, Quantity::t, TooltipDigits))
               << QString::fromStdString(solution.Conclusion());
     }
+    lines << CommandKeysLine();
     return "<p style='white-space:pre'>" + lines.join('\n').toHtmlEscaped().replace('\n', "<br>") +
            "</p>";
 }
@@ -173,6 +200,24 @@ QRect SolutionWindows::FirstCheckFrame() const {
         return pair->second;
     }
     return FrameBeside(area, parts_.resultBlock(), CheckSizes());
+}
+
+// Each name and value as the main window shows them: TAB-separated lines for a spreadsheet,
+// ending with CR LF as the grid's copy does, and an HTML table for a document.
+void SolutionWindows::CopyResults() const {
+    QString text;
+    QString html = ResultsHtmlStart;
+    for (const ResultRow& result : ResultTable) {
+        const QString name = QString::fromUtf8(result.quantity);
+        const QString value = parts_.shownResult(result.label);
+        text += name + '\t' + value + "\r\n";
+        html += "<tr><td>" + name.toHtmlEscaped() + "</td><td>" + value.toHtmlEscaped() +
+                "</td></tr>\n";
+    }
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setHtml(html + ResultsHtmlEnd);
+    QApplication::clipboard()->setMimeData(data);
 }
 
 // The report shows the sample of a successful Calculate, as the result labels do.

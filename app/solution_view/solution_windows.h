@@ -23,14 +23,16 @@ struct LastCalculation;
 struct MainWindowParts {
     // The sample that the grid holds now.
     std::function<SampleTable()> gridSample;
+    // The text that a result's value label shows.
+    std::function<QString(ResultLabel)> shownResult;
     // The result block, its title included, on the screen.
     std::function<QRect()> resultBlock;
 };
 
 // What the main window shows beyond its six results: the last Calculate's worked solution, the
-// three commands on it (F3 «Ход решения», F4 «Проверить решение», Ctrl+P the report) and the
-// two windows, created when one of them is first asked for, since building them costs start-up
-// time. They open side by side where the screen
+// commands on it (F3 «Ход решения», F4 «Проверить решение», Ctrl+P the report) and on the
+// results (Ctrl+Shift+C copies them), and the two windows, created when one of them is first
+// asked for, since building them costs start-up time. They open side by side where the screen
 // has the room, else the check beside the main window's result block.
 class SolutionWindows : public QObject {
     Q_OBJECT
@@ -41,6 +43,9 @@ public:
     SolutionWindows(QWidget& mainWindow, MainWindowParts parts);
     ~SolutionWindows() override;
 
+    // The keys of the three commands on the solution, as a line for the status bar.
+    static QString CommandKeysLine();
+
     // The commands' keys act in `window` too.
     void AddCommandKeys(QWidget& window) const;
     // The result block's context menu: the one place that lists its commands.
@@ -50,8 +55,8 @@ public:
     void Calculated(const SampleTable& table, bool succeeded);
     // The grid has changed; the solution window says whether it holds the calculated sample.
     void SampleEdited() const;
-    // The step of the last Calculate that gives `label`'s value; empty before one, or when the
-    // sample has no worked solution.
+    // The step of the last Calculate that gives `label`'s value, then CommandKeysLine(); empty
+    // before a Calculate, or when the sample has no worked solution.
     QString Tooltip(ResultLabel label) const;
 
     // The windows once one of them has been asked for, else null.
@@ -62,6 +67,7 @@ private slots:
     void ShowSolution();
     void ShowCheck();
     void PrintReport();
+    void CopyResults() const;
 
 private:
     QAction* AddCommand(QWidget& mainWindow, const char* text, const QKeySequence& key);
@@ -81,6 +87,7 @@ private:
     QAction* showSolution_;
     QAction* checkSolution_;
     QAction* printReport_;
+    QAction* copyResults_;
     // Null until the first Calculate; shared with the solution window, which may show it later.
     std::shared_ptr<const LastCalculation> lastCalculation_;
     bool succeeded_ = false;
