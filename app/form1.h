@@ -55,7 +55,8 @@ class TForm3;
 // Beyond those: F3 here and in the diagram window, and the result block's context menu, show
 // «Ход решения», the worked solution of the last Calculate; each value label's tooltip gives
 // its step of it. Ctrl+P there and «Печать отчёта…» in that menu open the report's print
-// preview (PrintReport).
+// preview (PrintReport), Ctrl+Shift+C and «Копировать результаты» copy the six results. After a
+// successful Calculate the status bar names those keys for a while.
 //
 // The value label of each result is in the results' table (stats/result_table.h).
 class TForm1 : public QMainWindow, public CalcReceiver {
@@ -90,6 +91,7 @@ public:
     CheckWindow* Check() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -111,6 +113,7 @@ private:
     QRect ResultBlock() const;
     void ConnectHandlers();
     void SetUpStatusBar();
+    void ShowCommandKeys();
     void FitResultLabels();
     void FindValueLabels();
     void NameResultLabels();

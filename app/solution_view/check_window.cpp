@@ -9,18 +9,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <cmath>
 #include <new>
 
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
-#include "app/window_placement.h"
 #include "check/answers.h"
 #include "file_io/failure_causes.h"
 #include "file_io/same_file.h"
@@ -46,12 +47,13 @@ const QString OpenFailedText = QStringLiteral("Не удалось загруз�
 const QString SkippedLinesText = QStringLiteral("В файле «%1» пропущены строки:\n%2");
 // Longer than any number a student writes; keeps a saved line within the answers file's limit.
 constexpr int MaxFieldLength = 100;
-// The titles wrap in their column, the verdicts take the rest of the width.
-constexpr int TitleWidth = 190;
+// The names' column at the window's narrowest, where the longest names wrap in three lines.
+constexpr int TitleMinWidth = 130;
 constexpr int FieldWidth = 120;
-constexpr int VerdictWidth = 220;
-// Room for the names and verdicts of a screenful of rows; a smaller screen gets nine tenths.
-constexpr QSize DesignedSize(820, 760);
+// A verdict stands under its name, a little to the right.
+constexpr int VerdictIndent = 16;
+// Room for every name on one line and a screenful of quantities.
+constexpr QSize DesignedSize(640, 760);
 
 std::string LocalPath(const QString& fileName) {
     return QFile::encodeName(fileName).toStdString();
@@ -93,6 +95,27 @@ QString CauseText(const Error& error) {
     const auto* fileError = dynamic_cast<const FileIoError*>(&error);
     return fileError ? Q(RussianCause(*fileError)) : ErrorText(error);
 }
+// A quantity's symbol in bold and its Russian name after it, in one label that wraps the name
+// where the form is narrow. It asks for the width of one line: a wrapping label's own size hint
+// would wrap it even where the form has room, and leave that room empty.
+class ItemTitle : public QLabel {
+public:
+    ItemTitle(const QString& symbol, const QString& title, QWidget* parent) : QLabel(parent) {
+        // The symbol stays whole: «t_кр(0,05; 48)» breaks nowhere.
+        setText(QString("<b>%1</b>&nbsp;&nbsp; <span style='color:#555555'>%2</span>")
+                    .arg(symbol.toHtmlEscaped().replace(' ', "&nbsp;"), title.toHtmlEscaped()));
+        setWordWrap(true);
+    }
+
+    QSize sizeHint() const override {
+        QTextDocument line;
+        line.setDocumentMargin(0);
+        line.setDefaultFont(font());
+        line.setHtml(text());
+        const int width = int(std::ceil(line.idealWidth()));
+        return {width, heightForWidth(width)};
+    }
+};
 
 }  // namespace
 
@@ -136,22 +159,32 @@ CheckWindow::CheckWindow(QWidget* parent)
 
 CheckWindow::~CheckWindow() = default;
 
+// The intro above the fields, wrapping to the window's width; the fields scroll below it.
 QWidget* CheckWindow::CreateForm() {
+    auto* page = new QWidget;
+    auto* hint = new QLabel(HintText, page);
+    hint->setObjectName("Hint");
+    hint->setWordWrap(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(QMargins());
+    layout->addWidget(hint);
+    layout->addWidget(CreateFields(), 1);
+    return page;
+}
+
+// Each quantity on a line of its own: its name, its field and the mark, and beneath them, once
+// there is one, the verdict across the whole width. A name stands on one line where the window
+// has the room and wraps where it has not; nothing is ever cut, since the form scrolls only up
+// and down and the window never gets narrower than the form.
+QScrollArea* CheckWindow::CreateFields() {
     auto* form = new QWidget;
     auto* grid = new QGridLayout(form);
-    auto* hint = new QLabel(HintText, form);
-    hint->setWordWrap(true);
-    grid->addWidget(hint, 0, 0, 1, 5);
     const std::span<const CheckItem> items = CheckItems();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const int line = int(i) + 1;
+        const int line = 2 * int(i);
         const QString name = Q(items[i].name);
-        auto* symbol = new QLabel(Q(items[i].symbol), form);
-        symbol->setStyleSheet("QLabel { font-weight: bold; }");
-        auto* title = new QLabel(Q(items[i].title), form);
-        title->setWordWrap(true);
-        title->setFixedWidth(TitleWidth);
-        title->setStyleSheet("QLabel { color: #555555; }");
+        auto* title = new ItemTitle(Q(items[i].symbol), Q(items[i].title), form);
+        title->setObjectName("Title_" + name);
         Row row{new QLineEdit(form), new QLabel(form), new QLabel(form)};
         row.field->setObjectName("Field_" + name);
         row.field->setMaxLength(MaxFieldLength);
@@ -163,22 +196,32 @@ QWidget* CheckWindow::CreateForm() {
         row.verdict->setObjectName("Verdict_" + name);
         row.verdict->setWordWrap(true);
         row.verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        symbol->setBuddy(row.field);
-        grid->addWidget(symbol, line, 0);
-        grid->addWidget(title, line, 1);
-        grid->addWidget(row.field, line, 2);
-        grid->addWidget(row.mark, line, 3);
-        grid->addWidget(row.verdict, line, 4);
+        row.verdict->setContentsMargins(VerdictIndent, 0, 0, 0);
+        // A long verdict wraps rather than widen the form.
+        QSizePolicy verdictPolicy = row.verdict->sizePolicy();
+        verdictPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+        row.verdict->setSizePolicy(verdictPolicy);
+        row.verdict->hide();
+        title->setBuddy(row.field);
+        grid->addWidget(title, line, 0);
+        grid->addWidget(row.field, line, 1);
+        grid->addWidget(row.mark, line, 2);
+        grid->addWidget(row.verdict, line + 1, 0, 1, -1);
         rows_.push_back(row);
     }
-    grid->setColumnStretch(4, 1);
-    grid->setColumnMinimumWidth(4, VerdictWidth);
-    grid->setRowStretch(int(items.size()) + 1, 1);
+    grid->setColumnMinimumWidth(0, TitleMinWidth);
+    // Room beyond the names' lines goes to the right, and the fields stay beside the names.
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2 * int(items.size()), 1);
     auto* scroll = new QScrollArea;
     scroll->setObjectName("Form");
     scroll->setWidget(form);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form->ensurePolished();
+    scroll->setMinimumWidth(form->minimumSizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width() +
+                            2 * scroll->frameWidth());
     return scroll;
 }
 
@@ -211,21 +254,14 @@ void CheckWindow::ShowSolution(std::shared_ptr<const WorkedSolution> solution) {
 }
 
 void CheckWindow::Show() {
-    if (isHidden()) {
-        if (!shownBefore_) PlaceFirstShowing();
-        show();
-        shownBefore_ = true;
-    }
+    if (isHidden()) show();
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
 }
 
-void CheckWindow::PlaceFirstShowing() {
-    const QRect screen = this->screen()->availableGeometry();
-    QRect frame(QPoint(), DesignedSize.boundedTo(screen.size() * 9 / 10));
-    frame.moveCenter(screen.center());
-    PlaceFrame(*this, frame);
+QSize CheckWindow::sizeHint() const {
+    return DesignedSize;
 }
 
 bool CheckWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -272,6 +308,7 @@ void CheckWindow::ShowVerdict(std::size_t item, const std::optional<Verdict>& ve
         text += (text.isEmpty() ? "" : "; ") + QString(ExactValueText) + exact;
     }
     row.verdict->setText(text);
+    row.verdict->setVisible(!text.isEmpty());
 }
 
 void CheckWindow::RevealCurrent() {

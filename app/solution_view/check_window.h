@@ -13,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 // «Проверить решение»: a field for each quantity of the worked solution, judged as it is typed
@@ -35,8 +36,11 @@ public:
     void KeepFilesIntact(std::function<std::vector<std::string>()> files) {
         keptFiles_ = std::move(files);
     }
-    // Visible if hidden, then to the front and active.
+    // Visible if hidden, then to the front and active; placed by its owner before it is first
+    // shown.
     void Show();
+    // The size it was designed for; minimumSizeHint() is the least at which nothing is cut.
+    QSize sizeHint() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,7 +60,7 @@ private:
     };
 
     QWidget* CreateForm();
-    void PlaceFirstShowing();
+    QScrollArea* CreateFields();
     void ConnectHandlers();
     AnswerSheet Sheet() const;
     void ShowVerdict(std::size_t item, const std::optional<Verdict>& verdict);
@@ -73,7 +77,6 @@ private:
     std::shared_ptr<const WorkedSolution> solution_;
     std::unique_ptr<SolutionCheck> check_;
     SheetVerdict verdicts_;
-    bool shownBefore_ = false;
     // The dialogs' proposal: the last confirmed name.
     QString fileName_;
     std::function<std::vector<std::string>()> keptFiles_ = [] {

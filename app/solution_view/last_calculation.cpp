@@ -17,14 +17,13 @@ const char* const CellFailureText = "%1: в строке %2 значение %3 
 
 constexpr int TooltipDigits = 10;
 
-QString Tooltip(const WorkedSolution& solution, ResultLabel label) {
+QString Steps(const WorkedSolution& solution, ResultLabel label) {
     QStringList lines{QString::fromStdString(StepLine(solution, QuantityOf(label), TooltipDigits))};
     if (label == ResultLabel::CorrXY) {
         lines << QString::fromStdString(StepLine(solution, Quantity::t, TooltipDigits))
               << QString::fromStdString(solution.Conclusion());
     }
-    return "<p style='white-space:pre'>" + lines.join('\n').toHtmlEscaped().replace('\n', "<br>") +
-           "</p>";
+    return lines.join('\n');
 }
 
 QString CellFailure(const CellConversionError& error) {
@@ -42,7 +41,7 @@ LastCalculation::LastCalculation(const SampleTable& calculated) : table(calculat
     try {
         solution = WorkedSolution::Solve(table);
         for (std::size_t index = 0; index < ResultTable.size(); ++index)
-            tooltips[index] = Tooltip(*solution, ResultTable[index].label);
+            steps[index] = Steps(*solution, ResultTable[index].label);
     } catch (const CellConversionError& error) {
         failure = CellFailure(error);
     }

@@ -21,9 +21,9 @@ struct LastCalculation {
     SampleTable table;
     std::optional<WorkedSolution> solution;
     QString failure;
-    // Each result label's tooltip: its step at ten digits (r adds the test of its
-    // significance); empty without a solution.
-    std::array<QString, ResultTable.size()> tooltips;
+    // Each result's step at ten digits, as its label's tooltip shows it (r adds the test of its
+    // significance), in plain lines; empty without a solution.
+    std::array<QString, ResultTable.size()> steps;
 };
 
 // Whether the two samples hold the same cell texts.

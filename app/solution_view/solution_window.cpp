@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
@@ -32,7 +31,6 @@
 #include "app/report/report_page.h"
 #include "app/report/report_preview.h"
 #include "app/solution_view/last_calculation.h"
-#include "app/window_placement.h"
 #include "file_io/failure_causes.h"
 #include "file_io/same_file.h"
 #include "sample_file/replacement_file.h"
@@ -54,8 +52,7 @@ const char* const FirstFileName = "Ход решения";
 const QString SampleFileText = QStringLiteral("это файл выборки «%1»");
 const QString SaveFailedText = QStringLiteral("Не удалось сохранить ход решения в файл «%1»: %2");
 
-// Room for the table of the 50 rows at the default digits and a page of steps; a smaller
-// screen, or one that scales, gets nine tenths of its space.
+// Room for the table of the 50 rows at the default digits and a page of steps.
 constexpr QSize DesignedSize(780, 820);
 
 QString Paragraph(const QString& text) {
@@ -180,10 +177,8 @@ void SolutionWindow::ShowSampleChanged(bool changed) {
 
 void SolutionWindow::Show() {
     if (isHidden()) {
-        if (!shownBefore_) PlaceFirstShowing();
         Render();
         show();
-        shownBefore_ = true;
     }
     if (isMinimized()) showNormal();
     raise();
@@ -198,12 +193,8 @@ void SolutionWindow::AddCommandButton(QAction& command) {
     commands_->addWidget(button);
 }
 
-void SolutionWindow::PlaceFirstShowing() {
-    const QRect screen =
-        (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
-    QRect frame(QPoint(), DesignedSize.boundedTo(screen.size() * 9 / 10));
-    frame.moveCenter(screen.center());
-    PlaceFrame(*this, frame);
+QSize SolutionWindow::sizeHint() const {
+    return DesignedSize;
 }
 
 void SolutionWindow::showEvent(QShowEvent* event) {

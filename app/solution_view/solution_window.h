@@ -39,12 +39,15 @@ public:
     void ShowCalculating();
     // Whether the grid no longer holds the calculated sample.
     void ShowSampleChanged(bool changed);
-    // Visible if hidden, then to the front and active.
+    // Visible if hidden, then to the front and active; placed by its owner before it is first
+    // shown.
     void Show();
     // Saving refuses to overwrite any of `files()`: the sample's own files.
     void KeepFilesIntact(std::function<std::vector<std::string>()> files) {
         keptFiles_ = std::move(files);
     }
+    // The size it was designed for.
+    QSize sizeHint() const override;
     // A button below the solution for a command of another window, with the command's text.
     void AddCommandButton(QAction& command);
 
@@ -72,7 +75,6 @@ private:
     };
 
     void ConnectHandlers();
-    void PlaceFirstShowing();
     void ShowRendered(Rendered rendered);
     void ShowHtml(const QString& html);
     // Whether the texts worked out last are the ones chosen now.
@@ -99,7 +101,6 @@ private:
     // The view shows an older calculation or other digits than chosen; a hidden window
     // renders when it is shown again.
     bool stale_ = true;
-    bool shownBefore_ = false;
     // The save dialog's proposal: the last confirmed name.
     QString fileName_;
     std::function<std::vector<std::string>()> keptFiles_ = [] {

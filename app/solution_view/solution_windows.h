@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -21,11 +22,26 @@ class QMenu;
 class QWidget;
 class SolutionWindow;
 class WorkedSolution;
+struct FrameSizes;
 struct LastCalculation;
 
+// What the result block's commands read from the main window.
+struct MainWindowParts {
+    // The sample that the grid holds now.
+    std::function<SampleTable()> gridSample;
+    // The text that a result's value label shows.
+    std::function<QString(ResultLabel)> shownResult;
+    // The result block, its title included, on the screen.
+    std::function<QRect()> resultBlock;
+    // The files of the grid's sample, which the windows' saving refuses to overwrite.
+    std::function<std::vector<std::string>()> sampleFiles;
+};
+
 // What the main window shows beyond its six results: the last Calculate's worked solution, the
-// three commands on it (F3 «Ход решения», F4 «Проверить решение», Ctrl+P the report) and the
-// two windows, each created when first asked for, since building it costs start-up time.
+// commands on it (F3 «Ход решения», F4 «Проверить решение», Ctrl+P the report) and on the
+// results (Ctrl+Shift+C copies them), and the two windows, created when one of them is first
+// asked for, since building them costs start-up time. They open side by side where the screen
+// has the room, else the check beside the main window's result block.
 //
 // The exact arithmetic of a sample may take long, so the solution is worked out away from the
 // GUI thread after each Calculate: until it is there the windows say «Считается…», a report
@@ -34,13 +50,13 @@ class SolutionWindows : public QObject {
     Q_OBJECT
 
 public:
-    // The commands act in `mainWindow`, whose grid holds `gridSample()`; the report's preview
-    // opens over the window it was asked from.
-    // `sampleFiles()` are the files of the grid's sample, which the windows' saving refuses to
-    // overwrite.
-    SolutionWindows(QWidget& mainWindow, std::function<SampleTable()> gridSample,
-                    std::function<std::vector<std::string>()> sampleFiles);
+    // The commands act in `mainWindow`, whose parts they read; the report's preview opens over
+    // the active window.
+    SolutionWindows(QWidget& mainWindow, MainWindowParts parts);
     ~SolutionWindows() override;
+
+    // The keys of the three commands on the solution, as a line for the status bar.
+    static QString CommandKeysLine();
 
     // The commands' keys act in `window` too.
     void AddCommandKeys(QWidget& window) const;
@@ -51,11 +67,11 @@ public:
     void Calculated(const SampleTable& table, bool succeeded);
     // The grid has changed; the solution window says whether it holds the calculated sample.
     void SampleEdited() const;
-    // The step of the last Calculate that gives `label`'s value; empty before one, while it is
-    // worked out, or when the sample has no worked solution.
+    // The step of the last Calculate that gives `label`'s value, then CommandKeysLine(); empty
+    // before a Calculate, while it is worked out, or when the sample has no worked solution.
     QString Tooltip(ResultLabel label) const;
 
-    // The windows once first shown, else null.
+    // The windows once one of them has been asked for, else null.
     SolutionWindow* Solution() const { return solutionWindow_.get(); }
     CheckWindow* Check() const { return checkWindow_.get(); }
 
@@ -67,6 +83,7 @@ private slots:
     void ShowSolution();
     void ShowCheck();
     void PrintReport();
+    void CopyResults() const;
 
 private:
     QAction* AddCommand(QWidget& mainWindow, const char* text, const QKeySequence& key);
@@ -75,12 +92,21 @@ private:
     void StartReport();
     // The solution of the last Calculate when it succeeded, else null.
     std::shared_ptr<const WorkedSolution> CalculatedSolution() const;
+    void CreateWindows();
+    // Where each window opens first: beside the other one when that is open, else where the
+    // pair would stand.
+    QRect FirstSolutionFrame() const;
+    QRect FirstCheckFrame() const;
+    QRect ScreenArea() const;
+    FrameSizes SolutionSizes() const;
+    FrameSizes CheckSizes() const;
 
-    std::function<SampleTable()> gridSample_;
-    std::function<std::vector<std::string>()> sampleFiles_;
+    QWidget& mainWindow_;
+    MainWindowParts parts_;
     QAction* showSolution_;
     QAction* checkSolution_;
     QAction* printReport_;
+    QAction* copyResults_;
     // The sample of the last Calculate, and whether it showed every result.
     std::optional<SampleTable> calculated_;
     bool succeeded_ = false;
@@ -93,4 +119,6 @@ private:
     LatestJob<ReportContent> reporting_;
     std::unique_ptr<SolutionWindow> solutionWindow_;
     std::unique_ptr<CheckWindow> checkWindow_;
+    bool solutionShownBefore_ = false;
+    bool checkShownBefore_ = false;
 };

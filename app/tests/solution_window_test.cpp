@@ -158,15 +158,19 @@ void SolutionWindowTest::resultBlockContextMenuOpensTheWindow() {
     TForm1& form1 = fixture->Form1();
     QMenu* menu = fixture->OpenResultBlockMenu();
     QVERIFY(menu);
-    // «Ход решения…», «Проверить решение…», «Печать отчёта…».
-    QCOMPARE(menu->actions().size(), 3);
+    // «Ход решения…», «Проверить решение…», «Печать отчёта…», a separator and «Копировать
+    // результаты».
+    QCOMPARE(menu->actions().size(), 5);
     QAction* showSolution = menu->actions().front();
     QCOMPARE(showSolution->text(), "Ход решения…");
     QCOMPARE(showSolution->shortcut(), QKeySequence(Qt::Key_F3));
     QCOMPARE(menu->actions().at(1)->text(), "Проверить решение…");
     QCOMPARE(menu->actions().at(1)->shortcut(), QKeySequence(Qt::Key_F4));
-    QCOMPARE(menu->actions().back()->text(), "Печать отчёта…");
-    QCOMPARE(menu->actions().back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(menu->actions().at(2)->text(), "Печать отчёта…");
+    QCOMPARE(menu->actions().at(2)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QVERIFY(menu->actions().at(3)->isSeparator());
+    QCOMPARE(menu->actions().back()->text(), "Копировать результаты");
+    QCOMPARE(menu->actions().back()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
                       menu->actionGeometry(showSolution).center());
     QTRY_VERIFY(form1.Solution() && form1.Solution()->isVisible());
@@ -470,6 +474,7 @@ void SolutionWindowTest::valueLabelsExplainThemselves() {
         if (label == ResultLabel::CorrXY) {
             expected << Utf8(StepLine(solution, Quantity::t, 10)) << Utf8(solution.Conclusion());
         }
+        expected << "F3 — ход решения, F4 — проверить решение, Ctrl+P — отчёт";
         QCOMPARE(shown.toPlainText(), expected.join(QChar::LineFeed));
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
