@@ -197,13 +197,66 @@ void PaintPairs(PageFlow& flow, const ReportContent& content) {
     flow.Advance(Gap);
 }
 
+// The pieces on as few lines as fit the width, in order; a line that goes on from the one
+// before starts with `lead`. A piece wider than the line keeps a line of its own.
+QStringList Filled(const QStringList& pieces, const QString& joint, const QString& lead,
+                   const QFontMetricsF& metrics, double width) {
+    QStringList lines{pieces.front()};
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const QString joined = lines.back() + joint + pieces[i];
+        if (metrics.horizontalAdvance(joined) <= width) {
+            lines.back() = joined;
+        } else {
+            lines << lead + pieces[i];
+        }
+    }
+    return lines;
+}
+
+// The last `count` pieces made one, so that they share a line.
+QStringList Joined(QStringList pieces, qsizetype count, const QString& joint) {
+    for (; count > 1 && pieces.size() > 1; --count) {
+        const QString last = pieces.takeLast();
+        pieces.back() += joint + last;
+    }
+    return pieces;
+}
+
+bool IsSign(const QString& word) {
+    return word.size() == 1 && !word.front().isLetterOrNumber();
+}
+
+// A step wider than its column breaks before one of its « = », and the new line starts with
+// the sign, as a student writes a long chain; the value stays with the part before it. A part
+// still too wide wraps at its spaces, and its last word, with the sign before it (« = », « + »,
+// « − »), keeps the word before them: a value never stands alone on a line.
+QString Broken(const QString& text, const QFontMetricsF& metrics, double width) {
+    const auto fits = [&](const QString& line) { return metrics.horizontalAdvance(line) <= width; };
+    if (fits(text)) return text;
+    const QString sign = QStringLiteral(" = ");
+    QStringList lines;
+    for (const QString& line :
+         Filled(Joined(text.split(sign), 2, sign), sign, "= ", metrics, width)) {
+        if (fits(line)) {
+            lines << line;
+            continue;
+        }
+        const QStringList words = line.split(' ');
+        const bool valueWithSign = words.size() >= 3 && IsSign(words[words.size() - 2]);
+        lines << Filled(Joined(words, valueWithSign ? 3 : 2, " "), " ", "", metrics, width);
+    }
+    return lines.join('\n');
+}
+
 // Texts in two columns, the first half of them on the left: the columns are balanced by
 // height, since a long text wraps onto more lines.
 void PaintTwoColumns(PageFlow& flow, const QFont& font, const QStringList& texts) {
     const QFontMetricsF metrics(font, &flow.Device());
     const double columnWidth = (flow.Width() - GroupGap) / 2;
+    QStringList broken;
+    for (const QString& text : texts) broken << Broken(text, metrics, columnWidth);
     std::vector<double> heights;
-    for (const QString& text : texts) {
+    for (const QString& text : broken) {
         heights.push_back(
             metrics.boundingRect(QRectF(0, 0, columnWidth, 1e6), Qt::TextWordWrap, text).height());
     }
@@ -218,10 +271,10 @@ void PaintTwoColumns(PageFlow& flow, const QFont& font, const QStringList& texts
     painter.setFont(font);
     painter.setPen(Qt::black);
     double top[2] = {flow.Top(), flow.Top()};
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    for (qsizetype i = 0; i < broken.size(); ++i) {
         const int column = static_cast<std::size_t>(i) < split ? 0 : 1;
         const QRectF rect(column * (columnWidth + GroupGap), top[column], columnWidth, heights[i]);
-        painter.drawText(rect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texts[i]);
+        painter.drawText(rect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, broken[i]);
         top[column] += heights[i];
     }
     flow.Advance(height + Gap);
