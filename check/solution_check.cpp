@@ -313,7 +313,7 @@ private:
         if (sources.any() && StrengthOf(Of(Q::r)) == *said) return FollowsFrom(sources);
         return {Grade::Wrong,
                 said->direction != exact->direction
-                    ? "направление связи дает знак r"
+                    ? "направление связи даёт знак r"
                     : "по шкале Чеддока это " + check_.Solution().Strength(),
                 0};
     }

@@ -53,10 +53,10 @@ ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
             }
             request.digits = *digits;
         } else {
-            throw BadReportUsage("неизвестный параметр отчета «" + option + "»");
+            throw BadReportUsage("неизвестный параметр отчёта «" + option + "»");
         }
     }
-    if (!haveOutput) throw BadReportUsage("для --report нужен файл отчета: -o ФАЙЛ.pdf");
+    if (!haveOutput) throw BadReportUsage("для --report нужен файл отчёта: -o ФАЙЛ.pdf");
     return request;
 }
 

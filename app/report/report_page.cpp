@@ -30,7 +30,7 @@ const QMarginsF PageMarginsMm(15, 12, 15, 12);
 
 const QString Heading = QStringLiteral("Расчет параметров двумерной выборки");
 Error PaintFailed() {
-    return Error("Не удалось напечатать отчет");
+    return Error("Не удалось напечатать отчёт");
 }
 
 // The line of x on y; the window's line of y on x stays clGreen.

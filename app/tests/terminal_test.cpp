@@ -144,9 +144,12 @@ void TerminalTest::helpAndVersion() {
     const Run help = folder.Sample2d({"--help"});
     QVERIFY2(help.out.startsWith("Использование: sample2d [ФАЙЛ]\n"), qPrintable(help.out));
     QVERIFY(help.out.contains("--print ФАЙЛ..."));
+    // The report's words are spelt with «ё», as in its windows.
+    QVERIFY(help.out.contains("sample2d --report ФАЙЛ -o ОТЧЁТ.pdf"));
+    QVERIFY(help.out.contains("записать отчёт о выборке из ФАЙЛА в ОТЧЁТ.pdf"));
     QCOMPARE(help.exitCode, 0);
     const Run version = folder.Sample2d({"--version"});
-    QCOMPARE(version.out, "sample2d 1.0\n");
+    QCOMPARE(version.out, "sample2d 1.1\n");
     QCOMPARE(version.exitCode, 0);
 }
 
