@@ -16,7 +16,7 @@ std::string Quoted(std::string_view text) {
 
 ParsedAnswers ParseAnswers(std::string_view bytes) {
     const std::span<const CheckItem> items = CheckItems();
-    const AnswerLines split = SplitAnswerLines(DecodeAnswersText(bytes));
+    const AnswerLines split = SplitAnswerLines(bytes);
     ParsedAnswers parsed{AnswerSheet(items.size()), split.problems};
     std::vector<int> lineOf(items.size(), 0);
     for (const AnswerLine& line : split.lines) {

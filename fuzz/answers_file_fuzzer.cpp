@@ -58,7 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         CheckParsed(bytes, ParseAnswers(bytes));
     } catch (const AnswerLineTooLong&) {
-        Require(size > MaxAnswerLineBytes / 3, "only a long line is too long");
+        Require(size > MaxAnswerLineBytes, "only a long line is too long");
+    } catch (const AnswersFileInUtf16&) {
+        Require(bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"),
+                "only a UTF-16 byte order mark is UTF-16");
     }
     return 0;
 }

@@ -42,6 +42,9 @@ void CheckTerminalTest::initTestCase() {
                  "conclusion = значим\n");
     folder.Write("right.txt", "x̄ = 21,5\r\nt_crit_05 = 2,02\r\n");
     folder.Write("bad-cells.txt", "1\tx\n");
+    folder.Write("utf16.txt", QByteArray("\xFF\xFEr\0 \0=\0 \0"
+                                         "0\0,\09\0",
+                                         16));
 }
 
 void CheckTerminalTest::printsFiveFieldsAnAnswerAndTheSummary() {
@@ -127,6 +130,10 @@ void CheckTerminalTest::fileErrorsAreStatusTwo_data() {
     QTest::newRow("cells") << QStringList{"bad-cells.txt", "answers.txt"}
                            << "sample2d: bad-cells.txt: Ввод значений произведен некорректно\n";
     QTest::newRow("folder") << QStringList{"sample.txt", "."} << "";
+    QTest::newRow("UTF-16 answers")
+        << QStringList{"sample.txt", "utf16.txt"}
+        << "sample2d: utf16.txt: Файл ответов записан в UTF-16: эта кодировка не поддерживается, "
+           "сохраните его в UTF-8 или Windows-1251\n";
 }
 
 void CheckTerminalTest::fileErrorsAreStatusTwo() {
