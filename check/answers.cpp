@@ -28,7 +28,8 @@ ParsedAnswers ParseAnswers(std::string_view bytes) {
             parsed.problems.push_back(
                 {line.line, std::string(items[*item].symbol) + " уже задано в строке " +
                                 std::to_string(lineOf[*item]) + ": строка пропущена"});
-        } else if (items[*item].quantity && !ParseStudentValue(line.value)) {
+        } else if (items[*item].quantity &&
+                   !ParseStudentValue(line.value, DecimalMarks::CommaOrPoint)) {
             parsed.problems.push_back(
                 {line.line, Quoted(line.value) + " — не число: строка пропущена"});
         } else if (line.value.empty()) {

@@ -9,6 +9,7 @@
 #include "check/formulas.h"
 #include "check/student_value.h"
 #include "check/word_answers.h"
+#include "stats/number_text.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ public:
           memo_(AllQuantities().size()) {
         for (const QuantityInfo& info : AllQuantities()) {
             const std::string& text = sheet_.at(ItemIndex(info.id));
-            if (!text.empty()) values_[Index(info.id)] = ParseStudentValue(text);
+            if (!text.empty()) values_[Index(info.id)] = ParseStudentValue(text, marks_);
         }
     }
 
@@ -347,6 +348,7 @@ private:
     const SolutionCheck& check_;
     const AnswerSheet& sheet_;
     const ExactValues exactValues_{check_};
+    const DecimalMarks marks_ = DecimalMarksFor(DecimalMark());
     std::vector<std::optional<StudentValue>> values_;
     std::vector<Grade> grades_;
     // Where a wrong value's error began: itself, or the wrong value it follows from.

@@ -33,7 +33,8 @@ void CheckParsed(std::string_view bytes, const ParsedAnswers& parsed) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string& value = parsed.sheet[i];
         if (!value.empty() && items[i].quantity) {
-            Require(ParseStudentValue(value).has_value(), "a kept number reads as one");
+            Require(ParseStudentValue(value, DecimalMarks::CommaOrPoint).has_value(),
+                    "a kept number reads as one");
         }
         Require(value.find('\n') == std::string::npos, "no line end in an answer");
     }

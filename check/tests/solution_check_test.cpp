@@ -201,7 +201,7 @@ TEST(SolutionCheck, EachTypicalMistakeIsNamed) {
             for (const int digits : {4, 6}) {
                 const std::string text = Written(mistake.value(c->oracle), digits);
                 // A mistake that moves the value by less than a unit of its last digit is a slip.
-                const StudentValue w = *ParseStudentValue(text);
+                const StudentValue w = *ParseStudentValue(text, DecimalMarks::CommaOrPoint);
                 if (abs(w.value - c->oracle.Value(mistake.q)) <= w.Unit(w.MostDigits())) continue;
                 const Verdict verdict = c->JudgeOne(mistake.q, text);
                 EXPECT_EQ(verdict.grade, Grade::Wrong)
@@ -234,12 +234,13 @@ TEST(SolutionCheck, ASlipInTheLastDigitIsAlmostRight) {
             if (info.id == Q::df) continue;
             const mpq_class exact = c->oracle.Value(info.id);
             const std::string rounded = Written(exact, 4);
-            const StudentValue w = *ParseStudentValue(rounded);
+            const StudentValue w = *ParseStudentValue(rounded, DecimalMarks::CommaOrPoint);
             for (const int step : {-1, 1}) {
                 if (abs(w.value + step * w.Unit(4) - exact) > w.Unit(4)) continue;
                 const std::string text = Written(w.value + step * w.Unit(4), 4);
                 // 9,999 + 0,001 has other digits, and 1010 may have three.
-                if (ParseStudentValue(text)->FewestDigits() != 4) continue;
+                if (ParseStudentValue(text, DecimalMarks::CommaOrPoint)->FewestDigits() != 4)
+                    continue;
                 const Verdict verdict = c->JudgeOne(info.id, text);
                 EXPECT_EQ(verdict.grade, Grade::AlmostRight)
                     << c->name << " " << info.name << " = " << text << " for " << rounded << ": "
@@ -375,7 +376,8 @@ TEST(SolutionCheck, EarlierRoundingsOfTheStudentAreAccepted) {
                 std::map<Quantity, mpq_class> inputs;
                 for (const Q input : rounding.inputs) {
                     answers[input] = Written(c->oracle.Value(input), inputDigits);
-                    inputs[input] = ParseStudentValue(answers[input])->value;
+                    inputs[input] =
+                        ParseStudentValue(answers[input], DecimalMarks::CommaOrPoint)->value;
                 }
                 answers[rounding.q] = Written(rounding.formula(inputs), 6);
                 const Verdict verdict = *c->Judge(answers).items[ItemIndex(rounding.q)];
@@ -395,7 +397,8 @@ TEST(SolutionCheck, TheRoundedInputIsNamed) {
     const Case& c = *Cases().front();
     const std::string meanX = Written(c.oracle.Value(Q::mean_x), 2);  // "22"
     const mpq_class var = c.oracle.Value(Q::mean_x2) -
-                          ParseStudentValue(meanX)->value * ParseStudentValue(meanX)->value;
+                          ParseStudentValue(meanX, DecimalMarks::CommaOrPoint)->value *
+                              ParseStudentValue(meanX, DecimalMarks::CommaOrPoint)->value;
     const SheetVerdict verdicts = c.Judge({{Q::mean_x, meanX}, {Q::var_x, Written(var, 5)}});
     const Verdict& verdict = *verdicts.items[ItemIndex(Q::var_x)];
     EXPECT_EQ(verdict.grade, Grade::RightGivenRounding) << Describe(verdict);
