@@ -18,6 +18,7 @@ private slots:
     void printsFiveFieldsAnAnswerAndTheSummary();
     void showGivesTheExactValues();
     void allAcceptedIsStatusZero();
+    void noAnswersIsStatusOne();
     void skippedLinesAreToldWithTheirNumbers();
     void windows1251AndCrLf();
     void fileNamesThatAreNoUtf8ShowAsQuestionMarks();
@@ -87,6 +88,15 @@ void CheckTerminalTest::skippedLinesAreToldWithTheirNumbers() {
              "sample2d: skipped.txt:3: «abc» — не число: строка пропущена\n"
              "sample2d: skipped.txt:4: x̄ уже задано в строке 1: строка пропущена\n"
              "sample2d: skipped.txt:5: нет знака «=»: строка пропущена\n");
+}
+
+// Blank lines and comments alone: nothing is accepted, and the summary says so.
+void CheckTerminalTest::noAnswersIsStatusOne() {
+    folder.Write("comments.txt", "# x̄ = 21,5\n\n  \n");
+    const Run run = folder.Sample2d({"--check", "sample.txt", "comments.txt"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, "Ответов нет: ничего не принято\n");
+    QCOMPARE(run.err, "");
 }
 
 // A name from an archive made on Windows: the bytes open the file, the message stays UTF-8.

@@ -134,7 +134,7 @@ void CheckWindowTest::eachFieldIsJudgedAsItIsTyped() {
     fixture->Enter(DirectSample());
     Calculate();
     CheckWindow& window = OpenWithF4();
-    QCOMPARE(Summary(window), "Ответов нет");
+    QCOMPARE(Summary(window), "Ответов нет: ничего не принято");
     TypeInto(window, "mean_x", "2");
     QCOMPARE(Mark(window, "mean_x"), "✗");
     QTest::keyClick(&Field(window, "mean_x"), Qt::Key_1);

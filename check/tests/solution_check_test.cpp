@@ -12,63 +12,12 @@
 #include <map>
 #include <random>
 
-#include "samples.h"
-#include "solution/tests/oracle.h"
-#include "stats/number_text.h"
+#include "cases.h"
 #include "written.h"
 
 namespace {
 
 using Q = Quantity;
-using Answers = std::map<Quantity, std::string>;
-
-std::string Name(Quantity q) {
-    return std::string(Info(q).name);
-}
-
-std::vector<mpq_class> OracleColumn(const SampleTable& table, int column) {
-    std::vector<mpq_class> values;
-    for (int row = 1; row <= SampleSize; ++row)
-        values.push_back(OracleCellValue(table.Cell(column, row)));
-    return values;
-}
-
-// One sample's worked solution, its check and the oracle.
-struct Case {
-    explicit Case(const NamedSample& sample)
-        : name(sample.name),
-          solution((SetDecimalMark(','), WorkedSolution::Solve(sample.table))),
-          check(solution),
-          oracle(OracleColumn(sample.table, SampleTable::ColumnX),
-                 OracleColumn(sample.table, SampleTable::ColumnY)) {}
-
-    SheetVerdict Judge(const Answers& answers) const {
-        AnswerSheet sheet(CheckItems().size());
-        for (const auto& [q, text] : answers) sheet[ItemIndex(q)] = text;
-        return check.Judge(sheet);
-    }
-    Verdict JudgeOne(Quantity q, const std::string& text) const {
-        return *Judge({{q, text}}).items[ItemIndex(q)];
-    }
-
-    std::string name;
-    WorkedSolution solution;
-    SolutionCheck check;
-    Oracle oracle;
-};
-
-const std::vector<std::unique_ptr<Case>>& Cases() {
-    static const std::vector<std::unique_ptr<Case>> cases = [] {
-        std::vector<std::unique_ptr<Case>> built;
-        for (const NamedSample& sample : Samples()) built.push_back(std::make_unique<Case>(sample));
-        return built;
-    }();
-    return cases;
-}
-
-std::string Describe(const Verdict& verdict) {
-    return verdict.Words() + " | " + verdict.explanation;
-}
 
 // The formula graph and the worked solution define each quantity alike: every formula, fed the
 // exact values, meets the exact value's enclosure.
@@ -474,7 +423,7 @@ TEST(SolutionCheck, TheSummaryCountsAndPointsAtTheFirstError) {
                                            {Q::r, "0,5"}});
     EXPECT_EQ(verdicts.summary, "Верно 3 из 5; первая ошибка: s²x");
     EXPECT_EQ(verdicts.items[ItemIndex(Q::r)]->explanation, "после первой ошибки: s²x");
-    EXPECT_EQ(c.Judge({}).summary, "Ответов нет");
+    EXPECT_EQ(c.Judge({}).summary, "Ответов нет: ничего не принято");
 }
 
 }  // namespace
