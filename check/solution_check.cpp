@@ -382,8 +382,10 @@ private:
         return {Grade::Wrong, "значим, когда |T| > t_кр", 0};
     }
 
+    // Each part the words give is judged; a link without its direction, or without its level,
+    // is not the whole answer. A textbook word for a level is read as Chaddock's, and said.
     Verdict JudgeStrength(const std::string& text) const {
-        const std::optional<Strength> said = ReadStrength(text);
+        const std::optional<StrengthWords> said = ReadStrengthWords(text);
         if (!said)
             return {Grade::NotUnderstood, "напишите, например, «прямая высокая» (шкала Чеддока)",
                     0};
@@ -391,14 +393,38 @@ private:
         if (!exact)
             return {Grade::Wrong,
                     "сила связи не определена: " + check_.Solution().UndefinedReason(Q::r), 0};
-        if (*said == *exact) return {Grade::Right, "", 0};
+        Verdict verdict = StrengthVerdict(*said, *exact);
+        if (!said->synonym.empty()) {
+            Append(verdict.explanation, "«" + std::string(said->synonym) + "» прочитано как «" +
+                                            std::string(said->chaddockWord) + "» по шкале Чеддока");
+        }
+        return verdict;
+    }
+
+    Verdict StrengthVerdict(const StrengthWords& said, const Strength& exact) const {
+        if (said.Agree(exact))
+            return said.Complete() ? Verdict{Grade::Right, "", 0} : Partial(said, "");
         const Sources sources = Memo(Q::r).sources;
-        if (sources.any() && StrengthOf(Of(Q::r)) == *said) return FollowsFrom(sources);
+        const std::optional<Strength> followed =
+            sources.any() ? StrengthOf(Of(Q::r)) : std::nullopt;
+        if (followed && said.Agree(*followed)) {
+            Verdict verdict = FollowsFrom(sources);
+            if (verdict.Accepted() && !said.Complete()) return Partial(said, verdict.explanation);
+            return verdict;
+        }
+        const bool wrongDirection =
+            said.direction && exact.level != 0 && *said.direction != exact.direction;
         return {Grade::Wrong,
-                said->direction != exact->direction
-                    ? "направление связи дает знак r"
-                    : "по шкале Чеддока это " + check_.Solution().Strength(),
+                wrongDirection ? "направление связи дает знак r"
+                               : "по шкале Чеддока это " + check_.Solution().Strength(),
                 0};
+    }
+
+    // The part given is right, the other is missing.
+    static Verdict Partial(const StrengthWords& said, std::string explanation) {
+        Append(explanation, said.direction ? "не указана сила связи по шкале Чеддока"
+                                           : "не указано направление связи (прямая или обратная)");
+        return {Grade::AlmostRight, std::move(explanation), 0};
     }
 
     Verdict FollowsFrom(const Sources& sources) const {

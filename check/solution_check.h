@@ -16,7 +16,7 @@ enum class Grade {
     TableValue,          // a printed table's value of a critical point
     RightGivenRounding,  // what the student's own rounded earlier values give
     TooCoarse,           // near, with fewer than two significant digits
-    AlmostRight,         // off by a unit of the last digit
+    AlmostRight,         // off by a unit of the last digit; a link's level or direction alone
     Wrong,               // also when it follows from a wrong earlier value: see carriedFrom
     NotANumber,          // no number where one is due
     NotUnderstood,       // words that say nothing the check knows

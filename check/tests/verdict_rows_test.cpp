@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Verdicts row by row: values of more digits than the check reads, values of fewer than two,
-// the decimal mark of the locale, and which wrong values follow the first error. Exact values come from the oracle's exact sums.
+// the decimal mark of the locale, the link in words, and which wrong values follow the first
+// error. Exact values come from the oracle's exact sums.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -223,6 +224,73 @@ TEST(DecimalMarkOfTheLocale, AnAnswersFileKeepsACommaForTheVerdict) {
     EXPECT_TRUE(parsed.problems.empty());
     EXPECT_EQ(parsed.sheet[ItemIndex(Q::sum_xy)], "18110,83");
 }
+
+// The link in words: direct 0,9465 «прямая весьма высокая», inverse −0,9891 «обратная весьма
+// высокая», weak −0,0161 «практически отсутствует», borderline 0,2788 «прямая слабая».
+struct StrengthRow {
+    const char* sample;
+    const char* text;
+    const char* r;  // the student's r, or empty
+    Grade grade;
+    const char* words;
+    std::string explanation;
+};
+
+const std::string NoDirection = "не указано направление связи (прямая или обратная)";
+const std::string NoLevel = "не указана сила связи по шкале Чеддока";
+std::string ReadAs(const char* synonym, const char* chaddock) {
+    return std::string("«") + synonym + "» прочитано как «" + chaddock + "» по шкале Чеддока";
+}
+
+class StrengthInWords : public testing::TestWithParam<StrengthRow> {};
+
+TEST_P(StrengthInWords, JudgesEachPartGiven) {
+    const StrengthRow& row = GetParam();
+    const Verdict verdict =
+        JudgeItem(CaseNamed(row.sample), {{"strength", row.text}, {"r", row.r}}, "strength");
+    EXPECT_EQ(verdict.grade, row.grade)
+        << row.sample << " " << row.text << ": " << Describe(verdict);
+    EXPECT_EQ(verdict.Words(), row.words) << row.sample << " " << row.text;
+    EXPECT_EQ(verdict.explanation, row.explanation) << row.sample << " " << row.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StrengthInWords,
+    testing::Values(
+        StrengthRow{"direct", "весьма высокая", "", Grade::AlmostRight, "почти верно", NoDirection},
+        StrengthRow{"direct", "Прямая.", "", Grade::AlmostRight, "почти верно", NoLevel},
+        StrengthRow{"direct", "высокая", "", Grade::Wrong, "неверно",
+                    "по шкале Чеддока это прямая весьма высокая"},
+        StrengthRow{"direct", "обратная", "", Grade::Wrong, "неверно",
+                    "направление связи дает знак r"},
+        StrengthRow{"direct", "прямая очень тесная", "", Grade::Right, "верно",
+                    ReadAs("очень тесная", "весьма высокая")},
+        StrengthRow{"direct", "прямая, сильная", "", Grade::Wrong, "неверно",
+                    "по шкале Чеддока это прямая весьма высокая; " + ReadAs("сильная", "высокая")},
+        StrengthRow{"direct", "сильная", "0,85", Grade::Wrong,
+                    "неверно, но следует из вашего значения r(x,y)", ReadAs("сильная", "высокая")},
+        StrengthRow{"direct", "высокая", "0,85", Grade::Wrong,
+                    "неверно, но следует из вашего значения r(x,y)", ""},
+        StrengthRow{"inverse", "очень сильная", "", Grade::AlmostRight, "почти верно",
+                    NoDirection + "; " + ReadAs("очень сильная", "весьма высокая")},
+        StrengthRow{"inverse", "отрицательная", "", Grade::AlmostRight, "почти верно", NoLevel},
+        StrengthRow{"inverse", "обратная весьма высокая", "", Grade::Right, "верно", ""},
+        StrengthRow{"borderline", "слабая", "", Grade::AlmostRight, "почти верно", NoDirection},
+        StrengthRow{"borderline", "прямая слабая", "", Grade::Right, "верно", ""},
+        StrengthRow{"borderline", "умеренная", "", Grade::Wrong, "неверно",
+                    "по шкале Чеддока это прямая слабая"},
+        StrengthRow{"borderline", "прямая средняя", "", Grade::Wrong, "неверно",
+                    "по шкале Чеддока это прямая слабая; " + ReadAs("средняя", "умеренная")},
+        StrengthRow{"weak", "связь практически отсутствует", "", Grade::Right, "верно", ""},
+        StrengthRow{"weak", "связи нет", "", Grade::Right, "верно", ""},
+        StrengthRow{"weak", "слабая", "", Grade::Wrong, "неверно",
+                    "по шкале Чеддока это практически отсутствует"},
+        StrengthRow{"weak", "прямая", "", Grade::Wrong, "неверно",
+                    "по шкале Чеддока это практически отсутствует"},
+        StrengthRow{"direct", "прямая и обратная", "", Grade::NotUnderstood, "не понято",
+                    "напишите, например, «прямая высокая» (шкала Чеддока)"},
+        StrengthRow{"direct", "может быть", "", Grade::NotUnderstood, "не понято",
+                    "напишите, например, «прямая высокая» (шкала Чеддока)"}));
 
 // Of the direct sample, s²x = 45,16 (D_B instead), a1 = 7,5, t_кр = 2,5 and «обратная» are the
 // first errors; the later wrong values are far from every mistake.
