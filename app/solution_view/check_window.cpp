@@ -14,7 +14,11 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <exception>
+#include <functional>
+#include <new>
 
+#include "app/application.h"
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
@@ -38,6 +42,7 @@ const char* const ExactValueText = "верное значение: ";
 const QString SaveFailedText = QStringLiteral("Не удалось сохранить ответы в файл «%1»: %2");
 const QString OpenFailedText = QStringLiteral("Не удалось загрузить ответы из файла «%1»: %2");
 const QString SkippedLinesText = QStringLiteral("В файле «%1» пропущены строки:\n%2");
+const char* const CheckFaultText = "Ошибка программы при проверке: ";
 // Longer than any number a student writes; keeps a saved line within the answers file's limit.
 constexpr int MaxFieldLength = 100;
 // The titles wrap in their column, the verdicts take the rest of the width.
@@ -80,6 +85,24 @@ Mark MarkOf(Grade grade) {
 
 QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The default error box catches the failures a command reports; a fault of the check itself is
+// told there too, as no exception may unwind through Qt's signal code.
+std::function<void()> Guarded(std::function<void()> handler) {
+    return Application::WithDefaultErrorBox([handler = std::move(handler)] {
+        try {
+            handler();
+        } catch (const Error&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& fault) {
+            throw Error(std::string(CheckFaultText) + fault.what());
+        } catch (...) {
+            throw Error(std::string(CheckFaultText) + "неизвестная ошибка");
+        }
+    });
 }
 
 }  // namespace
@@ -172,14 +195,14 @@ QWidget* CheckWindow::CreateForm() {
 
 void CheckWindow::ConnectHandlers() {
     for (const Row& row : rows_)
-        connect(row.field, &QLineEdit::textChanged, this, &CheckWindow::JudgeAll);
-    connect(reveal_, &QPushButton::clicked, this, &CheckWindow::RevealCurrent);
-    connect(save_, &QPushButton::clicked, this, &CheckWindow::SaveAnswers);
-    connect(open_, &QPushButton::clicked, this, &CheckWindow::OpenAnswers);
+        connect(row.field, &QLineEdit::textChanged, this, Guarded([this] { JudgeAll(); }));
+    connect(reveal_, &QPushButton::clicked, this, Guarded([this] { RevealCurrent(); }));
+    connect(save_, &QPushButton::clicked, this, Guarded([this] { SaveAnswers(); }));
+    connect(open_, &QPushButton::clicked, this, Guarded([this] { OpenAnswers(); }));
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
-            &CheckWindow::SaveAnswers);
+            Guarded([this] { SaveAnswers(); }));
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
-            &CheckWindow::OpenAnswers);
+            Guarded([this] { OpenAnswers(); }));
 }
 
 void CheckWindow::ShowSolution(std::shared_ptr<const WorkedSolution> solution) {
