@@ -38,7 +38,8 @@ void CheckParsed(std::string_view bytes, const ParsedAnswers& parsed) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string& value = parsed.sheet[i];
         if (!value.empty() && items[i].quantity) {
-            Require(ParseStudentValue(value).has_value(), "a kept number reads as one");
+            Require(ParseStudentValue(value, DecimalMarks::CommaOrPoint).has_value(),
+                    "a kept number reads as one");
         }
         Require(value.find('\n') == std::string::npos, "no line end in an answer");
     }
@@ -93,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckParsed(bytes, parsed);
         CheckJudged(parsed.sheet);
     } catch (const AnswerLineTooLong&) {
-        Require(size > MaxAnswerLineBytes / 3, "only a long line is too long");
+        Require(size > MaxAnswerLineBytes, "only a long line is too long");
+    } catch (const AnswersFileInUtf16&) {
+        Require(bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"),
+                "only a UTF-16 byte order mark is UTF-16");
     }
     return 0;
 }

@@ -17,8 +17,11 @@
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <new>
 
+#include "app/application.h"
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
@@ -45,6 +48,7 @@ const QString SaveFailedText = QStringLiteral("Не удалось сохран�
 const QString SampleFileText = QStringLiteral("это файл выборки «%1»");
 const QString OpenFailedText = QStringLiteral("Не удалось загрузить ответы из файла «%1»: %2");
 const QString SkippedLinesText = QStringLiteral("В файле «%1» пропущены строки:\n%2");
+const char* const CheckFaultText = "Ошибка программы при проверке: ";
 // Longer than any number a student writes; keeps a saved line within the answers file's limit.
 constexpr int MaxFieldLength = 100;
 // The names' column at the window's narrowest, where the longest names wrap in three lines.
@@ -116,6 +120,24 @@ public:
         return {width, heightForWidth(width)};
     }
 };
+
+// The default error box catches the failures a command reports; a fault of the check itself is
+// told there too, as no exception may unwind through Qt's signal code.
+std::function<void()> Guarded(std::function<void()> handler) {
+    return Application::WithDefaultErrorBox([handler = std::move(handler)] {
+        try {
+            handler();
+        } catch (const Error&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& fault) {
+            throw Error(std::string(CheckFaultText) + fault.what());
+        } catch (...) {
+            throw Error(std::string(CheckFaultText) + "неизвестная ошибка");
+        }
+    });
+}
 
 }  // namespace
 
@@ -227,14 +249,14 @@ QScrollArea* CheckWindow::CreateFields() {
 
 void CheckWindow::ConnectHandlers() {
     for (const Row& row : rows_)
-        connect(row.field, &QLineEdit::textChanged, this, &CheckWindow::JudgeAll);
-    connect(reveal_, &QPushButton::clicked, this, &CheckWindow::RevealCurrent);
-    connect(save_, &QPushButton::clicked, this, &CheckWindow::SaveAnswers);
-    connect(open_, &QPushButton::clicked, this, &CheckWindow::OpenAnswers);
+        connect(row.field, &QLineEdit::textChanged, this, Guarded([this] { JudgeAll(); }));
+    connect(reveal_, &QPushButton::clicked, this, Guarded([this] { RevealCurrent(); }));
+    connect(save_, &QPushButton::clicked, this, Guarded([this] { SaveAnswers(); }));
+    connect(open_, &QPushButton::clicked, this, Guarded([this] { OpenAnswers(); }));
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
-            &CheckWindow::SaveAnswers);
+            Guarded([this] { SaveAnswers(); }));
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
-            &CheckWindow::OpenAnswers);
+            Guarded([this] { OpenAnswers(); }));
 }
 
 void CheckWindow::ShowCalculating() {

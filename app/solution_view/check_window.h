@@ -45,12 +45,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private slots:
-    void JudgeAll();
-    void RevealCurrent();
-    void SaveAnswers();
-    void OpenAnswers();
-
 private:
     struct Row {
         QLineEdit* field;
@@ -61,7 +55,12 @@ private:
 
     QWidget* CreateForm();
     QScrollArea* CreateFields();
+    // Each handler shows a failure in the default error box, and the fields stay as they are.
     void ConnectHandlers();
+    void JudgeAll();
+    void RevealCurrent();
+    void SaveAnswers();
+    void OpenAnswers();
     AnswerSheet Sheet() const;
     void ShowVerdict(std::size_t item, const std::optional<Verdict>& verdict);
     void LoadFile(const QString& fileName);

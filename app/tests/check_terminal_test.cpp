@@ -18,6 +18,7 @@ private slots:
     void printsFiveFieldsAnAnswerAndTheSummary();
     void showGivesTheExactValues();
     void allAcceptedIsStatusZero();
+    void noAnswersIsStatusOne();
     void skippedLinesAreToldWithTheirNumbers();
     void windows1251AndCrLf();
     void fileNamesThatAreNoUtf8ShowAsQuestionMarks();
@@ -44,6 +45,9 @@ void CheckTerminalTest::initTestCase() {
                  "conclusion = значим\n");
     folder.Write("right.txt", "x̄ = 21,5\r\nt_crit_05 = 2,02\r\n");
     folder.Write("bad-cells.txt", "1\tx\n");
+    folder.Write("utf16.txt", QByteArray("\xFF\xFEr\0 \0=\0 \0"
+                                         "0\0,\09\0",
+                                         16));
 }
 
 void CheckTerminalTest::printsFiveFieldsAnAnswerAndTheSummary() {
@@ -88,6 +92,15 @@ void CheckTerminalTest::skippedLinesAreToldWithTheirNumbers() {
              "sample2d: skipped.txt:5: нет знака «=»: строка пропущена\n");
 }
 
+// Blank lines and comments alone: nothing is accepted, and the summary says so.
+void CheckTerminalTest::noAnswersIsStatusOne() {
+    folder.Write("comments.txt", "# x̄ = 21,5\n\n  \n");
+    const Run run = folder.Sample2d({"--check", "sample.txt", "comments.txt"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, "Ответов нет: ничего не принято\n");
+    QCOMPARE(run.err, "");
+}
+
 // A name from an archive made on Windows: the bytes open the file, the message stays UTF-8.
 void CheckTerminalTest::fileNamesThatAreNoUtf8ShowAsQuestionMarks() {
     const QByteArray name = "bad\xff\xfe.txt";
@@ -129,6 +142,10 @@ void CheckTerminalTest::fileErrorsAreStatusTwo_data() {
     QTest::newRow("cells") << QStringList{"bad-cells.txt", "answers.txt"}
                            << "sample2d: bad-cells.txt: Ввод значений произведен некорректно\n";
     QTest::newRow("folder") << QStringList{"sample.txt", "."} << "";
+    QTest::newRow("UTF-16 answers")
+        << QStringList{"sample.txt", "utf16.txt"}
+        << "sample2d: utf16.txt: Файл ответов записан в UTF-16: эта кодировка не поддерживается, "
+           "сохраните его в UTF-8 или Windows-1251\n";
 }
 
 void CheckTerminalTest::fileErrorsAreStatusTwo() {

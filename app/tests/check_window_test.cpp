@@ -3,6 +3,7 @@
 // the summary, the exact value on request, saving and loading the answers.
 #include <sys/stat.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,7 @@ private slots:
     void eachFieldIsJudgedAsItIsTyped();
     void aWrongStepIsNamedAndLaterOnesFollowFromIt();
     void revealShowsTheCurrentFieldsExactValueAlone();
+    void aLongValueAfterRevealIsJudgedAtFortyDigits();
     void ctrlSSavesTheAnswersWithTheirVerdicts();
     void ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines();
     void aFileThatFailsIsNamedWithItsCause();
@@ -140,7 +142,7 @@ void CheckWindowTest::eachFieldIsJudgedAsItIsTyped() {
     fixture->Enter(DirectSample());
     Calculate();
     CheckWindow& window = OpenWithF4();
-    QCOMPARE(Summary(window), "Ответов нет");
+    QCOMPARE(Summary(window), "Ответов нет: ничего не принято");
     TypeInto(window, "mean_x", "2");
     QCOMPARE(Mark(window, "mean_x"), "✗");
     QTest::keyClick(&Field(window, "mean_x"), Qt::Key_1);
@@ -193,6 +195,31 @@ void CheckWindowTest::revealShowsTheCurrentFieldsExactValueAlone() {
     TypeInto(window, "a1", "");
     QTest::mouseClick(window.findChild<QPushButton*>("Reveal"), Qt::LeftButton);
     QCOMPARE(Verdict(window, "a1"), "верное значение: 0,5208");
+}
+
+// 44 digits typed key by key, then a long text pasted: the field keeps what it holds, and the
+// verdict and the exact value beside it are at the 40 digits the check reads.
+void CheckWindowTest::aLongValueAfterRevealIsJudgedAtFortyDigits() {
+    fixture->Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    TypeInto(window, "mean_x", "");
+    QTest::mouseClick(window.findChild<QPushButton*>("Reveal"), Qt::LeftButton);
+    QCOMPARE(Verdict(window, "mean_x"), "верное значение: 21,51");
+    const QString digits44 = "21,51" + QString(40, '1');
+    TypeInto(window, "mean_x", digits44);
+    QCOMPARE(Field(window, "mean_x").text(), digits44);
+    QCOMPARE(Verdict(window, "mean_x"),
+             "неверно — оценено по первым 40 значащим цифрам; верное значение: 21,51");
+    QCOMPARE(Mark(window, "mean_x"), "✗");
+    Field(window, "mean_x").selectAll();
+    QApplication::clipboard()->setText("21,51" + QString(300, '0'));
+    QTest::keyClick(&Field(window, "mean_x"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Field(window, "mean_x").text(), "21,51" + QString(95, '0'));
+    QCOMPARE(Verdict(window, "mean_x"), "верно; верное значение: 21,51");
+    QVERIFY(fixture->boxes.defaultErrors.empty());
+    QVERIFY(fixture->boxes.errorMessages.empty());
+    QVERIFY(window.isVisible());
 }
 
 void CheckWindowTest::ctrlSSavesTheAnswersWithTheirVerdicts() {
