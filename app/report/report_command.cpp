@@ -13,12 +13,11 @@
 #include "app/cp1251.h"
 #include "app/report/report_page.h"
 #include "app/terminal/command_line.h"
+#include "app/terminal/sample_file_solution.h"
 #include "app/terminal/terminal_output.h"
-#include "app/user_texts.h"
 #include "file_io/failure_causes.h"
 #include "file_io/same_file.h"
 #include "sample_file/replacement_file.h"
-#include "sample_file/sample_file.h"
 
 namespace {
 
@@ -72,13 +71,25 @@ void ReportFailure(const std::string& fileName, const FileIoError& error) {
     std::fprintf(stderr, "%s\n", FileFailureMessage(TerminalFileName(fileName), error).c_str());
 }
 
-// None where the sample cannot be reported.
+// Calculate's own account of where its arithmetic stopped, as the cause after the file's name.
+std::string CalculateFailureCause(const std::string& windowFailure) {
+    QString cause = QString::fromStdString(windowFailure);
+    cause[0] = cause[0].toLower();
+    return cause.toStdString();
+}
+
+// None where the sample cannot be reported: the report shows the main window's six results.
 std::unique_ptr<const ReportPage> CalculatedPage(const ReportRequest& request) {
     try {
-        return std::make_unique<const ReportPage>(ReadSampleTable(request.sampleFile),
-                                                  request.digits, request.name);
-    } catch (const FileIoError& error) {
-        ReportFailure(request.sampleFile, error);
+        const SolvedSampleFile sample = SolveSampleFile(request.sampleFile);
+        const std::string& windowFailure = sample.solution.WindowFailure();
+        if (!windowFailure.empty()) {
+            ReportFailure(request.sampleFile, CalculateFailureCause(windowFailure));
+            return nullptr;
+        }
+        return std::make_unique<const ReportPage>(
+            BuildReportContent(sample.solution, sample.table, request.digits, request.name),
+            sample.table);
     } catch (const Error& error) {
         ReportFailure(request.sampleFile, Utf8ErrorText(error));
     }
@@ -113,7 +124,7 @@ int WriteReport(const ReportRequest& request) {
         const std::unique_ptr<const ReportPage> page = CalculatedPage(request);
         return page && Written(request, *page) ? ExitAllCalculated : ExitSomeFailed;
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "sample2d: %s\n", OutOfMemoryText);
+        std::fprintf(stderr, "sample2d: %s\n", TerminalOutOfMemoryText);
     }
     return ExitSomeFailed;
 }

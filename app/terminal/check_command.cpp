@@ -6,12 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "app/cp1251.h"
+#include "app/terminal/sample_file_solution.h"
 #include "app/terminal/terminal_output.h"
-#include "app/user_texts.h"
-#include "file_io/failure_causes.h"
 #include "check/answers.h"
 #include "check/solution_check.h"
-#include "sample_file/sample_file.h"
+#include "file_io/failure_causes.h"
 #include "solution/worked_solution.h"
 
 namespace {
@@ -57,13 +57,9 @@ int Check(const std::string& sampleFile, const std::string& answersFile, bool sh
           TerminalOutput& out, std::FILE* err) {
     std::optional<WorkedSolution> solution;
     try {
-        solution.emplace(WorkedSolution::Solve(ReadSampleTable(sampleFile)));
-    } catch (const EConvertError&) {
-        throw CheckFailure{sampleFile, InputErrorText};
-    } catch (const FileIoError& error) {
-        throw CheckFailure{sampleFile, RussianCause(error)};
+        solution.emplace(SolveSampleFile(sampleFile).solution);
     } catch (const Error& error) {
-        throw CheckFailure{sampleFile, error.Message()};
+        throw CheckFailure{sampleFile, Utf8ErrorText(error)};
     }
     ParsedAnswers answers;
     try {
@@ -93,7 +89,7 @@ int RunCheckCommand(const std::string& sampleFile, const std::string& answersFil
         std::fprintf(err, "sample2d: %s: %s\n", TerminalFileName(failure.file).c_str(),
                      Field(failure.message).c_str());
     } catch (const std::bad_alloc&) {
-        std::fprintf(err, "sample2d: %s\n", OutOfMemoryText);
+        std::fprintf(err, "sample2d: %s\n", TerminalOutOfMemoryText);
     }
     return ExitBadUsage;
 }

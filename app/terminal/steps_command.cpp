@@ -6,10 +6,8 @@
 #include <string>
 
 #include "app/cp1251.h"
+#include "app/terminal/sample_file_solution.h"
 #include "app/terminal/terminal_output.h"
-#include "app/user_texts.h"
-#include "file_io/failure_causes.h"
-#include "sample_file/sample_file.h"
 #include "solution/solution_document.h"
 
 namespace {
@@ -22,18 +20,11 @@ struct FileSolution {
 
 FileSolution Solve(const std::string& fileName) {
     try {
-        return {WorkedSolution::Solve(ReadSampleTable(fileName)), {}};
-    } catch (const CellConversionError& error) {
-        const char* column = error.Column() == SampleTable::ColumnX ? "x" : "y";
-        return {std::nullopt, std::string(InputErrorText) + ": строка " +
-                                  std::to_string(error.Row()) + ", " + column + ": " +
-                                  Utf8ErrorText(error)};
-    } catch (const FileIoError& error) {
-        return {std::nullopt, RussianCause(error)};
+        return {SolveSampleFile(fileName).solution, {}};
     } catch (const Error& error) {
         return {std::nullopt, Utf8ErrorText(error)};
     } catch (const std::bad_alloc&) {
-        return {std::nullopt, OutOfMemoryText};
+        return {std::nullopt, TerminalOutOfMemoryText};
     }
 }
 

@@ -96,7 +96,9 @@ int RunCatchingEveryException(const std::function<int()>& command) {
         return command();
     } catch (const std::bad_alloc&) {
         // Nothing more is allocated to say so.
-        std::fputs("sample2d: не хватило памяти\n", stderr);
+        std::fputs("sample2d: ", stderr);
+        std::fputs(TerminalOutOfMemoryText, stderr);
+        std::fputs("\n", stderr);
     } catch (const Error& error) {
         TellFailure(Utf8ErrorText(error));
     } catch (const std::exception& exception) {

@@ -20,6 +20,9 @@ inline constexpr int ExitBadUsage = 2;
 // shows them on a terminal. Every text that comes from a file is shown by the same rule.
 std::string TerminalFileName(std::string_view name);
 
+// A command that ran out of memory; the main window's box keeps its English "Out of memory".
+inline constexpr char TerminalOutOfMemoryText[] = "не хватило памяти";
+
 // The problem and a pointer to --help on stderr; the status for bad usage.
 int ReportBadUsage(const std::string& problem);
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/tests/program_run.h"
+#include "app/tests/sample_failures.h"
 #include "check/tests/samples.h"
 #include "sample_file/sample_file.h"
 
@@ -24,6 +25,8 @@ private slots:
     void fileNamesThatAreNoUtf8ShowAsQuestionMarks();
     void fileErrorsAreStatusTwo_data();
     void fileErrorsAreStatusTwo();
+    void sampleFailuresNameTheCellAndTheCause_data();
+    void sampleFailuresNameTheCellAndTheCause();
     void badUsage_data();
     void badUsage();
     void hostileDigitsEndWithAStatusNotASignal();
@@ -140,7 +143,7 @@ void CheckTerminalTest::fileErrorsAreStatusTwo_data() {
     QTest::newRow("missing answers")
         << QStringList{"sample.txt", "missing.txt"} << "sample2d: missing.txt: нет такого файла\n";
     QTest::newRow("cells") << QStringList{"bad-cells.txt", "answers.txt"}
-                           << "sample2d: bad-cells.txt: Ввод значений произведен некорректно\n";
+                           << "sample2d: bad-cells.txt: строка 1, y: «x» — не число\n";
     QTest::newRow("folder") << QStringList{"sample.txt", "."} << "";
     QTest::newRow("UTF-16 answers")
         << QStringList{"sample.txt", "utf16.txt"}
@@ -156,6 +159,23 @@ void CheckTerminalTest::fileErrorsAreStatusTwo() {
     QCOMPARE(run.out, "");
     if (!message.isEmpty()) QCOMPARE(run.err, message);
     QVERIFY(!run.err.isEmpty());
+}
+
+void CheckTerminalTest::sampleFailuresNameTheCellAndTheCause_data() {
+    QTest::addColumn<SampleFailure>("failure");
+    for (const SampleFailure& failure : SampleFailures()) {
+        QTest::newRow(qPrintable(failure.file + " " + failure.locale)) << failure;
+    }
+}
+
+// No answer is judged: the sample's file and the cause on stderr, status 2.
+void CheckTerminalTest::sampleFailuresNameTheCellAndTheCause() {
+    QFETCH(SampleFailure, failure);
+    if (!failure.bytes.isNull()) folder.Write(failure.file, failure.bytes);
+    const Run run = folder.Sample2d({"--check", failure.file, "right.txt"}, failure.locale);
+    QCOMPARE(run.err, "sample2d: " + failure.file + ": " + failure.cause + "\n");
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.exitCode, 2);
 }
 
 void CheckTerminalTest::badUsage_data() {

@@ -22,6 +22,7 @@
 #include "app/cp1251.h"
 #include "app/report/chart_filling.h"
 #include "app/tests/program_run.h"
+#include "app/tests/sample_failures.h"
 #include "app/tests/window_test_support.h"
 #include "solution/solution_document.h"
 #include "solution/worked_solution.h"
@@ -189,6 +190,8 @@ private slots:
     void diagramPixels();
     void failsWithoutWriting_data();
     void failsWithoutWriting();
+    void sampleFailuresNameTheCellAndTheCause_data();
+    void sampleFailuresNameTheCellAndTheCause();
     void fullDiskKeepsTheOldReport();
     void refusesTheSampleAsTheReport_data();
     void refusesTheSampleAsTheReport();
@@ -199,7 +202,8 @@ private slots:
 
 private:
     // sample2d, or `program` (a shell that starts it).
-    Run Sample2d(const QStringList& arguments, const QString& program = SAMPLE2D_PROGRAM) const;
+    Run Sample2d(const QStringList& arguments, const QString& program = SAMPLE2D_PROGRAM,
+                 const QString& locale = "ru_RU.UTF-8") const;
     QString WriteSample(const QString& name, const SampleTable& table) const;
     QString Tool(const QString& tool, const QStringList& arguments) const;
     QString PdfText(const QString& pdf, bool layout) const;
@@ -217,8 +221,9 @@ void ReportTest::initTestCase() {
 }
 
 // No display and no Qt platform: --report must not need them.
-Run ReportTest::Sample2d(const QStringList& arguments, const QString& program) const {
-    QProcessEnvironment environment = WithoutDisplay("ru_RU.UTF-8");
+Run ReportTest::Sample2d(const QStringList& arguments, const QString& program,
+                         const QString& locale) const {
+    QProcessEnvironment environment = WithoutDisplay(locale);
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
     return RunInFolder(program, arguments, folder.path(), environment, 60000);
 }
@@ -390,16 +395,18 @@ void ReportTest::failsWithoutWriting_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
     const QString calculated = "good.txt";
-    const QString input = "Ввод значений произведен некорректно";
     QTest::newRow("a cell that is no number") << "word.txt"
                                               << "old.pdf"
-                                              << "word.txt: " + input;
-    QTest::newRow("every x the same") << "constant.txt"
-                                      << "old.pdf"
-                                      << "constant.txt: " + input;
+                                              << "word.txt: строка 53, y: «abc» — не число";
+    // Calculate's own account of where it stops, as «Ход решения» gives it.
+    QTest::newRow("every x the same")
+        << "constant.txt"
+        << "old.pdf"
+        << "constant.txt: в главном окне расчёт прерван на r(x,y) после x̄ и ȳ: все x равны: "
+           "s_x = 0, деление на ноль";
     QTest::newRow("too few rows") << "short.txt"
                                   << "old.pdf"
-                                  << "short.txt: " + input;
+                                  << "short.txt: в файле 1 пара из 50";
     QTest::newRow("no such sample file") << "missing.txt"
                                          << "old.pdf"
                                          << "missing.txt: нет такого файла";
@@ -448,6 +455,26 @@ void ReportTest::failsWithoutWriting() {
     QVERIFY(!QFile::exists(folder.filePath("missing")));
     QCOMPARE(QDir(folder.filePath("folder")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
+}
+
+void ReportTest::sampleFailuresNameTheCellAndTheCause_data() {
+    QTest::addColumn<SampleFailure>("failure");
+    for (const SampleFailure& failure : SampleFailures()) {
+        QTest::newRow(qPrintable(failure.file + " " + failure.locale)) << failure;
+    }
+}
+
+// Status 1, the sample's file and the cause on stderr, and no report.
+void ReportTest::sampleFailuresNameTheCellAndTheCause() {
+    QFETCH(SampleFailure, failure);
+    if (!failure.bytes.isNull()) folder.Write(failure.file, failure.bytes);
+    const QString pdf = folder.filePath("failed.pdf");
+    const Run run =
+        Sample2d({"--report", failure.file, "-o", pdf}, SAMPLE2D_PROGRAM, failure.locale);
+    QCOMPARE(run.err, "sample2d: " + failure.file + ": " + failure.cause + "\n");
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!QFile::exists(pdf));
 }
 
 // A 16 KiB memory file system holds the old report but not a second one beside it, nor the new

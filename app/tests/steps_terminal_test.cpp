@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "app/tests/program_run.h"
+#include "app/tests/sample_failures.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ private slots:
     void printsSixFieldsPerQuantity();
     void undefinedQuantitiesGiveTheirReason();
     void failuresGiveOneLineAndStatusOne();
+    void failuresNameTheCellAndTheCause_data();
+    void failuresNameTheCellAndTheCause();
+    void theHintsLocaleReadsTheCommas();
     void digitsAndLocaleShapeTheValues();
     void helpNamesTheCommand();
     void badUsage_data();
@@ -89,12 +93,55 @@ void StepsTerminalTest::failuresGiveOneLineAndStatusOne() {
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 42);
     QCOMPARE(lines.at(0), "missing.txt\t\t\t\t\tнет такого файла");
-    QCOMPARE(lines.at(1),
-             "bad.txt\t\t\t\t\tВвод значений произведен некорректно: строка 1, y: 'x' is not a "
-             "valid floating point value");
+    QCOMPARE(lines.at(1), "bad.txt\t\t\t\t\tстрока 1, y: «x» — не число");
     const Run plain = folder.Sample2d({"--steps", "missing.txt"});
     QCOMPARE(plain.out, "missing.txt\tнет такого файла\n");
     QCOMPARE(plain.exitCode, 1);
+}
+
+void StepsTerminalTest::failuresNameTheCellAndTheCause_data() {
+    QTest::addColumn<SampleFailure>("failure");
+    for (const SampleFailure& failure : SampleFailures()) {
+        QTest::newRow(qPrintable(failure.file + " " + failure.locale)) << failure;
+    }
+}
+
+// The message in the line of the file, in the note's field with --tsv; nothing on stderr.
+void StepsTerminalTest::failuresNameTheCellAndTheCause() {
+    QFETCH(SampleFailure, failure);
+    if (!failure.bytes.isNull()) folder.Write(failure.file, failure.bytes);
+    const Run plain = folder.Sample2d({"--steps", failure.file}, failure.locale);
+    QCOMPARE(plain.out, failure.file + "\t" + failure.cause + "\n");
+    QCOMPARE(plain.err, QString());
+    QCOMPARE(plain.exitCode, 1);
+    const Run table = folder.Sample2d({"--steps", "--tsv", failure.file}, failure.locale);
+    QCOMPARE(table.out, failure.file + "\t\t\t\t\t" + failure.cause + "\n");
+    QCOMPARE(table.err, QString());
+    QCOMPARE(table.exitCode, 1);
+}
+
+// The hint names the variable that decides, and its advice reads the file with decimal commas.
+void StepsTerminalTest::theHintsLocaleReadsTheCommas() {
+    const SampleFailure comma = SampleFailures().constFirst();
+    QCOMPARE(comma.file, "comma.txt");
+    folder.Write(comma.file, comma.bytes);
+    const auto run = [&](const char* variable, const char* locale) {
+        QProcessEnvironment environment = WithoutDisplay("en_US.UTF-8");
+        environment.insert(variable, locale);
+        return RunInFolder(SAMPLE2D_PROGRAM, {"--steps", "--tsv", comma.file}, folder.path(),
+                           environment);
+    };
+    const Run underLcAll = run("LC_ALL", "en_US.UTF-8");
+    QCOMPARE(underLcAll.out,
+             "comma.txt\t\t\t\t\tстрока 4, x: «17,1» — не число; в этой локали "
+             "дробная часть отделяется точкой (или запустите с "
+             "LC_ALL=ru_RU.UTF-8)\n");
+    QCOMPARE(underLcAll.exitCode, 1);
+    for (const char* variable : {"LC_NUMERIC", "LC_ALL"}) {
+        const Run advised = run(variable, "ru_RU.UTF-8");
+        QCOMPARE(advised.exitCode, 0);
+        QVERIFY2(advised.out.startsWith("comma.txt\tsum_x\t1291\t"), qPrintable(advised.out));
+    }
 }
 
 void StepsTerminalTest::digitsAndLocaleShapeTheValues() {
@@ -133,7 +180,8 @@ void StepsTerminalTest::badUsage() {
 void StepsTerminalTest::digitsTwiceIsRefusedAsByTheReport() {
     const QString refusal =
         "sample2d: параметр «--digits» задан дважды\nСправка: sample2d --help\n";
-    const Run steps = folder.Sample2d({"--steps", "--digits", "3", "--tsv", "--digits", "5", "good.txt"});
+    const Run steps =
+        folder.Sample2d({"--steps", "--digits", "3", "--tsv", "--digits", "5", "good.txt"});
     QCOMPARE(steps.err, refusal);
     QCOMPARE(steps.out, QString());
     QCOMPARE(steps.exitCode, 2);
@@ -148,9 +196,7 @@ void StepsTerminalTest::controlCharactersOfACellShowAsQuestionMarks() {
     constexpr char cells[] = "1\tx\0\x1B[31m\n";
     folder.Write("control.txt", QByteArray(cells, sizeof cells - 1));
     const Run run = folder.Sample2d({"--steps", "control.txt"});
-    QCOMPARE(run.out,
-             "control.txt\tВвод значений произведен некорректно: строка 1, y: 'x??[31m' is not a "
-             "valid floating point value\n");
+    QCOMPARE(run.out, "control.txt\tстрока 1, y: «x??[31m» — не число\n");
     QCOMPARE(run.exitCode, 1);
 }
 
