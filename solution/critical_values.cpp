@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "solution/exact_decimal.h"
+#include "solution/exact_memory.h"
 #include "solution/interval.h"
 #include "solution/refinement.h"
 
@@ -177,6 +178,10 @@ void EnclosePolynomial(mpfi_ptr out, const std::array<mpq_class, N>& coefficient
     }
 }
 
+// The exact p's numbers run to 47 times the length of the denominator of |r|; for denominators of
+// a thousand to 27000 digits it took some 500 bytes per byte of it.
+constexpr std::size_t BytesPerDenominatorByte = 1024;
+
 // The primes of 2·C(46, 23) = 2⁵·3³·5²·13·29·31·37·41·43.
 const std::vector<unsigned long> StudentPPrimes = {2, 3, 5, 13, 29, 31, 37, 41, 43};
 
@@ -226,6 +231,7 @@ void EncloseStudentP(mpfi_ptr out, mpfi_srcptr oneMinusSquare, mpfi_srcptr magni
 mpq_class StudentPOfRational(const mpq_class& magnitude) {
     const mpz_class& u = magnitude.get_num();
     const mpz_class& v = magnitude.get_den();
+    RequireMemory(BytesPerDenominatorByte * mpz_sizeinbase(v.get_mpz_t(), 256));
     const mpz_class z = v * v;
     const mpz_class w = z - u * u;
     const auto coefficient = [](int k) -> mpz_class {

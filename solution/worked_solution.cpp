@@ -2,10 +2,12 @@
 #include "worked_solution.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "solution/critical_values.h"
+#include "solution/exact_memory.h"
 #include "solution/interval.h"
 #include "solution/refinement.h"
 #include "stats/calculation.h"
@@ -41,6 +43,42 @@ void EncloseQuadratic(mpfi_ptr out, const QuadraticValue& value) {
     mpfi_set_q(root.get(), value.radicand.get_mpq_t());
     mpfi_sqrt(root.get(), root.get());
     mpfi_mul_q(out, root.get(), value.factor.get_mpq_t());
+}
+
+// Every number of the solution is at most a few aligned sums long, an aligned sum spanning the
+// bits from the lowest digit of a column's cells to their highest; the solution keeps some
+// hundreds of them (six a row, the 40 quantities) and works with a few more. Samples of
+// 4096-character cells at 10^-4900 to 10^4900 took some 740 bytes per byte of the wider span.
+constexpr std::size_t BytesPerSpanByte = 2048;
+
+std::size_t SpanBytes(const std::array<ExactDecimal, SampleSize>& column) {
+    const double bitsPerDigit = std::log2(10.0);
+    std::optional<double> lowest, highest;
+    for (const ExactDecimal& cell : column) {
+        if (cell.mantissa == 0) continue;
+        const double low = static_cast<double>(cell.exponent) * bitsPerDigit;
+        const double high = low + static_cast<double>(mpz_sizeinbase(cell.mantissa.get_mpz_t(), 2));
+        lowest = std::min(lowest.value_or(low), low);
+        highest = std::max(highest.value_or(high), high);
+    }
+    if (!lowest) return 0;
+    return static_cast<std::size_t>(std::ceil((*highest - *lowest) / 8)) + 1;
+}
+
+// Reading a cell holds its digits as text and as a number, a few bytes per character.
+constexpr std::size_t BytesPerCellCharacter = 8;
+
+std::size_t ReadingBound(const SampleTable& table) {
+    std::size_t characters = 0;
+    for (int row = 1; row <= SampleSize; ++row) {
+        characters += table.Cell(SampleTable::ColumnX, row).size() +
+                      table.Cell(SampleTable::ColumnY, row).size();
+    }
+    return BytesPerCellCharacter * characters;
+}
+
+std::size_t MemoryBound(const ExactSample& sample) {
+    return BytesPerSpanByte * std::max(SpanBytes(sample.x), SpanBytes(sample.y));
 }
 
 // Records what the main window's Calculate writes.
@@ -278,7 +316,9 @@ private:
 };
 
 WorkedSolution WorkedSolution::Solve(const SampleTable& table) {
+    RequireMemory(ReadingBound(table));
     const ExactSample sample = ReadExactSample(table);
+    RequireMemory(MemoryBound(sample));
     WorkedSolution solution;
     SolutionBuilder builder(solution, sample);
     builder.Build();
