@@ -19,7 +19,7 @@ void EncloseStudentA(mpfi_ptr out, mpfi_srcptr t);
 // The two-sided p = 1 − A(|T|) of the T of a sample correlation r: there s = |r| and
 // c² = 1 − r², so p = 1 − |r|·P(1 − r²) with P the polynomial above. Encloses it from
 // enclosures of x = 1 − r² in (0, 1] and of |r|, without the cancellation of the difference
-// (p may be 10^-400000 for a sample with r near 1). `out` keeps its precision.
+// (a sample of long cells with r near 1 has p = 5,4·10^-195347). `out` keeps its precision.
 void EncloseStudentP(mpfi_ptr out, mpfi_srcptr oneMinusSquare, mpfi_srcptr magnitude);
 // p exactly, for a rational |r| < 1.
 mpq_class StudentPOfRational(const mpq_class& magnitude);

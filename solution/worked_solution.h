@@ -52,9 +52,9 @@ public:
     // few units of their last place (more for values whose formula loses accuracy, such as z
     // near |r| = 1). `out` must be initialised; the quantity must be defined.
     void Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const;
-    // The sign of (value − bound), decided exactly; the quantity must be defined, and unless
-    // Rational(q) holds it, the bound a decimal fraction (an irrational value differs from
-    // every rational, a p kept as enclosures from every decimal fraction).
+    // The sign of (value − bound), decided exactly; the quantity must be defined. An irrational
+    // value differs from every rational bound, but a p kept as enclosures only from every
+    // decimal fraction: its bound must be one.
     int Compare(Quantity q, const mpq_class& bound) const;
     // The exact value when it is rational (p: when it may be a decimal fraction), else nullptr.
     const mpq_class* Rational(Quantity q) const;
