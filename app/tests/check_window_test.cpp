@@ -313,21 +313,11 @@ void CheckWindowTest::aNewCalculateJudgesAgain() {
 void CheckWindowTest::savingNeverReplacesTheSampleFile() {
     const QString imported = fixture->folder.filePath("выборка.txt");
     WriteSampleFile(QFile::encodeName(imported).toStdString(), DirectSample());
-    const QByteArray sampleBytes = FileBytes(imported);
     fixture->Form1().ImportFile(QFile::encodeName(imported).toStdString());
     Calculate();
     CheckWindow& window = OpenWithF4();
     QTRY_VERIFY(window.findChild<QLineEdit*>("Field_mean_x")->isVisible());
-    for (const QString& name : {imported, fixture->folder.path() + "/./выборка.txt"}) {
-        fixture->boxes.errorMessages.clear();
-        fixture->dialogs.answer = name;
-        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(fixture->boxes.errorMessages.size(), std::size_t(1));
-        QVERIFY2(
-            fixture->boxes.errorMessages.front().contains("это файл выборки «" + imported + "»"),
-            qPrintable(fixture->boxes.errorMessages.front()));
-        QCOMPARE(FileBytes(imported), sampleBytes);
-    }
+    VerifySavingKeepsTheSampleFile(*fixture, window, imported);
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(CheckWindowTest)

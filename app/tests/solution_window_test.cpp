@@ -506,20 +506,10 @@ void SolutionWindowTest::closingTheMainWindowEndsTheProgramWithTheSolutionOpen()
 void SolutionWindowTest::savingNeverReplacesTheSampleFile() {
     const QString imported = fixture->folder.filePath("выборка.txt");
     WriteSampleFile(QFile::encodeName(imported).toStdString(), NoisySample());
-    const QByteArray sampleBytes = FileBytes(imported);
     fixture->Form1().ImportFile(QFile::encodeName(imported).toStdString());
     Calculate();
     SolutionWindow& window = OpenWithF3();
-    for (const QString& name : {imported, fixture->folder.path() + "/./выборка.txt"}) {
-        fixture->boxes.errorMessages.clear();
-        fixture->dialogs.answer = name;
-        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(fixture->boxes.errorMessages.size(), std::size_t(1));
-        QVERIFY2(
-            fixture->boxes.errorMessages.front().contains("это файл выборки «" + imported + "»"),
-            qPrintable(fixture->boxes.errorMessages.front()));
-        QCOMPARE(FileBytes(imported), sampleBytes);
-    }
+    VerifySavingKeepsTheSampleFile(*fixture, window, imported);
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(SolutionWindowTest)

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
@@ -220,6 +221,23 @@ protected:
 
     std::unique_ptr<WindowFixture> fixture;
 };
+
+// Ctrl+S in `window` over the sample's own file `sample`, by its name and by another name of
+// it: the error box names the sample, and the file keeps its bytes.
+inline void VerifySavingKeepsTheSampleFile(WindowFixture& fixture, QWidget& window,
+                                           const QString& sample) {
+    const QByteArray sampleBytes = FileBytes(sample);
+    for (const QString& name :
+         {sample, QFileInfo(sample).path() + "/./" + QFileInfo(sample).fileName()}) {
+        fixture.boxes.errorMessages.clear();
+        fixture.dialogs.answer = name;
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(fixture.boxes.errorMessages.size(), std::size_t(1));
+        QVERIFY2(fixture.boxes.errorMessages.front().contains("это файл выборки «" + sample + "»"),
+                 qPrintable(fixture.boxes.errorMessages.front()));
+        QCOMPARE(FileBytes(sample), sampleBytes);
+    }
+}
 
 // Runs `whileOpen` inside the modal loop of the box or dialog that `open` shows, and closes it
 // afterwards if `whileOpen` left it open, also after a failed check. A command may run event
