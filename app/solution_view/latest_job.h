@@ -14,6 +14,7 @@
 
 #include "app/cp1251.h"
 #include "app/user_texts.h"
+#include "solution/thread_caches.h"
 #include "stats/errors.h"
 
 // Work that would stall a window runs on the thread pool, and only the newest job's outcome
@@ -43,6 +44,7 @@ public:
         QThreadPool::globalInstance()->start(
             [this, state = state_, generation, work = std::move(work)] {
                 std::function<void()> deliver = Run(this, state, work, generation);
+                ReleaseThreadCaches();
                 const std::lock_guard lock(state->mutex);
                 // Queued to the receiver: Qt drops the call if the receiver is deleted first.
                 if (state->receiver) {
