@@ -34,6 +34,11 @@ test: all
 bench: all
 	scripts/run-benchmarks $(BUILD)
 
+# Every benchmark as briefly as it runs, its figures unjudged: CI's check that each still runs.
+.PHONY: bench-smoke
+bench-smoke: all
+	scripts/run-benchmarks --smoke $(BUILD)
+
 # The Debian package of the program, in $(BUILD)/package/, checked by lintian. Its times are the
 # last commit's and its folders' modes do not follow the user's umask, so that every build of
 # one commit gives the same bytes.
@@ -49,8 +54,12 @@ test-desktop: all
 	scripts/run-desktop-tests $(BUILD)
 
 # Every test again under ASan and UBSan, in a build of its own. The environment is needed while
-# building too, because test discovery runs the test programs.
+# building too, because test discovery runs the test programs. The benchmarks, which no test
+# runs, are left out, and the code is optimised as the sanitizers' own guides advise (-O1): the
+# reports are as exact and the build takes about half the time of -O2's, the main build's.
 SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS = $(CMAKE_FLAGS) -DSAMPLE2D_SANITIZE=ON -DSAMPLE2D_BENCHMARKS=OFF \
+	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG"
 SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
 	ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -58,7 +67,7 @@ SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
 .PHONY: test-sanitize
 test-sanitize:
 	scripts/install-deps test
-	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DSAMPLE2D_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS)
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 

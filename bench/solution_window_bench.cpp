@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// «Ход решения», offscreen: F3 to the window's first paint against opening the about box from
-// its menu item to its first paint, both the first time (the window is built) and again (it is
-// only shown), and against Qt's bare text view showing the same HTML; and changing the digits from
-// 4 to 15 up to the repainted text. A window has painted when its whole first paint pass is over,
-// which the event loop's next turn marks.
+// «Ход решения», offscreen: F3 to the window's first paint, the first time (the window is built)
+// and again (it is only shown), judged against Qt's bare text view showing the same HTML, and
+// beside opening the about box from its menu item to its first paint; and changing the digits
+// from 4 to 15 up to the repainted text. A window has painted when its whole first paint pass is
+// over, which the event loop's next turn marks.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -210,14 +210,16 @@ public:
             const double solution = Time("BM_OpenSolutionWindow" + suffix);
             const double about = Time("BM_OpenAboutBox" + suffix);
             if (solution > 0 && about > 0) {
-                std::printf("solution window / about box, %s opening: %.2fx (target at most 3x)\n",
-                            opening, solution / about);
+                std::printf("solution window / about box, %s opening: %.2fx\n", opening,
+                            solution / about);
             }
         }
         const double first = Time("BM_OpenSolutionWindow/first/repeats:5/manual_time_median");
         const double bare = Time("BM_BareTextBrowser/repeats:5/manual_time_median");
         if (first > 0 && bare > 0) {
-            std::printf("solution window, first opening / bare text view: %.2fx\n", first / bare);
+            std::printf(
+                "solution window, first opening / bare text view: %.2fx (target at most 2x)\n",
+                first / bare);
         }
         const double digits = Time("BM_DigitsFrom4To15/repeats:5/manual_time_median");
         if (digits > 0) std::printf("digits 4 to 15: %.1f ms (target under 50 ms)\n", digits);

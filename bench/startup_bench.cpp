@@ -4,7 +4,8 @@
 // Widgets programs with one window of the same size: an empty one, and one with a single label.
 // The empty window never draws text, so it never starts fontconfig, which is most of what a
 // window with text costs; the label's window is the fair baseline. The probes sit beside this
-// file; the ratios follow the table.
+// file; the ratios follow the table. They are figures only: offscreen, no window system takes its
+// part, so the start-up's target belongs on a real display.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -65,8 +66,7 @@ public:
         const double label = Time("BM_OneLabelWindow/real_time");
         if (program > 0 && empty > 0 && label > 0) {
             std::printf("main window / empty window: %.2fx\n", program / empty);
-            std::printf("main window / one-label window: %.2fx (target at most 1.3x)\n",
-                        program / label);
+            std::printf("main window / one-label window: %.2fx\n", program / label);
         }
     }
 };
