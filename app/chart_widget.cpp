@@ -10,6 +10,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "chart_label.h"
 #include "qt_colour.h"
@@ -22,6 +23,8 @@ constexpr int TickLength = 4;
 // An axis line covers the plot's edge pixel and the one outside it; ticks and labels follow.
 constexpr int AxisReach = 1 + TickLength;
 constexpr int LabelGap = 3;
+// An axis' title stands apart from the numbers, so that "y" and "16" do not read as one.
+constexpr int AxisTitleGap = 8;
 constexpr int MarkerReach = 2;
 // Long lines go to the painter in pieces, so that painting needs no buffer as long as the line.
 constexpr qsizetype LineChunk = 4096;
@@ -59,12 +62,28 @@ bool ClipToRect(Segment& s, const QRectF& rect) {
     return true;
 }
 
+// The extent widened by `share` of its width at each end, within the doubles. A single value
+// keeps the range that ChartAxis gives it.
+Extent Widened(Extent extent, double share) {
+    if (share == 0 || extent.IsEmpty() || extent.low == extent.high) return extent;
+    const long double room = share * (static_cast<long double>(extent.high) - extent.low);
+    constexpr long double largest = std::numeric_limits<double>::max();
+    const auto toDouble = [&](long double value) {
+        return static_cast<double>(std::clamp(value, -largest, largest));
+    };
+    return Extent{toDouble(extent.low - room), toDouble(extent.high + room)};
+}
+
 }  // namespace
 
 ChartWidget::ChartWidget(QWidget* parent)
     : QWidget(parent), titleFont_("Liberation Sans"), labelFont_("Liberation Sans") {
     titleFont_.setPixelSize(13);
     labelFont_.setPointSize(8);
+    // Variables, as in the formulae of a textbook.
+    axisTitleFont_ = labelFont_;
+    axisTitleFont_.setPointSize(10);
+    axisTitleFont_.setItalic(true);
     // The chart paints its title itself; screen readers get it this way.
     setAccessibleName(Title);
     const auto dataChanged = [this] { Invalidate(); };
@@ -95,6 +114,17 @@ const ChartAxis& ChartWidget::BottomAxis() {
 const ChartAxis& ChartWidget::LeftAxis() {
     Layout();
     return leftAxis_;
+}
+
+void ChartWidget::SetDataMargin(double share) {
+    dataMargin_ = share;
+    Invalidate();
+}
+
+void ChartWidget::SetAxisTitles(const QString& bottom, const QString& left) {
+    bottomTitle_ = bottom;
+    leftTitle_ = left;
+    Invalidate();
 }
 
 QString ChartWidget::Label(long double value) const {
@@ -130,27 +160,42 @@ std::pair<Extent, Extent> ChartWidget::DataExtents() const {
     return {x, y};
 }
 
-// The margins are shares of the chart's size; the title and the axis labels take their room
-// inside them, the labels' room after the vertical range is known.
+// The margins are shares of the chart's size; the title, the axis titles and the axis labels
+// take their room inside them, the labels' room after the vertical range is known.
 void ChartWidget::Arrange() {
     const QRect inner = rect().adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth);
     const QRect content = inner.adjusted(width() * 3 / 100, height() * 5 / 100, -width() * 3 / 100,
                                          -height() * 4 / 100);
     const QFontMetrics labelMetrics(labelFont_);
+    const QFontMetrics axisTitleMetrics(axisTitleFont_);
     layout_.title =
         QRect(content.left(), content.top(), content.width(), QFontMetrics(titleFont_).height());
     const int top = layout_.title.bottom() + 1 + LabelGap;
-    const int bottom = content.bottom() - AxisReach - LabelGap - labelMetrics.height();
+    const int bottomLabelsRoom = AxisReach + LabelGap + labelMetrics.height();
+    const int bottomTitleRoom =
+        bottomTitle_.isEmpty() ? 0 : AxisTitleGap + axisTitleMetrics.height();
+    const int bottom = content.bottom() - bottomLabelsRoom - bottomTitleRoom;
     const auto [x, y] = DataExtents();
-    leftAxis_.Fit(y, bottom - top);
+    leftAxis_.Fit(Widened(y, dataMargin_), bottom - top);
     layout_.leftTicks = leftAxis_.Ticks(labelMetrics.height() * 3 / 2);
-    const int left = content.left() + LabelWidth(layout_.leftTicks) + LabelGap + AxisReach;
+    const int leftTitleRoom =
+        leftTitle_.isEmpty() ? 0 : axisTitleMetrics.horizontalAdvance(leftTitle_) + AxisTitleGap;
+    const int left =
+        content.left() + leftTitleRoom + LabelWidth(layout_.leftTicks) + LabelGap + AxisReach;
     const int right = content.right();
-    bottomAxis_.Fit(x, right - left);
+    bottomAxis_.Fit(Widened(x, dataMargin_), right - left);
     const int labelSpacing =
         LabelWidth({bottomAxis_.Minimum(), bottomAxis_.Maximum()}) + 3 * LabelGap;
     layout_.bottomTicks = bottomAxis_.Ticks(labelSpacing);
     layout_.plot = QRect(QPoint(left, top), QPoint(right, bottom));
+    layout_.bottomTitle = bottomTitle_.isEmpty()
+                              ? QRect()
+                              : QRect(left, bottom + bottomLabelsRoom + AxisTitleGap,
+                                      right - left + 1, axisTitleMetrics.height());
+    layout_.leftTitle =
+        leftTitle_.isEmpty()
+            ? QRect()
+            : QRect(content.left(), top, leftTitleRoom - AxisTitleGap, bottom - top + 1);
     layout_.size = size();
 }
 
@@ -176,6 +221,7 @@ void ChartWidget::Paint(QPainter& painter) {
     DrawAxis(painter, bottomAxis_, Qt::Horizontal);
     DrawAxis(painter, leftAxis_, Qt::Vertical);
     DrawAxisLines(painter);
+    DrawAxisTitles(painter);
     painter.save();
     painter.setClipRect(layout.plot);
     DrawMarkers(painter);
@@ -232,6 +278,15 @@ void ChartWidget::DrawAxisLines(QPainter& painter) const {
     // The 2 px axis lines, each on the plot's edge pixel and the one outside it.
     painter.fillRect(QRect(plot.left() - 1, plot.top(), 2, plot.height() + 1), Qt::black);
     painter.fillRect(QRect(plot.left() - 1, plot.bottom(), plot.width() + 1, 2), Qt::black);
+}
+
+void ChartWidget::DrawAxisTitles(QPainter& painter) const {
+    painter.setFont(axisTitleFont_);
+    painter.setPen(Qt::black);
+    if (!bottomTitle_.isEmpty())
+        painter.drawText(layout_.bottomTitle, Qt::AlignHCenter | Qt::AlignTop, bottomTitle_);
+    if (!leftTitle_.isEmpty())
+        painter.drawText(layout_.leftTitle, Qt::AlignLeft | Qt::AlignVCenter, leftTitle_);
 }
 
 void ChartWidget::DrawMarkers(QPainter& painter) const {

@@ -29,6 +29,9 @@ struct ChartLayout {
     QSize size;
     QRect title;
     QRect plot;
+    // The axes' titles; empty rectangles when the axes have none.
+    QRect bottomTitle;
+    QRect leftTitle;
     std::vector<long double> bottomTicks;
     std::vector<long double> leftTicks;
 };
@@ -54,6 +57,12 @@ public:
     // After Paint, a straight line between two data points, cut to the plot: the report's line
     // of x on y. The window draws none.
     void PaintStraightLine(QPainter& painter, ChartPoint from, ChartPoint to, const QColor& colour);
+    // For the report, which the window does without. The data's extremes lie `share` of each
+    // axis' range inside the plot, so that no marker touches the frame (the window's lie only
+    // ChartAxis::Inset px inside).
+    void SetDataMargin(double share);
+    // Titles under the bottom axis' labels and left of the left axis' ones; empty: none.
+    void SetAxisTitles(const QString& bottom, const QString& left);
     // The texts of the labels, low values first.
     QStringList BottomLabels() { return Labels(Layout().bottomTicks); }
     QStringList LeftLabels() { return Labels(Layout().leftTicks); }
@@ -78,6 +87,7 @@ private:
     void DrawFrame(QPainter& painter) const;
     void DrawAxis(QPainter& painter, const ChartAxis& axis, Qt::Orientation orientation) const;
     void DrawAxisLines(QPainter& painter) const;
+    void DrawAxisTitles(QPainter& painter) const;
     void DrawMarkers(QPainter& painter) const;
     void DrawLine(QPainter& painter) const;
     bool StartsScroll(QPoint position);
@@ -88,6 +98,10 @@ private:
     ChartAxis leftAxis_;
     QFont titleFont_;
     QFont labelFont_;
+    QFont axisTitleFont_;
+    double dataMargin_ = 0;
+    QString bottomTitle_;
+    QString leftTitle_;
     ChartLayout layout_;
     bool layoutValid_ = false;
     bool scrolling_ = false;

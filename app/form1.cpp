@@ -48,7 +48,8 @@ const char* const FirstExportName = "Двумерная выборка";
 const char* const PastedRowsText = "Вставлено строк: %1";
 const char* const PastedRowsOfText = "Вставлено строк: %1 из %2";
 const char* const GroupsJoinedText = "; убраны разделители разрядов";
-constexpr int PastedRowsShownMs = 10000;
+// Long enough to read a line twice; the window's own text comes back afterwards.
+constexpr int StatusMessageShownMs = 10000;
 
 // The one local file that a drag carries, if it carries exactly one.
 std::optional<std::string> DraggedFile(const QMimeData& data) {
@@ -81,12 +82,17 @@ TForm1::TForm1(std::function<TAboutBox&()> aboutBox, TForm3& form3, const Sample
     FitResultLabels();
     FindValueLabels();
     NameResultLabels();
-    solutionWindows_ = new SolutionWindows(*this, [this] { return ui->StringGrid1->Table(); });
+    solutionWindows_ = new SolutionWindows(
+        *this, {[this] { return ui->StringGrid1->Table(); },
+                [this](ResultLabel label) { return ResultLabelOf(label).text(); },
+                [this] { return ResultBlock().translated(mapToGlobal(QPoint())); },
+                [this] { return SampleFiles(); }});
     setAcceptDrops(true);
     setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
     ConnectHandlers();
     // Every key in this window and in the diagram window goes to the menu's shortcuts first.
     qApp->installEventFilter(new MenuShortcutFilter(*ui->MainMenu1, {this, &form3_}, this));
+    qApp->installEventFilter(this);
     FormCreate();
     ui->StringGrid1->setFocus();
 }
@@ -116,6 +122,7 @@ void TForm1::ConnectHandlers() {
             Application::WithDefaultErrorBox([this] { N3Click(); }));
     connect(ui->StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
             &TForm1::SampleEdited);
+    connect(solutionWindows_, &SolutionWindows::solved, this, &TForm1::ShowTooltips);
 }
 
 void TForm1::AddResultCommandKeys(QWidget& window) const {
@@ -215,19 +222,43 @@ void TForm1::StringGrid1KeyPress(char& key) {
     if (key == '.') key = DecimalMark();
 }
 
-// Each label that Calculate writes gets the new step as its tooltip; a label that a failure left
-// unwritten keeps the value and the step it had.
 void TForm1::ElPopupButton1Click() {
     const SampleTable table = ui->StringGrid1->Table();
     shownDuringCalculate_.fill(false);
     commands_.calculate(table, calcState_, *this);
     // The Diagram button is enabled exactly after a successful Calculate.
     solutionWindows_->Calculated(table, ui->ElPopupButton2->isEnabled());
+    ShowTooltips();
+    if (ui->ElPopupButton2->isEnabled()) ShowCommandKeys();
+}
+
+// Each label that Calculate writes gets the new step as its tooltip, once the step is worked out;
+// a label that a failure left unwritten keeps the value and the step it had.
+void TForm1::ShowTooltips() {
     for (std::size_t index = 0; index < ResultTable.size(); ++index) {
         if (shownDuringCalculate_[index]) {
             valueLabels_[index]->setToolTip(solutionWindows_->Tooltip(ResultTable[index].label));
         }
     }
+}
+
+// The keys of the windows that explain and check the results, for as long as a paste's count
+// stays or until the next key or click in this window.
+void TForm1::ShowCommandKeys() {
+    ui->StatusBar1->showMessage(SolutionWindows::CommandKeysLine(), StatusMessageShownMs);
+}
+
+// A key or a click in this window is the next action, which ends the keys' line. The override
+// comes before a key that a shortcut takes, which then brings no key press.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress ||
+         type == QEvent::MouseButtonPress) &&
+        ui->StatusBar1->currentMessage() == SolutionWindows::CommandKeysLine()) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && widget->window() == this) ui->StatusBar1->clearMessage();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::ElPopupButton2Click() {
@@ -281,7 +312,7 @@ void TForm1::ShowPastedRows(int rows, qsizetype dataLines, bool groupsJoined) {
     QString text = dataLines > rows ? QString(PastedRowsOfText).arg(rows).arg(dataLines)
                                     : QString(PastedRowsText).arg(rows);
     if (groupsJoined) text += GroupsJoinedText;
-    ui->StatusBar1->showMessage(text, PastedRowsShownMs);
+    ui->StatusBar1->showMessage(text, StatusMessageShownMs);
 }
 
 void TForm1::Save1Click() {
@@ -294,6 +325,7 @@ void TForm1::Save1Click() {
     saveDialog1FileName_ = WithTextExtension(*fileName);
     try {
         WriteSampleFile(LocalFileName(saveDialog1FileName_), ui->StringGrid1->Table());
+        exportedFileName_ = LocalFileName(saveDialog1FileName_);
     } catch (const Error&) {
         TheMessageBoxes().ShowErrorMessage(ExportFailedText);
     }
@@ -309,4 +341,12 @@ void TForm1::N3Click() {
 
 void TForm1::SampleEdited() {
     solutionWindows_->SampleEdited();
+}
+
+std::vector<std::string> TForm1::SampleFiles() const {
+    std::vector<std::string> files;
+    for (const std::string& file : {openDialog1FileName_, exportedFileName_}) {
+        if (!file.empty()) files.push_back(file);
+    }
+    return files;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/sample_commands.h"
 #include "history/sample_history.h"
@@ -54,7 +55,8 @@ class TForm3;
 // Beyond those: F3 here and in the diagram window, and the result block's context menu, show
 // «Ход решения», the worked solution of the last Calculate; each value label's tooltip gives
 // its step of it. Ctrl+P there and «Печать отчёта…» in that menu open the report's print
-// preview (PrintReport).
+// preview (PrintReport), Ctrl+Shift+C and «Копировать результаты» copy the six results. After a
+// successful Calculate the status bar names those keys for a while.
 //
 // The value label of each result is in the results' table (stats/result_table.h).
 class TForm1 : public QMainWindow, public CalcReceiver {
@@ -89,6 +91,7 @@ public:
     CheckWindow* Check() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -103,12 +106,14 @@ private slots:
     void N2Click();
     void N3Click();
     void SampleEdited();
+    void ShowTooltips();
 
 private:
     void FormCreate();
     QRect ResultBlock() const;
     void ConnectHandlers();
     void SetUpStatusBar();
+    void ShowCommandKeys();
     void FitResultLabels();
     void FindValueLabels();
     void NameResultLabels();
@@ -125,7 +130,12 @@ private:
     std::array<bool, ResultTable.size()> shownDuringCalculate_{};
     // Owned as this window's child.
     SolutionWindows* solutionWindows_ = nullptr;
+    // The files that hold the grid's sample: the last imported and the last exported one, which
+    // the other windows must not overwrite.
+    std::vector<std::string> SampleFiles() const;
+
     // The names proposed by the save and open dialogs: the last confirmed ones.
     QString saveDialog1FileName_;
     std::string openDialog1FileName_;
+    std::string exportedFileName_;
 };

@@ -3,6 +3,8 @@
 #include "program_start.h"
 
 #include <QIcon>
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,23 @@ std::vector<std::string> Arguments(int argc, char* argv[]) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+// After "--" every argument is a file name, for the report as for the other commands. The
+// report's one file is the value of --report, so an option before "--" that wants a value has
+// none, and a name after it is one too many.
+ReportRequest ReportRequestOf(const std::vector<std::string>& arguments) {
+    const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
+    const ReportRequest request = ParseReportRequest({arguments.begin(), optionsEnd});
+    if (optionsEnd != arguments.end() && std::next(optionsEnd) != arguments.end()) {
+        throw BadReportUsage("лишний файл «" + *std::next(optionsEnd) +
+                             "»: файл выборки задается после --report");
+    }
+    return request;
+}
+
 int RunReportCommand(const std::vector<std::string>& arguments, char* programPath) {
     ReportRequest request;
     try {
-        request = ParseReportRequest(arguments);
+        request = ReportRequestOf(arguments);
     } catch (const BadReportUsage& error) {
         return ReportBadUsage(error.Message());
     }
@@ -55,7 +70,8 @@ int RunMainWindow(Application& application, ProgramWindows& windows,
 
 int RunProgram(int& argc, char* argv[]) {
     if (NamesReportCommand(Arguments(argc, argv))) {
-        return RunReportCommand(Arguments(argc, argv), argv[0]);
+        return RunCatchingEveryException(
+            [argc, argv] { return RunReportCommand(Arguments(argc, argv), argv[0]); });
     }
     // Understood before the application object exists: a wrong command line is answered in the
     // terminal, without the display that the application object would need.

@@ -19,6 +19,8 @@ int StartApplication(int& argc, char* argv[], const std::function<int(Applicatio
 int RunMainWindow(Application& application, ProgramWindows& windows,
                   const std::optional<std::string>& fileName);
 
-// The program: --print, --help and --version answer in the terminal without any window or
-// display; otherwise the three windows run, with the file named on the command line imported.
+// The program: the terminal commands (--print, --steps, --check, --report, --help, --version)
+// answer without any window or display, and end with an exit status even when an exception
+// reaches them; otherwise the three windows run, with the file named on the command line
+// imported.
 int RunProgram(int& argc, char* argv[]);

@@ -24,6 +24,10 @@ QLocale NumericLocale() {
     return QLocale::c();
 }
 
+const char* DecimalMarkVariable() {
+    return qEnvironmentVariableIsEmpty("LC_ALL") ? "LC_NUMERIC" : "LC_ALL";
+}
+
 void ReadDecimalMark() {
     SetDecimalMark(DecimalMarkOf(NumericLocale()));
 }

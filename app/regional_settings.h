@@ -12,5 +12,9 @@ char DecimalMarkOf(const QLocale& locale);
 // QLocale::system() reads the same variables but only once per process.
 QLocale NumericLocale();
 
+// The variable that gives the process another decimal mark: LC_ALL where it is set, since it
+// overrides the others, else LC_NUMERIC, which overrides LANG.
+const char* DecimalMarkVariable();
+
 // Sets DecimalMark from the user's regional settings; called at start-up and on every change.
 void ReadDecimalMark();

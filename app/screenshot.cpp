@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Saves the program's windows as PNG images for the README, on any Qt platform (make screenshot
-// runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated, the about box, and
-// the diagram of that sample, «Ход решения» of a sample with a spread, the check of a
-// student's values for another one, and report.pdf, the report of a third, which make
-// screenshot turns into a PNG.
+// runs it offscreen): the main window with x = 1..50, y = 2x + 1 calculated and the keys of the
+// windows on its results in the status bar, the about box, and the diagram of that sample, «Ход
+// решения» of a sample with a spread, the check of a student's values for another one, and
+// report.pdf, the report of a third, which make screenshot turns into a PNG.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -38,9 +38,11 @@ bool SaveMainWindow(ProgramWindows& windows, const QDir& folder) {
         grid.SetCell(SampleTable::ColumnX, row, std::to_string(row));
         grid.SetCell(SampleTable::ColumnY, row, std::to_string(2 * row + 1));
     }
-    windows.Form1.findChild<QPushButton*>("ElPopupButton1")->click();
+    // Shown first: the status bar covers its own text with the keys' line only in a window
+    // that is visible.
     windows.Form1.show();
     windows.Form1.activateWindow();
+    windows.Form1.findChild<QPushButton*>("ElPopupButton1")->click();
     return SaveImage(windows.Form1, folder, "main-window.png");
 }
 
@@ -105,6 +107,9 @@ bool SaveCheckWindow(ProgramWindows& windows, const QDir& folder) {
     window.findChild<QLineEdit*>("Field_mean_x")->setFocus();
     QApplication::processEvents();
     window.findChild<QPushButton*>("Reveal")->click();
+    // As designed, every name on one line; the screen of the offscreen platform is too small
+    // to open it so beside the solution.
+    window.resize(window.sizeHint().width(), 716);
     return SaveImage(window, folder, "check-window.png");
 }
 

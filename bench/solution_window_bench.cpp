@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -22,9 +23,9 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/grid/sample_grid.h"
 #include "app/program_start.h"
 #include "app/program_windows.h"
-#include "app/grid/sample_grid.h"
 #include "app/solution_view/solution_window.h"
 #include "bench/run_times_reporter.h"
 #include "solution/solution_document.h"
@@ -45,6 +46,11 @@ public:
         seconds_.reset();
         painted_ = false;
         clock_.start();
+    }
+    // The next paint pass, timed from the same start.
+    void NextPaint() {
+        seconds_.reset();
+        painted_ = false;
     }
     // Runs the events until the window has painted; its seconds since Start().
     double Wait() {
@@ -93,13 +99,25 @@ std::unique_ptr<ProgramWindows> CalculatedWindows() {
     return windows;
 }
 
+// The window works its texts out away from the GUI thread and says «Считается…» meanwhile: it
+// has shown the solution once the texts are there and painted.
+double UntilSolutionPainted(SolutionWindow& window, FirstPaint& paint) {
+    const auto* busy = window.findChild<QLabel*>("CalculatingLine");
+    const auto* view = window.findChild<QTextBrowser*>("SolutionView");
+    while (!busy->isHidden() || view->toPlainText() == "Считается…")
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    paint.NextPaint();
+    window.update();
+    return paint.Wait();
+}
+
 // F3 acts in the active window.
 double OpenSolution(ProgramWindows& windows, FirstPaint& paint) {
     windows.Form1.activateWindow();
     QCoreApplication::processEvents();
     paint.Start(SolutionTitle);
     QTest::keyClick(windows.Form1.windowHandle(), Qt::Key_F3);
-    return paint.Wait();
+    return UntilSolutionPainted(*windows.Form1.Solution(), paint);
 }
 
 double OpenAboutBox(ProgramWindows& windows, FirstPaint& paint) {
@@ -164,9 +182,9 @@ void BM_DigitsFrom4To15(benchmark::State& state) {
     for (auto _ : state) {
         paint.Start(SolutionTitle);
         digits.setValue(15);
-        state.SetIterationTime(paint.Wait());
+        state.SetIterationTime(UntilSolutionPainted(*windows->Form1.Solution(), paint));
         digits.setValue(4);
-        QCoreApplication::processEvents();
+        UntilSolutionPainted(*windows->Form1.Solution(), paint);
     }
 }
 

@@ -16,7 +16,7 @@ std::string Quoted(std::string_view text) {
 
 ParsedAnswers ParseAnswers(std::string_view bytes) {
     const std::span<const CheckItem> items = CheckItems();
-    const AnswerLines split = SplitAnswerLines(DecodeAnswersText(bytes));
+    const AnswerLines split = SplitAnswerLines(bytes);
     ParsedAnswers parsed{AnswerSheet(items.size()), split.problems};
     std::vector<int> lineOf(items.size(), 0);
     for (const AnswerLine& line : split.lines) {
@@ -28,7 +28,8 @@ ParsedAnswers ParseAnswers(std::string_view bytes) {
             parsed.problems.push_back(
                 {line.line, std::string(items[*item].symbol) + " уже задано в строке " +
                                 std::to_string(lineOf[*item]) + ": строка пропущена"});
-        } else if (items[*item].quantity && !ParseStudentValue(line.value)) {
+        } else if (items[*item].quantity &&
+                   !ParseStudentValue(line.value, DecimalMarks::CommaOrPoint)) {
             parsed.problems.push_back(
                 {line.line, Quoted(line.value) + " — не число: строка пропущена"});
         } else if (line.value.empty()) {

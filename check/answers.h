@@ -15,8 +15,9 @@ struct ParsedAnswers {
 };
 
 // The answers of a file's bytes (UTF-8 or Windows-1251, LF or CR LF). A line that names no
-// quantity, holds no number, or names one given before, is a problem and is skipped.
-// Throws AnswerLineTooLong.
+// quantity, holds no number, or names one given before, is a problem and is skipped; a number
+// with a decimal comma is kept in any locale, for its verdict to tell where a comma is none.
+// Throws AnswerLineTooLong and AnswersFileInUtf16.
 ParsedAnswers ParseAnswers(std::string_view bytes);
 
 // The sheet as an answers file in UTF-8, each answer under its verdict as a comment line when

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16ByteOrderMarks[] = {"\xFF\xFE", "\xFE\xFF"};
 constexpr std::string_view ReplacementCharacter = "\uFFFD";
 constexpr std::size_t ReadChunkBytes = 64 * 1024;
 
@@ -103,6 +105,16 @@ std::string FromWindows1251(std::string_view bytes) {
     return text;
 }
 
+// The number of the first line of more than MaxAnswerLineBytes, or 0.
+int FirstLongLine(std::string_view bytes) {
+    for (int number = 1; !bytes.empty(); ++number) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+        if (end > MaxAnswerLineBytes) return number;
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    }
+    return 0;
+}
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -123,6 +135,11 @@ AnswerLineTooLong::AnswerLineTooLong(int line)
     : Error("Строка " + std::to_string(line) + " файла ответов длиннее " +
             std::to_string(MaxAnswerLineBytes) + " байт") {}
 
+AnswersFileInUtf16::AnswersFileInUtf16()
+    : Error(
+          "Файл ответов записан в UTF-16: эта кодировка не поддерживается, сохраните его в "
+          "UTF-8 или Windows-1251") {}
+
 // O_NONBLOCK keeps the open from waiting for a pipe's writer, O_NOCTTY a terminal from becoming
 // ours; anything but a regular file is then refused on the opened descriptor.
 std::string ReadAnswersFile(const std::string& path) {
@@ -137,6 +154,9 @@ std::string ReadAnswersFile(const std::string& path) {
 }
 
 std::string DecodeAnswersText(std::string_view bytes) {
+    for (std::string_view mark : Utf16ByteOrderMarks) {
+        if (bytes.starts_with(mark)) throw AnswersFileInUtf16();
+    }
     if (IsValidUtf8(bytes)) {
         if (bytes.starts_with(ByteOrderMark)) bytes.remove_prefix(ByteOrderMark.size());
         return std::string(bytes);
@@ -144,7 +164,11 @@ std::string DecodeAnswersText(std::string_view bytes) {
     return FromWindows1251(bytes);
 }
 
-AnswerLines SplitAnswerLines(std::string_view text) {
+AnswerLines SplitAnswerLines(std::string_view bytes) {
+    // A line of Windows-1251 takes up to three times its bytes in UTF-8: the limit is the file's.
+    if (const int longLine = FirstLongLine(bytes)) throw AnswerLineTooLong(longLine);
+    const std::string decoded = DecodeAnswersText(bytes);
+    std::string_view text = decoded;
     AnswerLines result;
     int number = 0;
     while (!text.empty()) {
@@ -152,7 +176,6 @@ AnswerLines SplitAnswerLines(std::string_view text) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.size() > MaxAnswerLineBytes) throw AnswerLineTooLong(number);
         if (line.ends_with('\r')) line.remove_suffix(1);
         line = TrimmedBlanks(line);
         if (line.empty() || line.front() == '#') continue;

@@ -12,8 +12,9 @@
 // A student's answers file holds a few dozen short lines; anything far larger is no such file,
 // and is refused before it is read.
 inline constexpr std::size_t MaxAnswersFileBytes = 1024 * 1024;
-// A line may be as long as a cell's text, no longer.
-inline constexpr std::size_t MaxAnswerLineBytes = MaxCellTextBytes;
+// A line may be as long as a cell's text, no longer; as long as the users' cells in the fuzz
+// build too, whose shorter cells would keep every long value away from the judge.
+inline constexpr std::size_t MaxAnswerLineBytes = UsersMaxCellTextBytes;
 
 class AnswersFileTooLarge : public Error {
 public:
@@ -25,12 +26,19 @@ public:
     explicit AnswerLineTooLong(int line);
 };
 
+// Notepad saves «Unicode» as UTF-16 with a byte order mark: a text the check does not read.
+class AnswersFileInUtf16 : public Error {
+public:
+    AnswersFileInUtf16();
+};
+
 // The bytes of a regular file of at most MaxAnswersFileBytes; throws FileIoError or
 // AnswersFileTooLarge. A directory, pipe or device is refused before the first read.
 std::string ReadAnswersFile(const std::string& path);
 
 // The text in UTF-8: the bytes as they are when they are valid UTF-8 (a byte order mark
-// dropped), otherwise read as Windows-1251.
+// dropped), otherwise read as Windows-1251. Throws AnswersFileInUtf16 for bytes that begin with
+// a UTF-16 byte order mark.
 std::string DecodeAnswersText(std::string_view bytes);
 
 // One line `name = value`, both trimmed.
@@ -50,7 +58,8 @@ struct AnswerLines {
     std::vector<LineProblem> problems;
 };
 
-// Splits a decoded text at LF or CR LF; blank lines and lines whose first non-blank character
-// is "#" are skipped, a line without "=" or without a name is a problem. Throws
-// AnswerLineTooLong for a line of more than MaxAnswerLineBytes.
-AnswerLines SplitAnswerLines(std::string_view text);
+// Splits a file's bytes at LF or CR LF and decodes them (DecodeAnswersText); blank lines and
+// lines whose first non-blank character is "#" are skipped, a line without "=" or without a
+// name is a problem. Throws AnswerLineTooLong for a line of more than MaxAnswerLineBytes of the
+// file, whatever its text takes in UTF-8, and AnswersFileInUtf16.
+AnswerLines SplitAnswerLines(std::string_view bytes);

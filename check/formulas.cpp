@@ -374,6 +374,14 @@ const std::vector<T>& Find(const std::map<Quantity, std::vector<T>>& table, Quan
 const std::vector<Formula>& FormulasOf(Quantity q) {
     return Find(AllRules().formulas, q);
 }
+bool DependsOn(Quantity q, Quantity input) {
+    return std::any_of(FormulasOf(q).begin(), FormulasOf(q).end(), [input](const Formula& formula) {
+        return std::any_of(formula.inputs.begin(), formula.inputs.end(), [input](Quantity read) {
+            return read == input || DependsOn(read, input);
+        });
+    });
+}
+
 const std::vector<Mistake>& MistakesOf(Quantity q) {
     return Find(AllRules().mistakes, q);
 }

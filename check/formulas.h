@@ -30,5 +30,7 @@ struct Mistake {
 // How each quantity follows from earlier ones: its own formula first, then the other ways
 // courses write it. The sums, the degrees of freedom and the table quantiles have none.
 const std::vector<Formula>& FormulasOf(Quantity q);
+// Whether some formula of q reads `input`, or reads a quantity that depends on it.
+bool DependsOn(Quantity q, Quantity input);
 // The mistakes that give another value of q, each from exact or the student's values.
 const std::vector<Mistake>& MistakesOf(Quantity q);

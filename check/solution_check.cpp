@@ -9,6 +9,7 @@
 #include "check/formulas.h"
 #include "check/student_value.h"
 #include "check/word_answers.h"
+#include "stats/number_text.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ using Q = Quantity;
 using Sources = std::bitset<64>;
 
 constexpr int FewestDigits = 2;
+// The most significant digits a value is judged at, as the solution rounds to no more. A value
+// written with more is right when it is the exact value correctly rounded to all of them, which
+// is decided exactly; every other rung reads it rounded to this many.
+constexpr int MostJudgedDigits = MaxRoundedDigits;
 
 mpq_class ValueOf(const RoundedDecimal& rounded) {
     const int length = static_cast<int>(rounded.digits.size());
@@ -33,10 +38,10 @@ std::string Symbol(Quantity q) {
 }
 
 // The digit counts a value may be read with, most first; fewer than two are too coarse, and
-// more than the solution rounds to are read as that many.
+// more than the check judges are read as that many.
 std::vector<int> DigitCounts(const StudentValue& w) {
     std::vector<int> counts;
-    const int most = std::min(w.MostDigits(), MaxRoundedDigits);
+    const int most = std::min(w.MostDigits(), MostJudgedDigits);
     for (int count = most; count >= std::max(FewestDigits, std::min(w.FewestDigits(), most));
          --count) {
         counts.push_back(count);
@@ -55,6 +60,25 @@ std::optional<int> DigitsRoundingTo(const Enclosure& value, const StudentValue& 
         if (RoundsTo(value, w, count)) return count;
     }
     return std::nullopt;
+}
+
+// w rounded to MostJudgedDigits significant digits: how the check reads a longer value.
+StudentValue AtMostJudgedDigits(const StudentValue& w) {
+    const RoundedDecimal rounded = RoundRational(w.value, MostJudgedDigits);
+    StudentValue read;
+    read.value = ValueOf(rounded);
+    read.digits = rounded.digits;
+    read.lastDigitExponent = rounded.exponent - MostJudgedDigits;
+    return read;
+}
+
+void Append(std::string& explanation, const std::string& more) {
+    explanation += (explanation.empty() ? "" : "; ") + more;
+}
+
+// Whether the value of `item` is worked out, through some formula, from that of `earlier`.
+bool DependsOn(const CheckItem& item, const CheckItem& earlier) {
+    return item.quantity && earlier.quantity && DependsOn(*item.quantity, *earlier.quantity);
 }
 
 std::string JoinedWithAnd(const std::vector<std::string>& parts) {
@@ -86,7 +110,7 @@ public:
           memo_(AllQuantities().size()) {
         for (const QuantityInfo& info : AllQuantities()) {
             const std::string& text = sheet_.at(ItemIndex(info.id));
-            if (!text.empty()) values_[Index(info.id)] = ParseStudentValue(text);
+            if (!text.empty()) values_[Index(info.id)] = ParseStudentValue(text, marks_);
         }
     }
 
@@ -108,7 +132,8 @@ public:
             if (verdict.grade == Grade::Wrong && !result.firstWrong) {
                 result.firstWrong = i;
             } else if (verdict.grade == Grade::Wrong && !verdict.carriedFrom &&
-                       verdict.explanation.empty()) {
+                       verdict.explanation.empty() &&
+                       DependsOn(items[i], items[*result.firstWrong])) {
                 verdict.explanation =
                     "после первой ошибки: " + std::string(items[*result.firstWrong].symbol);
             }
@@ -189,22 +214,42 @@ private:
     }
 
     // The first rung that holds gives the verdict: not a number; no value defined; the exact
-    // value; fewer than two digits (too coarse, else wrong); the solution's rounding at the digits
-    // written; a table value; what the student's own earlier values give; a slip in the last
-    // digit; carried from a wrong earlier value; a typical mistake or a lost sign; else wrong.
+    // value; fewer than two digits (too coarse when it is the exact value rounded at its last
+    // digit, else wrong); the solution's rounding at the digits written; then the rungs of
+    // JudgeNotRounded. A value of more digits than the check judges goes to JudgeLong.
     Verdict JudgeQuantity(Quantity q) {
         const std::optional<StudentValue>& given = Given(q);
-        if (!given) return {Grade::NotANumber, "ожидается число, например 25,5 или 4,3E4", 0};
+        if (!given) return NotANumber(q);
         const StudentValue& w = *given;
         const WorkedSolution& solution = check_.Solution();
-        if (!solution.Defined(q))
-            return {Grade::Wrong, solution.UndefinedReason(q), w.MostDigits()};
-        if (IsExact(q, w)) return {Grade::Right, "", std::max(w.MostDigits(), FewestDigits)};
-        const Enclosure& exact = check_.ExactEnclosure(q);
-        if (w.MostDigits() < FewestDigits) return Coarse(exact, w);
+        if (!solution.Defined(q)) {
+            return {Grade::Wrong, solution.UndefinedReason(q),
+                    std::min(w.MostDigits(), MostJudgedDigits)};
+        }
+        if (IsExact(q, w))
+            return {Grade::Right, "", std::clamp(w.MostDigits(), FewestDigits, MostJudgedDigits)};
+        if (w.MostDigits() < FewestDigits) return Coarse(q, w);
+        if (w.FewestDigits() > MostJudgedDigits) return JudgeLong(q, w);
         for (const int count : DigitCounts(w)) {
             if (ValueOf(solution.Rounded(q, count)) == w.value) return {Grade::Right, "", count};
         }
+        return JudgeNotRounded(q, w);
+    }
+
+    // Right when it is the exact value correctly rounded to all its digits; else judged by the
+    // rest of the ladder at MostJudgedDigits, as its explanation says.
+    Verdict JudgeLong(Quantity q, const StudentValue& w) {
+        if (IsRoundingOf(q, w)) return {Grade::Right, "", MostJudgedDigits};
+        Verdict verdict = JudgeNotRounded(q, AtMostJudgedDigits(w));
+        Append(verdict.explanation,
+               "оценено по первым " + std::to_string(MostJudgedDigits) + " значащим цифрам");
+        return verdict;
+    }
+
+    // A value that is not the solution's rounding: a table value; what the student's own earlier
+    // values give; a slip in the last digit; carried from a wrong earlier value; a typical
+    // mistake or a lost sign; else wrong.
+    Verdict JudgeNotRounded(Quantity q, const StudentValue& w) {
         if (std::optional<Verdict> table = TableValue(q, w)) return *table;
         std::optional<std::pair<Quantity, int>> carriedFrom;  // the origin, the digits
         for (const Formula& formula : FormulasOf(q)) {
@@ -218,9 +263,10 @@ private:
             }
             return {Grade::RightGivenRounding, RoundingsOf(sources), *count};
         }
-        const int most = w.MostDigits();
+        const int most = std::min(w.MostDigits(), MostJudgedDigits);
         const int coarsest = DigitCounts(w).back();
-        if (exact.Meets(w.value - w.Unit(coarsest), w.value + w.Unit(coarsest))) {
+        if (check_.ExactEnclosure(q).Meets(w.value - w.Unit(coarsest),
+                                           w.value + w.Unit(coarsest))) {
             return {Grade::AlmostRight, "ошибка в последней цифре: округлите точнее", most};
         }
         if (carriedFrom) {
@@ -231,12 +277,49 @@ private:
         return {Grade::Wrong, "", most};
     }
 
-    Verdict Coarse(const Enclosure& exact, const StudentValue& w) const {
-        const mpq_class unit = w.Unit(w.MostDigits());
-        if (exact.Meets(w.value - unit, w.value + unit)) {
-            return {Grade::TooCoarse, "нужны хотя бы две значащие цифры", FewestDigits};
+    // A text that is no number; in a locale whose decimal mark is a point, a comma makes none,
+    // as in the grid, and the explanation says so.
+    Verdict NotANumber(Quantity q) const {
+        if (marks_ == DecimalMarks::PointOnly &&
+            ParseStudentValue(sheet_[ItemIndex(q)], DecimalMarks::CommaOrPoint)) {
+            return {Grade::NotANumber,
+                    "десятичный разделитель здесь — точка (25.5), а запятая, как и в таблице, "
+                    "не отделяет ни дробную часть, ни разряды",
+                    0};
         }
+        const char mark = DecimalMark();
+        return {Grade::NotANumber,
+                std::string("ожидается число, например 25") + mark + "5 или 4" + mark + "3E4", 0};
+    }
+
+    // A value of fewer than two digits: too coarse when it is the exact value rounded at its
+    // last digit («2E1» for 21,51, «0» for 0,3), else wrong («1E5» for 1275).
+    Verdict Coarse(Quantity q, const StudentValue& w) const {
+        if (ExactRoundsTo(q, w.value, w.Unit(w.MostDigits()), false))
+            return {Grade::TooCoarse, "нужны хотя бы две значащие цифры", FewestDigits};
         return {Grade::Wrong, "", FewestDigits};
+    }
+
+    // Whether w, read with all its digits, is the exact value rounded to them.
+    bool IsRoundingOf(Quantity q, const StudentValue& w) const {
+        const bool powerOfTen = w.digits.find_first_not_of('0', 1) == std::string::npos;
+        return ExactRoundsTo(q, w.value, w.Unit(w.MostDigits()), powerOfTen);
+    }
+
+    // Whether the exact value rounded at the place `unit`, halves away from zero, is `value`,
+    // decided exactly. Rounded to significant digits, the values below a power of ten have a
+    // place more (0,99996 gives 1,000 but 0,99954 gives 0,9995): `finerBelow` says so.
+    bool ExactRoundsTo(Quantity q, const mpq_class& value, const mpq_class& unit,
+                       bool finerBelow) const {
+        const WorkedSolution& solution = check_.Solution();
+        const int sign = sgn(value);
+        if (sign == 0)
+            return solution.Compare(q, -unit / 2) > 0 && solution.Compare(q, unit / 2) < 0;
+        const mpq_class low = abs(value) - (finerBelow ? unit / 20 : unit / 2);
+        const mpq_class high = abs(value) + unit / 2;
+        // The magnitude within [low, high), with the value's sign.
+        return sign * solution.Compare(q, sign * low) >= 0 &&
+               sign * solution.Compare(q, sign * high) < 0;
     }
 
     std::optional<Verdict> TableValue(Quantity q, const StudentValue& w) const {
@@ -299,8 +382,10 @@ private:
         return {Grade::Wrong, "значим, когда |T| > t_кр", 0};
     }
 
+    // Each part the words give is judged; a link without its direction, or without its level,
+    // is not the whole answer. A textbook word for a level is read as Chaddock's, and said.
     Verdict JudgeStrength(const std::string& text) const {
-        const std::optional<Strength> said = ReadStrength(text);
+        const std::optional<StrengthWords> said = ReadStrengthWords(text);
         if (!said)
             return {Grade::NotUnderstood, "напишите, например, «прямая высокая» (шкала Чеддока)",
                     0};
@@ -308,14 +393,38 @@ private:
         if (!exact)
             return {Grade::Wrong,
                     "сила связи не определена: " + check_.Solution().UndefinedReason(Q::r), 0};
-        if (*said == *exact) return {Grade::Right, "", 0};
+        Verdict verdict = StrengthVerdict(*said, *exact);
+        if (!said->synonym.empty()) {
+            Append(verdict.explanation, "«" + std::string(said->synonym) + "» прочитано как «" +
+                                            std::string(said->chaddockWord) + "» по шкале Чеддока");
+        }
+        return verdict;
+    }
+
+    Verdict StrengthVerdict(const StrengthWords& said, const Strength& exact) const {
+        if (said.Agree(exact))
+            return said.Complete() ? Verdict{Grade::Right, "", 0} : Partial(said, "");
         const Sources sources = Memo(Q::r).sources;
-        if (sources.any() && StrengthOf(Of(Q::r)) == *said) return FollowsFrom(sources);
+        const std::optional<Strength> followed =
+            sources.any() ? StrengthOf(Of(Q::r)) : std::nullopt;
+        if (followed && said.Agree(*followed)) {
+            Verdict verdict = FollowsFrom(sources);
+            if (verdict.Accepted() && !said.Complete()) return Partial(said, verdict.explanation);
+            return verdict;
+        }
+        const bool wrongDirection =
+            said.direction && exact.level != 0 && *said.direction != exact.direction;
         return {Grade::Wrong,
-                said->direction != exact->direction
-                    ? "направление связи дает знак r"
-                    : "по шкале Чеддока это " + check_.Solution().Strength(),
+                wrongDirection ? "направление связи даёт знак r"
+                               : "по шкале Чеддока это " + check_.Solution().Strength(),
                 0};
+    }
+
+    // The part given is right, the other is missing.
+    static Verdict Partial(const StrengthWords& said, std::string explanation) {
+        Append(explanation, said.direction ? "не указана сила связи по шкале Чеддока"
+                                           : "не указано направление связи (прямая или обратная)");
+        return {Grade::AlmostRight, std::move(explanation), 0};
     }
 
     Verdict FollowsFrom(const Sources& sources) const {
@@ -326,7 +435,7 @@ private:
     }
 
     std::string Summary(const SheetVerdict& result) const {
-        if (result.answered == 0) return "Ответов нет";
+        if (result.answered == 0) return "Ответов нет: ничего не принято";
         std::string summary =
             "Верно " + std::to_string(result.accepted) + " из " + std::to_string(result.answered);
         if (result.firstWrong)
@@ -347,6 +456,7 @@ private:
     const SolutionCheck& check_;
     const AnswerSheet& sheet_;
     const ExactValues exactValues_{check_};
+    const DecimalMarks marks_ = DecimalMarksFor(DecimalMark());
     std::vector<std::optional<StudentValue>> values_;
     std::vector<Grade> grades_;
     // Where a wrong value's error began: itself, or the wrong value it follows from.

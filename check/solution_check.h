@@ -16,7 +16,7 @@ enum class Grade {
     TableValue,          // a printed table's value of a critical point
     RightGivenRounding,  // what the student's own rounded earlier values give
     TooCoarse,           // near, with fewer than two significant digits
-    AlmostRight,         // off by a unit of the last digit
+    AlmostRight,         // off by a unit of the last digit; a link's level or direction alone
     Wrong,               // also when it follows from a wrong earlier value: see carriedFrom
     NotANumber,          // no number where one is due
     NotUnderstood,       // words that say nothing the check knows
@@ -43,9 +43,10 @@ struct SheetVerdict {
     int answered = 0;
     int accepted = 0;
     std::optional<std::size_t> firstWrong;  // the first «неверно» in the worked order
-    std::string summary;  // «Верно 11 из 14; первая ошибка: s²x»
+    std::string summary;  // «Верно 11 из 14; первая ошибка: s²x», «Ответов нет: ничего не принято»
 
-    bool AllAccepted() const { return accepted == answered; }
+    // Nothing is accepted of a sheet without answers.
+    bool AllAccepted() const { return answered > 0 && accepted == answered; }
 };
 
 // Judges a student's values against one worked solution, which must outlive it.

@@ -62,7 +62,7 @@ struct Mantissa {
     bool hasMark = false;
 };
 
-std::optional<Mantissa> ReadMantissa(std::string_view& text) {
+std::optional<Mantissa> ReadMantissa(std::string_view& text, DecimalMarks marks) {
     Mantissa mantissa;
     while (!text.empty()) {
         const char c = text.front();
@@ -70,7 +70,7 @@ std::optional<Mantissa> ReadMantissa(std::string_view& text) {
             mantissa.allDigits += c;
             if (mantissa.hasMark) ++mantissa.fractionDigits;
             text.remove_prefix(1);
-        } else if (c == ',' || c == '.') {
+        } else if (c == '.' || (c == ',' && marks == DecimalMarks::CommaOrPoint)) {
             if (mantissa.hasMark) return std::nullopt;
             mantissa.hasMark = true;
             text.remove_prefix(1);
@@ -110,11 +110,15 @@ std::optional<int> ReadExponent(std::string_view text) {
 
 }  // namespace
 
+DecimalMarks DecimalMarksFor(char decimalMark) {
+    return decimalMark == ',' ? DecimalMarks::CommaOrPoint : DecimalMarks::PointOnly;
+}
+
 mpq_class StudentValue::Unit(int count) const {
     return PowerOfTen(lastDigitExponent + (MostDigits() - count));
 }
 
-std::optional<StudentValue> ParseStudentValue(std::string_view text) {
+std::optional<StudentValue> ParseStudentValue(std::string_view text, DecimalMarks marks) {
     text = Trimmed(text);
     bool negative = false;
     if (text.starts_with(Minus)) {
@@ -124,7 +128,7 @@ std::optional<StudentValue> ParseStudentValue(std::string_view text) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    const std::optional<Mantissa> mantissa = ReadMantissa(text);
+    const std::optional<Mantissa> mantissa = ReadMantissa(text, marks);
     if (!mantissa) return std::nullopt;
     const std::optional<int> exponent = ReadExponent(text);
     if (!exponent) return std::nullopt;

@@ -26,7 +26,13 @@ struct StudentValue {
     mpq_class Unit(int count) const;
 };
 
-// Reads a UTF-8 text: an optional sign (also «−»), digits with at most one decimal comma or
-// point, spaces, U+00A0 or U+202F between digit groups («65 025»), an optional exponent
+// The marks that may part a number's fraction, as the grid takes them. Where the program's decimal
+// mark is a comma, a point typed is the comma too; where it is a point, a comma is no separator
+// of either kind: the grid refuses "1,5" and "1,234" alike.
+enum class DecimalMarks { CommaOrPoint, PointOnly };
+DecimalMarks DecimalMarksFor(char decimalMark);
+
+// Reads a UTF-8 text: an optional sign (also «−»), digits with at most one decimal mark of
+// `marks`, spaces, U+00A0 or U+202F between digit groups («65 025»), an optional exponent
 // («4,3E4»); spaces around it are ignored. Nothing else is a number.
-std::optional<StudentValue> ParseStudentValue(std::string_view text);
+std::optional<StudentValue> ParseStudentValue(std::string_view text, DecimalMarks marks);

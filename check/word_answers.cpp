@@ -42,20 +42,33 @@ bool Has(const std::string& normalized, std::string_view word) {
     return normalized.find(word) != std::string::npos;
 }
 
-// Chaddock's levels by their lower bounds in hundredths of |r|.
+// The words of a level, each with the Chaddock word it stands for when it is none of his.
 struct Level {
-    std::string_view word;
+    std::string_view stem;
     int level;
+    std::string_view synonym = {};
+    std::string_view chaddockWord = {};
 };
 // Longer wordings first, so that «весьма высокая» is not read as «высокая».
-constexpr std::array<Level, 8> Levels = {{{" весьма высок", 5},
-                                          {" очень высок", 5},
-                                          {" высок", 4},
-                                          {" заметн", 3},
-                                          {" умеренн", 2},
-                                          {" слаб", 1},
-                                          {" отсутств", 0},
-                                          {" нет ", 0}}};
+constexpr std::array<Level, 16> Levels = {{
+    {" весьма высок", 5},
+    {" очень высок", 5},
+    {" весьма сильн", 5, "весьма сильная", "весьма высокая"},
+    {" очень сильн", 5, "очень сильная", "весьма высокая"},
+    {" весьма тесн", 5, "весьма тесная", "весьма высокая"},
+    {" очень тесн", 5, "очень тесная", "весьма высокая"},
+    {" высок", 4},
+    {" сильн", 4, "сильная", "высокая"},
+    {" тесн", 4, "тесная", "высокая"},
+    {" заметн", 3},
+    {" значительн", 3, "значительная", "заметная"},
+    {" умеренн", 2},
+    {" средн", 2, "средняя", "умеренная"},
+    {" слаб", 1},
+    {" отсутств", 0},
+    {" нет ", 0},
+}};
+// Chaddock's levels by their lower bounds in hundredths of |r|.
 constexpr std::array<int, 5> LowerBounds = {10, 30, 50, 70, 90};
 
 std::optional<int> LevelOfMagnitude(const Enclosure& magnitude) {
@@ -80,18 +93,34 @@ std::optional<bool> ReadSignificance(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<Strength> ReadStrength(std::string_view text) {
+bool StrengthWords::Agree(const Strength& strength) const {
+    return (!direction || *direction == strength.direction) && (!level || *level == strength.level);
+}
+
+std::optional<StrengthWords> ReadStrengthWords(std::string_view text) {
     const std::string words = Normalized(text);
-    int direction = 0;
-    if (Has(words, " прям") || Has(words, " положительн")) direction = 1;
-    if (Has(words, " обратн") || Has(words, " отрицательн")) direction = direction == 0 ? -1 : 2;
+    const bool direct = Has(words, " прям") || Has(words, " положительн");
+    const bool inverse = Has(words, " обратн") || Has(words, " отрицательн");
+    if (direct && inverse) return std::nullopt;
+    StrengthWords said;
+    if (direct || inverse) said.direction = direct ? 1 : -1;
     for (const Level& level : Levels) {
-        if (!Has(words, level.word)) continue;
-        if (level.level == 0) return Strength{0, 0};
-        if (direction == 1 || direction == -1) return Strength{direction, level.level};
-        return std::nullopt;
+        if (!Has(words, level.stem)) continue;
+        said.level = level.level;
+        said.synonym = level.synonym;
+        said.chaddockWord = level.chaddockWord;
+        break;
     }
-    return std::nullopt;
+    // A link that is practically none has no direction to give.
+    if (said.level == 0) said.direction.reset();
+    if (!said.direction && !said.level) return std::nullopt;
+    return said;
+}
+
+std::optional<Strength> ReadStrength(std::string_view text) {
+    const std::optional<StrengthWords> said = ReadStrengthWords(text);
+    if (!said || !said->Complete()) return std::nullopt;
+    return Strength{said->direction.value_or(0), *said->level};
 }
 
 std::optional<Strength> StrengthOf(const Enclosure& r) {

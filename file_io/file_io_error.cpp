@@ -12,24 +12,19 @@
 
 namespace {
 
-constexpr int FileNotFound = 2;
-constexpr int InvalidFilename = 3;
-constexpr int TooManyOpenFiles = 4;
-constexpr int AccessDenied = 5;
-
 std::string GenericMessage(int code) {
     return "I/O error " + std::to_string(code);
 }
 
 std::string MessageFor(int code) {
     switch (code) {
-        case FileNotFound:
+        case FileIoError::FileNotFound:
             return "File not found";
-        case InvalidFilename:
+        case FileIoError::InvalidFilename:
             return "Invalid filename";
-        case TooManyOpenFiles:
+        case FileIoError::TooManyOpenFiles:
             return "Too many open files";
-        case AccessDenied:
+        case FileIoError::AccessDenied:
             return "File access denied";
         case FileIoError::ReadBeyondEndOfFile:
             return "Read beyond end of file";
@@ -51,28 +46,30 @@ bool FolderExists(const std::string& path) {
 
 }  // namespace
 
-FileIoError::FileIoError(int code) : Error(MessageFor(code)), code_(code) {}
+FileIoError::FileIoError(int code) : Error(MessageFor(code)), code_(code), errno_(0) {}
 
-FileIoError::FileIoError(int code, const std::string& message) : Error(message), code_(code) {}
+FileIoError::FileIoError(int code, int error, const std::string& message)
+    : Error(message), code_(code), errno_(error) {}
 
 FileIoError FileIoError::FromErrno(int error, const std::string& path) {
+    const auto coded = [error](int code) { return FileIoError(code, error, MessageFor(code)); };
     switch (error) {
         case ENOENT:
-            return FileIoError(FolderExists(path) ? FileNotFound : InvalidFilename);
+            return coded(FolderExists(path) ? FileNotFound : InvalidFilename);
         case ENOTDIR:
         case ENAMETOOLONG:
         case EINVAL:
-            return FileIoError(InvalidFilename);
+            return coded(InvalidFilename);
         case EMFILE:
         case ENFILE:
-            return FileIoError(TooManyOpenFiles);
+            return coded(TooManyOpenFiles);
         case EACCES:
         case EPERM:
         case EROFS:
-            return FileIoError(AccessDenied);
+            return coded(AccessDenied);
         default:
             // The table's own messages belong to the failures named above: EIO (5) on a failing
             // disk must not read as "File access denied", nor ENETUNREACH (101) as "Disk full".
-            return FileIoError(error, GenericMessage(error));
+            return FileIoError(error, error, GenericMessage(error));
     }
 }

@@ -3,14 +3,17 @@
 #include "replacement_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "file_attributes.h"
 #include "file_descriptor.h"
@@ -23,6 +26,8 @@
 namespace {
 
 constexpr int MaxNameAttempts = 100;
+// The kernel's own limit on the links of one name, past which it answers ELOOP.
+constexpr int MaxLinksFollowed = 40;
 constexpr mode_t PrivateMode = 0600;
 constexpr mode_t NewFileMode = 0666;
 
@@ -30,25 +35,16 @@ constexpr mode_t NewFileMode = 0666;
     throw FileIoError::FromErrno(error, path);
 }
 
-// O_NONBLOCK keeps the open from waiting for a pipe's reader and O_NOCTTY keeps a terminal from
-// becoming ours; neither truncates.
-int OpenTarget(const std::string& path, int flags) {
-    return systemCalls.open(path.c_str(), flags | O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
-                            PrivateMode);
-}
-
-struct stat TargetInfo(const FileDescriptor& file, const std::string& path) {
-    const struct stat info = RegularFileInfo(file.Get(), path);
-    // O_NONBLOCK was for the open only.
-    if (systemCalls.fcntl(file.Get(), F_SETFL, 0) != 0) Fail(errno, path);
-    return info;
-}
-
-// The folder that holds the name, reached by the kernel as the name itself was. Everything in it
-// goes by this descriptor, so a path that a longer temporary path would push past PATH_MAX works.
+// The folder that holds a name, open, and the name in it. Everything in the folder goes by its
+// descriptor, so a path that a longer temporary path would push past PATH_MAX works. `path`
+// spells the name from the working folder, so that a missing folder tells itself from a missing
+// file in the error's code.
 struct Folder {
+    // The folder of `path`, reached by the kernel, links among its folders followed.
     explicit Folder(const std::string& path);
+    Folder(std::string path, std::string name, int fd);
 
+    std::string path;
     std::string name;
     FileDescriptor fd;
 };
@@ -58,10 +54,109 @@ int OpenParent(const std::filesystem::path& path) {
     return systemCalls.open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
 }
 
+// Right after the open, while errno is still its.
+void CheckOpened(const Folder& folder) {
+    if (folder.fd.Get() < 0) Fail(errno, folder.path);
+    if (folder.name.empty()) Fail(EISDIR, folder.path);
+}
+
 Folder::Folder(const std::string& path)
-    : name(std::filesystem::path(path).filename().string()), fd(OpenParent(path)) {
-    if (fd.Get() < 0) Fail(errno, path);
-    if (name.empty()) Fail(EISDIR, path);
+    : path(path), name(std::filesystem::path(path).filename().string()), fd(OpenParent(path)) {
+    CheckOpened(*this);
+}
+
+Folder::Folder(std::string path, std::string name, int fd)
+    : path(std::move(path)), name(std::move(name)), fd(fd) {
+    CheckOpened(*this);
+}
+
+// The kernel's rule for fs.protected_symlinks, kept whatever the setting: a link in a sticky
+// folder that everybody may write is followed only when it is the user's own or belongs to the
+// folder's owner, so that nobody can plant a link in /tmp that leads another user's export to a
+// file of hers. Like the kernel, it holds for root too.
+bool MayFollow(const Folder& folder, const struct stat& link) {
+    struct stat info;
+    if (systemCalls.fstat(folder.fd.Get(), &info) != 0) Fail(errno, folder.path);
+    const bool shared = (info.st_mode & S_ISVTX) && (info.st_mode & S_IWOTH);
+    return !shared || link.st_uid == geteuid() || link.st_uid == info.st_uid;
+}
+
+// A name that stops being a link meanwhile was changed by another program.
+std::string LinkText(const Folder& folder) {
+    std::string text(PATH_MAX, '\0');
+    const ssize_t length =
+        systemCalls.readlinkat(folder.fd.Get(), folder.name.c_str(), text.data(), text.size());
+    if (length < 0) Fail(errno == EINVAL ? EAGAIN : errno, folder.path);
+    if (static_cast<size_t>(length) == text.size()) Fail(ENAMETOOLONG, folder.path);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+// The entry that the link `folder` names leads to, its text read relative to the link's folder
+// as the kernel reads it.
+void FollowLink(std::optional<Folder>& folder, const std::filesystem::path& target) {
+    const std::string path =
+        target.is_absolute()
+            ? target.string()
+            : (std::filesystem::path(folder->path).parent_path() / target).string();
+    const std::string parent = target.has_parent_path() ? target.parent_path().string() : ".";
+    std::string name = target.filename().string();
+    const int fd =
+        systemCalls.openat(folder->fd.Get(), parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+    // Before the link's folder is closed.
+    if (fd < 0) Fail(errno, path);
+    folder.emplace(path, std::move(name), fd);
+}
+
+// Follows the links that the name itself is, as an editor does, to the entry that holds the file
+// or where it is to be created, so that the file is replaced in its own folder and every link
+// stays a link. Links among the folders of a path are the kernel's to follow. False where the
+// entry is free.
+bool FollowLinks(std::optional<Folder>& folder) {
+    for (int followed = 0;; ++followed) {
+        struct stat info;
+        if (systemCalls.fstatat(folder->fd.Get(), folder->name.c_str(), &info,
+                                AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) return false;
+            Fail(errno, folder->path);
+        }
+        if (!S_ISLNK(info.st_mode)) return true;
+        if (followed == MaxLinksFollowed) Fail(ELOOP, folder->path);
+        if (!MayFollow(*folder, info)) Fail(EACCES, folder->path);
+        FollowLink(folder, LinkText(*folder));
+    }
+}
+
+// What the kernel reaches by the name, links followed; none where nothing is there. Following
+// a link's text must lead to the same file: a link under /proc (/dev/stdout) reads
+// "pipe:[…]" or "… (deleted)", and a name may change meanwhile.
+std::optional<struct stat> KernelReaches(const Folder& folder) {
+    struct stat info;
+    if (systemCalls.fstatat(folder.fd.Get(), folder.name.c_str(), &info, 0) == 0) return info;
+    if (errno != ENOENT) Fail(errno, folder.path);
+    return std::nullopt;
+}
+
+// The errno of RegularFileInfo for what is no regular file, EAGAIN for one that the link's text
+// does not lead to.
+int Unreached(const struct stat& reached) {
+    if (S_ISREG(reached.st_mode)) return EAGAIN;
+    return S_ISDIR(reached.st_mode) ? EISDIR : EINVAL;
+}
+
+// O_NONBLOCK keeps the open from waiting for a pipe's reader and O_NOCTTY keeps a terminal from
+// becoming ours; neither truncates. O_NOFOLLOW: the links are followed already, and a link now
+// in the entry's place came meanwhile.
+int OpenTarget(const Folder& folder) {
+    return systemCalls.openat(folder.fd.Get(), folder.name.c_str(),
+                              O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
+}
+
+struct stat TargetInfo(const FileDescriptor& file, const std::string& path) {
+    const struct stat info = RegularFileInfo(file.Get(), path);
+    // O_NONBLOCK was for the open only.
+    if (systemCalls.fcntl(file.Get(), F_SETFL, 0) != 0) Fail(errno, path);
+    return info;
 }
 
 // The name itself, not a link to it, still leads to the file described by `info`.
@@ -169,8 +264,9 @@ int WriteAndFlush(const TemporaryFile& temporary, std::string_view bytes) {
 
 // False where a rename would lose something, with nothing changed yet.
 bool ReplacedByRename(const Folder& folder, const FileDescriptor& folderForFlush,
-                      const FileDescriptor& target, const struct stat& old, std::string_view bytes,
-                      const std::string& path) {
+                      const FileDescriptor& target, const struct stat& old,
+                      std::string_view bytes) {
+    const std::string& path = folder.path;
     if (old.st_nlink != 1 || !NameLeadsTo(folder, old)) return false;
     if (folderForFlush.Get() < 0) return false;
     TemporaryFile temporary(folder);
@@ -189,34 +285,19 @@ bool ReplacedByRename(const Folder& folder, const FileDescriptor& folderForFlush
     return true;
 }
 
-void ReplaceExisting(const std::string& path, const FileDescriptor& target,
-                     std::string_view bytes) {
-    const struct stat old = TargetInfo(target, path);
-    const Folder folder(path);
+void ReplaceExisting(const Folder& folder, const FileDescriptor& target,
+                     const std::optional<struct stat>& reached, std::string_view bytes) {
+    const struct stat old = TargetInfo(target, folder.path);
+    if (!reached || old.st_dev != reached->st_dev || old.st_ino != reached->st_ino)
+        Fail(EAGAIN, folder.path);
     const FileDescriptor folderForReading(OpenFolderForReading(folder));
     if (folderForReading.Get() >= 0) RemoveLeftoverTemporaryFiles(folderForReading.Get());
-    if (!ReplacedByRename(folder, folderForReading, target, old, bytes, path))
-        WriteInPlace(target.Get(), old, bytes, path);
+    if (!ReplacedByRename(folder, folderForReading, target, old, bytes))
+        WriteInPlace(target.Get(), old, bytes, folder.path);
 }
 
-// A dangling link: the kernel creates the file it points to, where it allows that, empty and
-// private; it gets its mode once the data is on disk.
-void CreateThroughLink(const std::string& path, std::string_view bytes) {
-    const FileDescriptor file(OpenTarget(path, O_CREAT));
-    // With O_CREAT a missing file is made, so only a missing folder is left to be missing.
-    if (file.Get() < 0) Fail(errno == ENOENT ? ENOTDIR : errno, path);
-    WriteInPlace(file.Get(), TargetInfo(file, path), bytes, path, NewFileMode & ~Umask(path));
-}
-
-void CreateNew(const std::string& path, std::string_view bytes) {
-    const Folder folder(path);
-    struct stat info;
-    if (systemCalls.fstatat(folder.fd.Get(), folder.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) ==
-        0) {
-        if (!S_ISLNK(info.st_mode)) Fail(EAGAIN, path);
-        return CreateThroughLink(path, bytes);
-    }
-    if (errno != ENOENT) Fail(errno, path);
+void CreateNew(const Folder& folder, std::string_view bytes) {
+    const std::string& path = folder.path;
     const FileDescriptor folderForFlush(OpenFolderForReading(folder));
     if (folderForFlush.Get() < 0) Fail(errno, path);
     RemoveLeftoverTemporaryFiles(folderForFlush.Get());
@@ -231,8 +312,15 @@ void CreateNew(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-    const FileDescriptor target(OpenTarget(path, 0));
-    if (target.Get() >= 0) return ReplaceExisting(path, target, bytes);
-    if (errno != ENOENT) Fail(errno, path);
-    CreateNew(path, bytes);
+    std::optional<Folder> folder;
+    folder.emplace(path);
+    const std::optional<struct stat> reached = KernelReaches(*folder);
+    if (!FollowLinks(folder)) {
+        if (reached) Fail(Unreached(*reached), folder->path);
+        return CreateNew(*folder, bytes);
+    }
+    const FileDescriptor target(OpenTarget(*folder));
+    // The entry held a file a moment ago: another program has removed it or put a link there.
+    if (target.Get() < 0) Fail(errno == ENOENT || errno == ELOOP ? EAGAIN : errno, folder->path);
+    ReplaceExisting(*folder, target, reached, bytes);
 }

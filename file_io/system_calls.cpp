@@ -32,6 +32,7 @@ const SystemCalls RealSystemCalls = {
     .close = ::close,
     .fstat = ::fstat,
     .fstatat = ::fstatat,
+    .readlinkat = ::readlinkat,
     .fcntl = Fcntl,
     .read = ::read,
     .poll = ::poll,

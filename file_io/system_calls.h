@@ -20,6 +20,7 @@ struct SystemCalls {
     int (*close)(int fd);
     int (*fstat)(int fd, struct stat* info);
     int (*fstatat)(int folder, const char* name, struct stat* info, int flags);
+    ssize_t (*readlinkat)(int folder, const char* name, char* target, size_t size);
     int (*fcntl)(int fd, int command, int argument);
     ssize_t (*read)(int fd, void* data, size_t size);
     // The import waits here for a kernel file that has nothing to read yet, or for a stop.

@@ -133,6 +133,16 @@ bool Agrees(const std::optional<long double>& value, const Expected& expected) {
                           : WithinUlps(*value, *expected.value);
 }
 
+bool ParsesWithMark(std::string_view text, char mark) {
+    SetDecimalMark(mark);
+    try {
+        ParseNumber(text);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -157,6 +167,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CheckMessage(error, text);
         }
     }
+    Require(IsNumberWithMark(text, mark) == value.has_value(),
+            "IsNumberWithMark answers as ParseNumber with that mark");
+    // And with the other mark, asked while DecimalMark() is still this one.
+    const char otherMark = mark == '.' ? ',' : '.';
+    const bool otherMarkNumber = IsNumberWithMark(text, otherMark);
+    Require(otherMarkNumber == ParsesWithMark(text, otherMark),
+            "IsNumberWithMark follows the mark given, not DecimalMark()");
+    SetDecimalMark(mark);
     if (!reading) {
         Require(!value, "a text outside the syntax is rejected");
         return 0;

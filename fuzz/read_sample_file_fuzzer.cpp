@@ -39,10 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const MemoryFile file(bytes);
     Import import;
     std::uint64_t bytesRead = 0;
-    const ReadControl control{.progress = [&](std::uint64_t read, std::uint64_t fileSize) {
+    const auto progress = [&](std::uint64_t read, std::uint64_t fileSize) {
         Require(read >= bytesRead && read <= size && fileSize == size, "progress within the file");
         bytesRead = read;
-    }};
+    };
+    const auto rowLine = [&](int row, std::uint64_t line) {
+        Require(row == static_cast<int>(import.rowLines.size()) + 1, "rows in order");
+        import.rowLines.push_back(line);
+    };
+    const ReadControl control{.progress = progress, .rowLine = rowLine};
     try {
         ReadSampleFile(
             file.Path(),
@@ -53,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const FieldTooLongError& error) {
         Require(error.Limit() == MaxCellTextBytes, "the limit reported");
         import.tooLongLine = error.DataLine();
+        import.tooLongFileLine = error.FileLine();
     }
     Require(import == ReferenceImport(bytes), "the cells of the reading rules");
     return 0;

@@ -25,7 +25,7 @@ void ApplyPointRule(std::string& field) {
 Import ReferenceImport(std::string_view file) {
     Import import;
     int dataLines = 0;
-    while (!file.empty() && file.front() != CtrlZ) {
+    for (std::uint64_t fileLine = 1; !file.empty() && file.front() != CtrlZ; ++fileLine) {
         const size_t lineEnd = file.find('\n');
         const std::string_view line = file.substr(0, lineEnd);
         file.remove_prefix(lineEnd == std::string_view::npos ? file.size() : lineEnd + 1);
@@ -35,12 +35,14 @@ Import ReferenceImport(std::string_view file) {
         std::string y = WithoutCr(line.substr(tab + 1));
         if (x.size() > MaxCellTextBytes || y.size() > MaxCellTextBytes) {
             import.tooLongLine = dataLines;
+            import.tooLongFileLine = fileLine;
             break;
         }
         ApplyPointRule(x);
         ApplyPointRule(y);
         import.cells.push_back({SampleTable::ColumnX, dataLines, x});
         import.cells.push_back({SampleTable::ColumnY, dataLines, y});
+        import.rowLines.push_back(fileLine);
     }
     return import;
 }

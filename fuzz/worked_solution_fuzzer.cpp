@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any bytes as a pasted block of pairs, repeated to fill the 50 rows, worked out: no crash, no
-// hang, and every value within its bounds (|r| <= 1, the interval for ρ ordered, p in [0, 1]).
+// Any bytes as a block of pairs, repeated to fill the 50 rows, worked out: no crash, no hang, and
+// every value within its bounds (|r| <= 1, the interval for ρ ordered, p in [0, 1]).
+// A byte 0x01 and a count stand for the characters before them repeated that often, so that
+// inputs of a few hundred bytes reach cells of thousands of digits, as long as a cell may be.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "require.h"
-#include "sample_file/pasted_block.h"
 #include "solution/interval.h"
 #include "solution/solution_document.h"
 #include "stats/float_env.h"
@@ -15,13 +18,59 @@
 
 namespace {
 
+constexpr uint8_t Repeat = 0x01;
+// What a repeat takes: the characters before it, as far as this many.
+constexpr std::size_t RepeatedLength = 16;
+// The longest cell of the program. The fuzz build lowers MaxCellTextBytes so that the import's
+// targets reach it; the solution's own limit is what the program lets a cell hold.
+constexpr std::size_t LongestCell = 4096;
+
+std::string Expanded(const uint8_t* data, size_t size) {
+    std::string text;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] != Repeat || i + 1 == size) {
+            text += static_cast<char>(data[i]);
+            continue;
+        }
+        const std::string period = text.substr(text.size() - std::min(text.size(), RepeatedLength));
+        const int times = data[++i];
+        for (int time = 0; time < times; ++time) text += period;
+    }
+    return text;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t to = text.find(separator, from);
+        parts.push_back(text.substr(from, to - from));
+        if (to == std::string_view::npos) return parts;
+        from = to + 1;
+    }
+}
+
+// As a paste reads a block: with a TAB anywhere, the lines with one are pairs; without, every
+// line is a cell that stands for both x and y.
+std::vector<std::vector<std::string_view>> Pairs(std::string_view text) {
+    const bool table = text.find('\t') != std::string_view::npos;
+    std::vector<std::vector<std::string_view>> pairs;
+    for (const std::string_view line : Split(text, '\n')) {
+        if (table && line.find('\t') == std::string_view::npos) continue;
+        std::vector<std::string_view> cells = Split(line, '\t');
+        for (std::string_view& cell : cells) cell = cell.substr(0, LongestCell);
+        pairs.push_back(std::move(cells));
+    }
+    return pairs;
+}
+
 // Short blocks reach all 100 cells: the lines repeat, and a lone cell stands for both.
-SampleTable FilledTable(const PastedBlock& block) {
+SampleTable FilledTable(const std::vector<std::vector<std::string_view>>& pairs) {
     SampleTable table;
     for (int row = 1; row <= SampleSize; ++row) {
-        const auto& cells = block.lines[(row - 1) % block.lines.size()];
-        table.SetCell(SampleTable::ColumnX, row, cells.front());
-        table.SetCell(SampleTable::ColumnY, row, cells.size() > 1 ? cells[1] : cells.front());
+        const auto& cells = pairs[(row - 1) % pairs.size()];
+        table.SetCell(SampleTable::ColumnX, row, std::string(cells.front()));
+        table.SetCell(SampleTable::ColumnY, row,
+                      std::string(cells.size() > 1 ? cells[1] : cells.front()));
     }
     return table;
 }
@@ -38,15 +87,11 @@ bool Ordered(const WorkedSolution& solution, Quantity low, Quantity high) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InitFloatEnvironment();
     SetDecimalMark(',');
-    // Each byte a UTF-16 code unit of its value, each cell back in bytes.
-    const std::u16string text(data, data + size);
-    const auto bytes = [](std::u16string_view cell) {
-        return std::string(cell.begin(), cell.end());
-    };
-    const PastedBlock block = ReadPastedBlock(text, SampleSize, 2, bytes);
-    if (block.lines.empty()) return 0;
+    const std::string text = Expanded(data, size);
+    const std::vector<std::vector<std::string_view>> pairs = Pairs(text);
+    if (pairs.empty()) return 0;
     try {
-        const WorkedSolution solution = WorkedSolution::Solve(FilledTable(block));
+        const WorkedSolution solution = WorkedSolution::Solve(FilledTable(pairs));
         for (const QuantityInfo& info : AllQuantities()) {
             Require(solution.Defined(info.id) != solution.Text(info.id, 4).empty(),
                     "a text exactly for every defined quantity");

@@ -4,8 +4,9 @@
 
 #include <string>
 
-FieldTooLongError::FieldTooLongError(int dataLine, std::size_t limit)
+FieldTooLongError::FieldTooLongError(int dataLine, std::uint64_t fileLine, std::size_t limit)
     : Error("Data line " + std::to_string(dataLine) + " holds a field longer than " +
             std::to_string(limit) + " bytes"),
       dataLine_(dataLine),
+      fileLine_(fileLine),
       limit_(limit) {}

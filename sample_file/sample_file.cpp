@@ -56,9 +56,20 @@ void ReadSampleFile(const std::string& path, const CellSetter& setCell,
 }
 
 SampleTable ReadSampleTable(const std::string& path) {
-    SampleTable table;
-    ReadSampleFile(path, [&table](int column, int row, std::string_view text) {
-        table.SetCell(column, row, std::string(text));
-    });
-    return table;
+    return ReadSampleFileTable(path).table;
+}
+
+SampleFileTable ReadSampleFileTable(const std::string& path) {
+    SampleFileTable read;
+    const ReadControl control{.rowLine = [&read](int row, std::uint64_t line) {
+        read.pairs = row;
+        read.lines.at(static_cast<std::size_t>(row - 1)) = line;
+    }};
+    ReadSampleFile(
+        path,
+        [&read](int column, int row, std::string_view text) {
+            read.table.SetCell(column, row, std::string(text));
+        },
+        control);
+    return read;
 }

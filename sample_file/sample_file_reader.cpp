@@ -139,6 +139,7 @@ const char* SampleFileReader::ScanXField(const char* from, const char* end) {
     x_.clear();
     xTooLong_ = false;
     position_ = Position::LineStart;
+    ++line_;
     return lineEnd + 1;
 }
 
@@ -148,11 +149,12 @@ const char* SampleFileReader::ScanYField(const char* from, const char* end) {
     if (lineEnd == end) return end;
     StoreDataLine();
     position_ = Position::LineStart;
+    ++line_;
     return lineEnd + 1;
 }
 
 void SampleFileReader::FailFieldTooLong() const {
-    throw FieldTooLongError(dataLines_ + 1, MaxCellTextBytes);
+    throw FieldTooLongError(dataLines_ + 1, line_, MaxCellTextBytes);
 }
 
 void SampleFileReader::StoreDataLine() {
@@ -161,6 +163,7 @@ void SampleFileReader::StoreDataLine() {
     ApplyPointRule(y_);
     setCell_(SampleTable::ColumnX, dataLines_, x_);
     setCell_(SampleTable::ColumnY, dataLines_, y_);
+    if (control_.rowLine) control_.rowLine(dataLines_, line_);
     x_.clear();
     y_.clear();
 }

@@ -49,4 +49,6 @@ private:
     bool xTooLong_ = false;
     std::string y_;
     int dataLines_ = 0;
+    // The file's line being scanned, from 1; counted only up to the last row's line.
+    std::uint64_t line_ = 1;
 };

@@ -8,7 +8,10 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
+#include "solution/exact_decimal.h"
+#include "solution/exact_memory.h"
 #include "solution/interval.h"
 #include "solution/refinement.h"
 
@@ -139,6 +142,49 @@ private:
 ConstantCache studentCritical(ComputeStudentCritical);
 ConstantCache normalCritical(ComputeNormalCritical);
 
+// P(x) = Σ c_k·x^k with c_k = 1·3···(2k − 1)/(2·4···2k) = C(2k, k)/4^k, and the polynomial G
+// of x²⁴·G(x) = 1 − (1 − x)·P(x)²: as (1 − x)·(Σ_{k≥0} c_k·x^k)² = 1, the terms of 1 − (1 − x)·P²
+// below x²⁴ vanish, and the 24 coefficients of G turn out positive.
+struct StudentPolynomials {
+    std::array<mpq_class, LastTerm + 1> p;
+    std::array<mpq_class, LastTerm + 1> g;
+};
+
+const StudentPolynomials& Polynomials() {
+    static const StudentPolynomials polynomials = [] {
+        StudentPolynomials result;
+        result.p[0] = 1;
+        for (int k = 1; k <= LastTerm; ++k) result.p[k] = result.p[k - 1] * (2 * k - 1) / (2 * k);
+        // The coefficients of P², then those of −(1 − x)·P² from x²⁴ on.
+        std::array<mpq_class, 2 * LastTerm + 2> square;
+        for (int i = 0; i <= LastTerm; ++i) {
+            for (int j = 0; j <= LastTerm; ++j) square[i + j] += result.p[i] * result.p[j];
+        }
+        for (int k = 0; k <= LastTerm; ++k) {
+            result.g[k] = square[LastTerm + k] - square[LastTerm + 1 + k];
+        }
+        return result;
+    }();
+    return polynomials;
+}
+
+// Σ coefficients[k]·x^k by Horner's rule.
+template <std::size_t N>
+void EnclosePolynomial(mpfi_ptr out, const std::array<mpq_class, N>& coefficients, mpfi_srcptr x) {
+    mpfi_set_q(out, coefficients[N - 1].get_mpq_t());
+    for (std::size_t k = N - 1; k-- > 0;) {
+        mpfi_mul(out, out, x);
+        mpfi_add_q(out, out, coefficients[k].get_mpq_t());
+    }
+}
+
+// The exact p's numbers run to 47 times the length of the denominator of |r|; for denominators of
+// a thousand to 27000 digits it took some 500 bytes per byte of it.
+constexpr std::size_t BytesPerDenominatorByte = 1024;
+
+// The primes of 2·C(46, 23) = 2⁵·3³·5²·13·29·31·37·41·43.
+const std::vector<unsigned long> StudentPPrimes = {2, 3, 5, 13, 29, 31, 37, 41, 43};
+
 }  // namespace
 
 void EncloseStudentA(mpfi_ptr out, mpfi_srcptr t) {
@@ -159,10 +205,56 @@ void EncloseStudentA(mpfi_ptr out, mpfi_srcptr t) {
     mpfi_mul(out, s.get(), sum.get());
 }
 
-mpq_class StudentPolynomial(const mpq_class& cosineSquared) {
-    mpq_class sum = 1;
-    for (int k = LastTerm; k >= 1; --k) sum = sum * cosineSquared * (2 * k - 1) / (2 * k) + 1;
-    return sum;
+// With every coefficient positive and x in (0, 1], each step adds positive terms: the
+// enclosure stays within a few units of its last place however small x²⁴ is.
+void EncloseStudentP(mpfi_ptr out, mpfi_srcptr oneMinusSquare, mpfi_srcptr magnitude) {
+    const mpfr_prec_t work = mpfi_get_prec(out) + 16;
+    Interval tail(work), fourth(work), head(work);
+    // x²⁴ = (x⁸·x⁴)².
+    mpfi_sqr(fourth.get(), oneMinusSquare);
+    mpfi_sqr(fourth.get(), fourth.get());
+    mpfi_sqr(tail.get(), fourth.get());
+    mpfi_mul(tail.get(), tail.get(), fourth.get());
+    mpfi_sqr(tail.get(), tail.get());
+    EnclosePolynomial(head.get(), Polynomials().g, oneMinusSquare);
+    mpfi_mul(tail.get(), tail.get(), head.get());
+    EnclosePolynomial(head.get(), Polynomials().p, oneMinusSquare);
+    mpfi_mul(head.get(), head.get(), magnitude);
+    mpfi_add_ui(head.get(), head.get(), 1);
+    mpfi_div(out, tail.get(), head.get());
+}
+
+// With s = u/v, w = v² − u² and z = v²: s·P(w/z) = u·H/(4²³·v⁴⁷) with the integer
+// H = Σ C(2k, k)·4^(23−k)·w^k·z^(23−k). A prime q of v divides u·H only by the term k = 23,
+// u·C(46, 23)·(−u²)²³ mod q, so never unless it divides C(46, 23): the numerator
+// 4²³·v⁴⁷ − u·H and the denominator have no common prime but those of 2·C(46, 23).
+mpq_class StudentPOfRational(const mpq_class& magnitude) {
+    const mpz_class& u = magnitude.get_num();
+    const mpz_class& v = magnitude.get_den();
+    RequireMemory(BytesPerDenominatorByte * mpz_sizeinbase(v.get_mpz_t(), 256));
+    const mpz_class z = v * v;
+    const mpz_class w = z - u * u;
+    const auto coefficient = [](int k) -> mpz_class {
+        mpz_class binomial;
+        mpz_bin_uiui(binomial.get_mpz_t(), 2 * k, k);
+        return binomial << (2 * (LastTerm - k));
+    };
+    mpz_class h = coefficient(LastTerm);
+    mpz_class zPower = 1;
+    for (int k = LastTerm - 1; k >= 0; --k) {
+        zPower *= z;
+        h = h * w + coefficient(k) * zPower;
+    }
+    const mpz_class denominator = (zPower * v) << (2 * LastTerm);
+    return CancelledFraction(denominator - u * h, denominator, StudentPPrimes);
+}
+
+bool StudentPMayBeDecimal(const mpq_class& magnitude) {
+    mpz_class rest = magnitude.get_den();
+    for (const unsigned long p : StudentPPrimes) {
+        mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(p).get_mpz_t());
+    }
+    return rest == 1;
 }
 
 void EncloseStudentCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits) {

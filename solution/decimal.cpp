@@ -2,26 +2,24 @@
 #include "decimal.h"
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+
+#include "solution/exact_decimal.h"
+#include "solution/interval.h"
 
 namespace {
 
-mpz_class PowerOfTen(unsigned long exponent) {
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent);
-    return power;
-}
+// Beyond this size an exact rounding costs divisions of numbers of the value's size, for each
+// rounding anew; an enclosure at the bits of the digits costs little more than reading it, and
+// decides unless the value lies within a unit of its last bit of a rounding boundary.
+constexpr std::size_t LargestQuicklyRounded = 4096;  // bits of numerator and denominator
 
-// value · 10^exponent, exactly.
-mpq_class ScaledByTen(const mpq_class& value, long exponent) {
-    mpq_class scaled = value;
-    if (exponent >= 0) {
-        scaled.get_num() *= PowerOfTen(exponent);
-    } else {
-        scaled.get_den() *= PowerOfTen(-exponent);
-    }
-    scaled.canonicalize();
-    return scaled;
+// The sign of magnitude − 10^power, for a positive magnitude, without a common divisor.
+int CompareWithPowerOfTen(const mpq_class& magnitude, long power) {
+    const mpz_class scale = PowerOfTen(static_cast<unsigned long>(power < 0 ? -power : power));
+    if (power >= 0) return cmp(magnitude.get_num(), magnitude.get_den() * scale);
+    return cmp(magnitude.get_num() * scale, magnitude.get_den());
 }
 
 // E with 10^(E−1) <= magnitude < 10^E, for a positive magnitude.
@@ -29,17 +27,48 @@ long DecimalExponent(const mpq_class& magnitude) {
     // The digit counts of numerator and denominator give E within one.
     long estimate = static_cast<long>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
                     static_cast<long>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10));
-    while (ScaledByTen(magnitude, -estimate) >= 1) ++estimate;
-    while (ScaledByTen(magnitude, 1 - estimate) < 1) --estimate;
+    while (CompareWithPowerOfTen(magnitude, estimate) >= 0) ++estimate;
+    while (CompareWithPowerOfTen(magnitude, estimate - 1) < 0) --estimate;
     return estimate;
 }
 
-// The integer nearest to a non-negative value, halves up.
-mpz_class RoundHalfUp(const mpq_class& value) {
-    mpz_class twice = 2 * value.get_num() + value.get_den();
-    mpz_class result;
-    mpz_fdiv_q(result.get_mpz_t(), twice.get_mpz_t(), mpz_class(2 * value.get_den()).get_mpz_t());
+// The integer nearest to magnitude · 10^power, halves up, for a non-negative magnitude.
+mpz_class RoundHalfUpScaled(const mpq_class& magnitude, long power) {
+    const mpz_class scale = PowerOfTen(static_cast<unsigned long>(power < 0 ? -power : power));
+    mpz_class numerator = magnitude.get_num();
+    mpz_class denominator = magnitude.get_den();
+    (power >= 0 ? numerator : denominator) *= scale;
+    mpz_class result = 2 * numerator + denominator;
+    denominator *= 2;
+    mpz_fdiv_q(result.get_mpz_t(), result.get_mpz_t(), denominator.get_mpz_t());
     return result;
+}
+
+RoundedDecimal RoundExactly(const mpq_class& value, int digits) {
+    if (value == 0) return {false, "0", 1};
+    const mpq_class magnitude = abs(value);
+    long exponent = DecimalExponent(magnitude);
+    mpz_class scaled = RoundHalfUpScaled(magnitude, digits - exponent);
+    if (scaled == PowerOfTen(static_cast<unsigned long>(digits))) {
+        scaled = PowerOfTen(static_cast<unsigned long>(digits - 1));
+        ++exponent;
+    }
+    return {value < 0, scaled.get_str(), static_cast<int>(exponent)};
+}
+
+// The rounding of a large value where both ends of an enclosure round alike: rounding is
+// monotone, so the value between them rounds alike too.
+std::optional<RoundedDecimal> RoundByEnclosure(const mpq_class& value, int digits) {
+    Interval enclosure(FirstBitsForDigits(digits));
+    mpfi_set_q(enclosure.get(), value.get_mpq_t());
+    RoundedDecimal low = RoundExactly(LeftEnd(enclosure.get()), digits);
+    if (low == RoundExactly(RightEnd(enclosure.get()), digits)) return low;
+    return std::nullopt;
+}
+
+bool Large(const mpq_class& value) {
+    return mpz_sizeinbase(value.get_num_mpz_t(), 2) + mpz_sizeinbase(value.get_den_mpz_t(), 2) >
+           LargestQuicklyRounded;
 }
 
 std::string WithoutTrailingZeros(std::string digits) {
@@ -50,18 +79,17 @@ std::string WithoutTrailingZeros(std::string digits) {
 
 }  // namespace
 
+mpfr_prec_t FirstBitsForDigits(int digits) {
+    return digits * 10 / 3 + 24;
+}
+
 RoundedDecimal RoundRational(const mpq_class& value, int digits) {
     if (digits < MinRoundedDigits || digits > MaxRoundedDigits)
         throw std::invalid_argument("digits out of range");
-    if (value == 0) return {false, "0", 1};
-    const mpq_class magnitude = abs(value);
-    long exponent = DecimalExponent(magnitude);
-    mpz_class scaled = RoundHalfUp(ScaledByTen(magnitude, digits - exponent));
-    if (scaled == PowerOfTen(digits)) {
-        scaled = PowerOfTen(digits - 1);
-        ++exponent;
+    if (Large(value)) {
+        if (auto rounded = RoundByEnclosure(value, digits)) return *std::move(rounded);
     }
-    return {value < 0, scaled.get_str(), static_cast<int>(exponent)};
+    return RoundExactly(value, digits);
 }
 
 std::string ShowNumber(const RoundedDecimal& value, char decimalMark) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gmpxx.h>
+#include <mpfr.h>
 
 #include <string>
 
@@ -20,6 +21,10 @@ inline constexpr int MaxRoundedDigits = 40;
 
 // Rounded to `digits` significant digits, halves away from zero, exactly.
 RoundedDecimal RoundRational(const mpq_class& value, int digits);
+
+// The precision of a first enclosure of a value to be rounded to `digits`: the bits of the
+// digits, and a margin that decides most values at once.
+mpfr_prec_t FirstBitsForDigits(int digits);
 
 // The main window's number style carried to the digits given: trailing zeros dropped, fixed
 // notation for a rounded magnitude in [0.0001, 10000), otherwise "d,ddE-5".

@@ -18,7 +18,7 @@ class CellScanner {
 public:
     explicit CellScanner(std::string_view text) : text_(text) {}
 
-    mpq_class Value() {
+    ExactDecimal Value() {
         SkipSpaces();
         const bool negative = Take('-');
         if (!negative) Take('+');
@@ -29,18 +29,14 @@ public:
             fractionDigits = static_cast<long>(fraction.size());
             digits += fraction;
         }
-        const long scale = Exponent() - fractionDigits;
-        mpq_class value(digits.empty() ? mpz_class(0) : mpz_class(digits, 10));
-        mpz_class power;
-        mpz_ui_pow_ui(power.get_mpz_t(), 10,
-                      static_cast<unsigned long>(scale < 0 ? -scale : scale));
-        if (scale >= 0) {
-            value.get_num() *= power;
-        } else {
-            value.get_den() = power;
-        }
-        value.canonicalize();
-        return negative ? mpq_class(-value) : value;
+        long exponent = Exponent() - fractionDigits;
+        // Trailing zeros go to the exponent, so that a mantissa is never a multiple of 10.
+        const std::size_t significant = digits.find_last_not_of('0') + 1;
+        if (significant == 0) return {};
+        exponent += static_cast<long>(digits.size() - significant);
+        digits.erase(significant);
+        const mpz_class mantissa(digits, 10);
+        return {negative ? mpz_class(-mantissa) : mantissa, exponent};
     }
 
 private:
@@ -80,9 +76,13 @@ private:
 // ParseNumber decides which texts are numbers (its grammar and its overflow), so that this
 // reading accepts exactly the cells that the main window accepts; the scan then only reads
 // the value of a text already known to be well formed.
-mpq_class ReadExactNumber(std::string_view text) {
+ExactDecimal ReadExactDecimal(std::string_view text) {
     ParseNumber(text);
     return CellScanner(text).Value();
+}
+
+mpq_class ReadExactNumber(std::string_view text) {
+    return Fraction(ReadExactDecimal(text));
 }
 
 ExactSample ReadExactSample(const SampleTable& table) {
@@ -91,7 +91,7 @@ ExactSample ReadExactSample(const SampleTable& table) {
         for (const int column : {SampleTable::ColumnX, SampleTable::ColumnY}) {
             try {
                 auto& cell = column == SampleTable::ColumnX ? sample.x : sample.y;
-                cell[row - 1] = ReadExactNumber(table.Cell(column, row));
+                cell[row - 1] = ReadExactDecimal(table.Cell(column, row));
             } catch (const EConvertError& error) {
                 throw CellConversionError(error, column, row);
             }

@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "solution/exact_decimal.h"
 #include "stats/errors.h"
 #include "stats/sample_table.h"
 
@@ -26,11 +27,13 @@ private:
 
 // The exact value m·10^(e−f) of a cell text that the main window's ParseNumber accepts with
 // the process's DecimalMark(); throws EConvertError for every text that it rejects.
+ExactDecimal ReadExactDecimal(std::string_view text);
+// The same value as a canonical fraction.
 mpq_class ReadExactNumber(std::string_view text);
 
 struct ExactSample {
-    std::array<mpq_class, SampleSize> x;
-    std::array<mpq_class, SampleSize> y;
+    std::array<ExactDecimal, SampleSize> x;
+    std::array<ExactDecimal, SampleSize> y;
 };
 
 // Row by row, x before y, as Calculate reads them; throws CellConversionError for the first

@@ -40,13 +40,12 @@ auto RefineUntilDecided(mpfr_prec_t startBits, Attempt attempt) {
 // of a fine enough enclosure round alike. `enclose(out, bits)` encloses it at `bits`.
 template <typename Enclose>
 RoundedDecimal RoundIrrational(int digits, Enclose enclose) {
-    // The bits of `digits` decimal digits, and a margin that decides most values at once.
-    const mpfr_prec_t startBits = digits * 10 / 3 + 24;
-    return RefineUntilDecided(startBits, [&](mpfr_prec_t bits) -> std::optional<RoundedDecimal> {
+    return RefineUntilDecided(FirstBitsForDigits(digits), [&](mpfr_prec_t bits) {
         Interval value(bits);
         enclose(value.get(), bits);
         RoundedDecimal low = RoundRational(LeftEnd(value.get()), digits);
-        if (low == RoundRational(RightEnd(value.get()), digits)) return low;
-        return std::nullopt;
+        std::optional<RoundedDecimal> decided;
+        if (low == RoundRational(RightEnd(value.get()), digits)) decided = std::move(low);
+        return decided;
     });
 }

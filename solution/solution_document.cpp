@@ -129,7 +129,7 @@ private:
             case rho_high_99:
                 return "th(" + N(z) + " + " + Quantile(true) + " / √47)";
             case s_e:
-                return "√(" + N(ResidualSquares()) + " / 48)";
+                return "√(" + N(*s_.ResidualSquareSum()) + " / 48)";
             case se_a1:
                 return N(s_e) + " / √" + N(DeviationSquares(var_x));
             case se_a0:
@@ -147,14 +147,6 @@ private:
         return " (в окне: " + *window + "; точно: " + exact + ")";
     }
 
-public:
-    mpq_class ResidualSquares() const {
-        mpq_class sum;
-        for (int row = 1; row <= SampleSize; ++row) sum += *s_.Row(row).e * *s_.Row(row).e;
-        return sum;
-    }
-
-private:
     const WorkedSolution& s_;
     int digits_;
 };
@@ -195,7 +187,7 @@ public:
         Interval();
         Heading("Остатки и стандартные ошибки");
         if (s_.Defined(s_e)) {
-            Line("Σe² = Σ(y − (a1·x + a0))² = " + steps_.N(steps_.ResidualSquares()));
+            Line("Σe² = Σ(y − (a1·x + a0))² = " + steps_.N(*s_.ResidualSquareSum()));
         }
         StepsOf({s_e});
         Labelled(se_a1, "стандартная ошибка a1");

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worked_solution.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "solution/critical_values.h"
+#include "solution/exact_memory.h"
 #include "solution/interval.h"
 #include "solution/refinement.h"
 #include "stats/calculation.h"
@@ -12,10 +16,6 @@
 namespace {
 
 using enum Quantity;
-
-const mpq_class Count = SampleSize;
-const mpq_class MomentDivisor = SampleSize - 1;
-const mpq_class ResidualDivisor = DegreesOfFreedom;
 
 const std::string AllXEqual = "все x равны: s_x = 0, деление на ноль";
 const std::string AllYEqual = "все y равны: s_y = 0, деление на ноль";
@@ -38,26 +38,47 @@ std::optional<mpq_class> RationalRoot(const mpq_class& value) {
     return root;
 }
 
-int Sign(const mpq_class& value) {
-    return sgn(value);
+void EncloseQuadratic(mpfi_ptr out, const QuadraticValue& value) {
+    Interval root(mpfi_get_prec(out) + GuardBits);
+    mpfi_set_q(root.get(), value.radicand.get_mpq_t());
+    mpfi_sqrt(root.get(), root.get());
+    mpfi_mul_q(out, root.get(), value.factor.get_mpq_t());
 }
 
-// a + b·√c, without the cancellation of a difference: when the two terms have opposite signs
-// it is (a² − b²c)/(a − b√c), whose numerator is exact and whose denominator is a sum.
-void EncloseQuadratic(mpfi_ptr out, const QuadraticValue& value) {
-    const mpfr_prec_t work = mpfi_get_prec(out) + GuardBits;
-    Interval root(work), sum(work);
-    mpfi_set_q(root.get(), value.c.get_mpq_t());
-    mpfi_sqrt(root.get(), root.get());
-    if (Sign(value.a) * Sign(value.b) >= 0) {
-        mpfi_mul_q(sum.get(), root.get(), value.b.get_mpq_t());
-        mpfi_add_q(out, sum.get(), value.a.get_mpq_t());
-        return;
+// Every number of the solution is at most a few aligned sums long, an aligned sum spanning the
+// bits from the lowest digit of a column's cells to their highest; the solution keeps some
+// hundreds of them (six a row, the 40 quantities) and works with a few more. Samples of
+// 4096-character cells at 10^-4900 to 10^4900 took some 740 bytes per byte of the wider span.
+constexpr std::size_t BytesPerSpanByte = 2048;
+
+std::size_t SpanBytes(const std::array<ExactDecimal, SampleSize>& column) {
+    const double bitsPerDigit = std::log2(10.0);
+    std::optional<double> lowest, highest;
+    for (const ExactDecimal& cell : column) {
+        if (cell.mantissa == 0) continue;
+        const double low = static_cast<double>(cell.exponent) * bitsPerDigit;
+        const double high = low + static_cast<double>(mpz_sizeinbase(cell.mantissa.get_mpz_t(), 2));
+        lowest = std::min(lowest.value_or(low), low);
+        highest = std::max(highest.value_or(high), high);
     }
-    const mpq_class numerator = value.a * value.a - value.b * value.b * value.c;
-    mpfi_mul_q(sum.get(), root.get(), mpq_class(-value.b).get_mpq_t());
-    mpfi_add_q(sum.get(), sum.get(), value.a.get_mpq_t());
-    mpfi_q_div(out, numerator.get_mpq_t(), sum.get());
+    if (!lowest) return 0;
+    return static_cast<std::size_t>(std::ceil((*highest - *lowest) / 8)) + 1;
+}
+
+// Reading a cell holds its digits as text and as a number, a few bytes per character.
+constexpr std::size_t BytesPerCellCharacter = 8;
+
+std::size_t ReadingBound(const SampleTable& table) {
+    std::size_t characters = 0;
+    for (int row = 1; row <= SampleSize; ++row) {
+        characters += table.Cell(SampleTable::ColumnX, row).size() +
+                      table.Cell(SampleTable::ColumnY, row).size();
+    }
+    return BytesPerCellCharacter * characters;
+}
+
+std::size_t MemoryBound(const ExactSample& sample) {
+    return BytesPerSpanByte * std::max(SpanBytes(sample.x), SpanBytes(sample.y));
 }
 
 // Records what the main window's Calculate writes.
@@ -109,91 +130,100 @@ private:
         if (const auto root = RationalRoot(radicand)) {
             Set(q, sign * *root);
         } else {
-            solution_.At(q).quadratic = QuadraticValue{0, sign, radicand};
+            solution_.At(q).quadratic = QuadraticValue{sign, radicand};
         }
     }
 
+    // Every sum is a decimal over the lowest power of ten of its terms; each fraction shown is
+    // made canonical once, by the primes of 10.
     void Sums() {
-        mpq_class sx, sy, sx2, sy2, sxy;
+        ExactDecimal sx, sy, sx2, sy2, sxy;
         for (std::size_t i = 0; i < SampleSize; ++i) {
-            const mpq_class& x = sample_.x[i];
-            const mpq_class& y = sample_.y[i];
+            const ExactDecimal& x = sample_.x[i];
+            const ExactDecimal& y = sample_.y[i];
             SolutionRow& row = solution_.rows_[i];
-            row.x = x;
-            row.y = y;
-            row.x2 = x * x;
-            row.y2 = y * y;
-            row.xy = x * y;
-            sx += x;
-            sy += y;
-            sx2 += row.x2;
-            sy2 += row.y2;
-            sxy += row.xy;
+            row.x = Fraction(x);
+            row.y = Fraction(y);
+            // The square of a canonical fraction is canonical.
+            row.x2 = row.x * row.x;
+            row.y2 = row.y * row.y;
+            row.xy = Fraction(x * y);
+            sx = sx + x;
+            sy = sy + y;
+            sx2 = sx2 + x * x;
+            sy2 = sy2 + y * y;
+            sxy = sxy + x * y;
         }
-        Set(sum_x, sx);
-        Set(sum_y, sy);
-        Set(sum_x2, sx2);
-        Set(sum_y2, sy2);
-        Set(sum_xy, sxy);
-        Set(mean_x, sx / Count);
-        Set(mean_y, sy / Count);
-        Set(mean_x2, sx2 / Count);
-        Set(mean_y2, sy2 / Count);
-        Set(mean_xy, sxy / Count);
+        Set(sum_x, Fraction(sx));
+        Set(sum_y, Fraction(sy));
+        Set(sum_x2, Fraction(sx2));
+        Set(sum_y2, Fraction(sy2));
+        Set(sum_xy, Fraction(sxy));
+        meanX_ = OverSampleSize(sx);
+        meanY_ = OverSampleSize(sy);
+        meanX2_ = OverSampleSize(sx2);
+        Set(mean_x, Fraction(meanX_));
+        Set(mean_y, Fraction(meanY_));
+        Set(mean_x2, Fraction(meanX2_));
+        Set(mean_y2, Fraction(OverSampleSize(sy2)));
+        Set(mean_xy, Fraction(OverSampleSize(sxy)));
         // The deviation sums Σ(x − x̄)², Σ(y − ȳ)², Σ(x − x̄)(y − ȳ).
-        sxx_ = sx2 - sx * sx / Count;
-        syy_ = sy2 - sy * sy / Count;
-        sxyc_ = sxy - sx * sy / Count;
+        sxx_ = sx2 - OverSampleSize(sx * sx);
+        syy_ = sy2 - OverSampleSize(sy * sy);
+        sxyc_ = sxy - OverSampleSize(sx * sy);
+        unexplained_ = sxx_ * syy_ - sxyc_ * sxyc_;
     }
 
     void Moments() {
-        Set(var_x, sxx_ / Count);
-        Set(var_y, syy_ / Count);
-        Set(s2_x, sxx_ / MomentDivisor);
-        Set(s2_y, syy_ / MomentDivisor);
-        SetRoot(sd_x, 1, sxx_ / Count);
-        SetRoot(sd_y, 1, syy_ / Count);
-        SetRoot(s_x, 1, sxx_ / MomentDivisor);
-        SetRoot(s_y, 1, syy_ / MomentDivisor);
-        Set(mu_xy, sxyc_ / Count);
-        Set(R, sxyc_ / MomentDivisor);
+        Set(var_x, Fraction(OverSampleSize(sxx_)));
+        Set(var_y, Fraction(OverSampleSize(syy_)));
+        Set(s2_x, Fraction(sxx_, SampleSize - 1));
+        Set(s2_y, Fraction(syy_, SampleSize - 1));
+        SetRoot(sd_x, 1, *solution_.Rational(var_x));
+        SetRoot(sd_y, 1, *solution_.Rational(var_y));
+        SetRoot(s_x, 1, *solution_.Rational(s2_x));
+        SetRoot(s_y, 1, *solution_.Rational(s2_y));
+        Set(mu_xy, Fraction(OverSampleSize(sxyc_)));
+        Set(R, Fraction(sxyc_, SampleSize - 1));
     }
 
+    bool XConstant() const { return sxx_.mantissa == 0; }
+    bool YConstant() const { return syy_.mantissa == 0; }
+
     const std::string& CorrelationReason() const {
-        if (sxx_ == 0 && syy_ == 0) return BothEqual;
-        return sxx_ == 0 ? AllXEqual : AllYEqual;
+        if (XConstant() && YConstant()) return BothEqual;
+        return XConstant() ? AllXEqual : AllYEqual;
     }
 
     void Lines() {
-        const mpq_class& meanX = *solution_.Rational(mean_x);
-        const mpq_class& meanY = *solution_.Rational(mean_y);
-        Line(a1, a0, sxx_, meanX, meanY, AllXEqual);
-        Line(b1, b0, syy_, meanY, meanX, AllYEqual);
-        if (sxx_ == 0 || syy_ == 0) {
+        Line(a1, a0, sxx_, meanX_, meanY_, XConstant(), AllXEqual);
+        Line(b1, b0, syy_, meanY_, meanX_, YConstant(), AllYEqual);
+        if (XConstant() || YConstant()) {
             for (const Quantity q : {r, r2}) SetUndefined(q, CorrelationReason());
             return;
         }
-        r2_ = sxyc_ * sxyc_ / (sxx_ * syy_);
+        r2_ = Ratio(sxyc_ * sxyc_, sxx_ * syy_);
         Set(r2, r2_);
-        SetRoot(r, Sign(sxyc_), r2_);
+        SetRoot(r, sgn(sxyc_.mantissa), r2_);
     }
 
     // The line of one variable on the other: its slope is Sxy over the other variable's sum of
     // squared deviations, and it passes through both means.
-    void Line(Quantity slope, Quantity intercept, const mpq_class& sss, const mpq_class& meanFrom,
-              const mpq_class& meanTo, const std::string& constantReason) {
-        if (sss == 0) {
+    void Line(Quantity slope, Quantity intercept, const ExactDecimal& sss,
+              const ExactDecimal& meanFrom, const ExactDecimal& meanTo, bool constant,
+              const std::string& constantReason) {
+        if (constant) {
             SetUndefined(slope, constantReason);
             SetUndefined(intercept, constantReason);
             return;
         }
-        const mpq_class value = sxyc_ / sss;
+        const mpq_class value = Ratio(sxyc_, sss);
         Set(slope, value);
-        Set(intercept, meanTo - value * meanFrom);
+        Set(intercept, Fraction(meanTo) - value * Fraction(meanFrom));
     }
 
-    // T = r·√48/√(1 − r²), so T² = 48·r²/(1 − r²); and since T/√(48 + T²) = r, the p-value
-    // 1 − A(|T|) of the closed form is 1 − |r|·P(1 − r²) = 1 − √(r²·P²), a root of rationals.
+    // T = r·√48/√(1 − r²), so T² = 48·r²/(1 − r²). p is rational where r is, and kept exactly
+    // where it may lie on a rounding boundary; otherwise Enclose works it out.
     void Test() {
         Set(df, DegreesOfFreedom);
         const std::initializer_list<Quantity> fromT = {
@@ -206,13 +236,10 @@ private:
             for (const Quantity q : fromT) SetUndefined(q, Functional);
             return;
         }
-        SetRoot(t, Sign(sxyc_), ResidualDivisor * r2_ / (1 - r2_));
-        const mpq_class polynomial = StudentPolynomial(1 - r2_);
-        const mpq_class radicand = r2_ * polynomial * polynomial;
-        if (const auto root = RationalRoot(radicand)) {
-            Set(p, 1 - *root);
-        } else {
-            solution_.At(p).quadratic = QuadraticValue{1, -1, radicand};
+        SetRoot(t, sgn(sxyc_.mantissa), Ratio(DegreesOfFreedom * (sxyc_ * sxyc_), unexplained_));
+        if (const mpq_class* exactR = solution_.Rational(r)) {
+            const mpq_class magnitude = abs(*exactR);
+            if (StudentPMayBeDecimal(magnitude)) Set(p, StudentPOfRational(magnitude));
         }
         if (r2_ == 0) Set(z, 0);
     }
@@ -220,21 +247,45 @@ private:
     // Σe² = Σ(y − ȳ)² − (Σ(x − x̄)(y − ȳ))²/Σ(x − x̄)². The standard errors are those of SciPy's
     // linregress: stderr = √((1 − r²)·ssym/ssxm/df) and intercept_stderr =
     // stderr·√(ssxm + x̄²), with ssxm, ssym the ÷n variances and df = n − 2, where r is taken as
-    // 0 when y is constant; in deviation sums stderr² = Σe²/(48·Σ(x − x̄)²).
+    // 0 when y is constant; in deviation sums stderr² = Σe²/(48·Σ(x − x̄)²), and
+    // ssxm + x̄² = (x²)‾.
     void Residuals() {
-        if (sxx_ == 0) {
+        if (XConstant()) {
             for (const Quantity q : {s_e, se_a1, se_a0}) SetUndefined(q, AllXEqual);
             return;
         }
+        RowResiduals();
+        solution_.residualSquares_ = Ratio(unexplained_, sxx_);
+        SetRoot(s_e, 1, Ratio(unexplained_, DegreesOfFreedom * sxx_));
+        const ExactDecimal slopeVarianceDenominator = DegreesOfFreedom * (sxx_ * sxx_);
+        SetRoot(se_a1, 1, Ratio(unexplained_, slopeVarianceDenominator));
+        SetRoot(se_a0, 1, Ratio(unexplained_ * meanX2_, slopeVarianceDenominator));
+    }
+
+    // e = (y − ȳ) − (u/v)·(x − x̄) with a1 = u/v canonical: with a common power of ten 10^L,
+    // e = (v·A − u·B)·10^L/v with integers A, B. As u and v are coprime, v·A − u·B shares with v
+    // exactly gcd(B, v), and once that is cancelled from both they are coprime: the canonical
+    // residual costs a greatest common divisor of the deviation, not of the sums.
+    void RowResiduals() {
         const mpq_class& slope = *solution_.Rational(a1);
-        const mpq_class& intercept = *solution_.Rational(a0);
-        for (SolutionRow& row : solution_.rows_) row.e = row.y - (slope * row.x + intercept);
-        const mpq_class squares = syy_ - sxyc_ * sxyc_ / sxx_;
-        const mpq_class& meanX = *solution_.Rational(mean_x);
-        SetRoot(s_e, 1, squares / ResidualDivisor);
-        const mpq_class slopeVariance = squares / (ResidualDivisor * sxx_);
-        SetRoot(se_a1, 1, slopeVariance);
-        SetRoot(se_a0, 1, slopeVariance * (sxx_ / Count + meanX * meanX));
+        const mpz_class& u = slope.get_num();
+        const mpz_class& v = slope.get_den();
+        for (std::size_t i = 0; i < SampleSize; ++i) {
+            const ExactDecimal dx = sample_.x[i] - meanX_;
+            const ExactDecimal dy = sample_.y[i] - meanY_;
+            const long common = std::min(dx.exponent, dy.exponent);
+            const mpz_class a =
+                dy.mantissa * PowerOfTen(static_cast<unsigned long>(dy.exponent - common));
+            const mpz_class b =
+                dx.mantissa * PowerOfTen(static_cast<unsigned long>(dx.exponent - common));
+            mpz_class shared;
+            mpz_gcd(shared.get_mpz_t(), b.get_mpz_t(), v.get_mpz_t());
+            mpz_class numerator = v * a - u * b;
+            mpz_class denominator = v;
+            mpz_divexact(numerator.get_mpz_t(), numerator.get_mpz_t(), shared.get_mpz_t());
+            mpz_divexact(denominator.get_mpz_t(), denominator.get_mpz_t(), shared.get_mpz_t());
+            solution_.rows_[i].e = CoprimeTimesPowerOfTen(numerator, denominator, common);
+        }
     }
 
     std::string WindowFailure(const WindowRecorder& recorder) const {
@@ -245,7 +296,7 @@ private:
             return "В главном окне расчёт прерван при суммировании x и y: переполнение "
                    "80-битных чисел";
         if (!shown(ResultLabel::A1)) {
-            if (sxx_ == 0 || syy_ == 0)
+            if (XConstant() || YConstant())
                 return "В главном окне расчёт прерван на r(x,y) после x̄ и ȳ: " +
                        CorrelationReason();
             return "В главном окне расчёт прерван после x̄ и ȳ: 80-битная арифметика не "
@@ -257,11 +308,17 @@ private:
 
     WorkedSolution& solution_;
     const ExactSample& sample_;
-    mpq_class sxx_, syy_, sxyc_, r2_;
+    ExactDecimal meanX_, meanY_, meanX2_;
+    ExactDecimal sxx_, syy_, sxyc_;
+    // Σ(x − x̄)²·Σ(y − ȳ)² − (Σ(x − x̄)(y − ȳ))² = (1 − r²)·Σ(x − x̄)²·Σ(y − ȳ)² = Σe²·Σ(x − x̄)².
+    ExactDecimal unexplained_;
+    mpq_class r2_;
 };
 
 WorkedSolution WorkedSolution::Solve(const SampleTable& table) {
+    RequireMemory(ReadingBound(table));
     const ExactSample sample = ReadExactSample(table);
+    RequireMemory(MemoryBound(sample));
     WorkedSolution solution;
     SolutionBuilder builder(solution, sample);
     builder.Build();
@@ -275,6 +332,10 @@ bool WorkedSolution::Defined(Quantity q) const {
 
 const std::string& WorkedSolution::UndefinedReason(Quantity q) const {
     return At(q).undefinedReason;
+}
+
+const mpq_class* WorkedSolution::ResidualSquareSum() const {
+    return residualSquares_ ? &*residualSquares_ : nullptr;
 }
 
 const mpq_class* WorkedSolution::Rational(Quantity q) const {
@@ -344,6 +405,16 @@ void WorkedSolution::Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const {
             mpfi_div(out, critical.get(), root.get());
             return;
         }
+        case p: {
+            // From the exact 1 − r² and |r| = √r².
+            Interval oneMinusSquare(work), magnitude(work);
+            const mpq_class& square = *Rational(r2);
+            mpfi_set_q(oneMinusSquare.get(), mpq_class(1 - square).get_mpq_t());
+            mpfi_set_q(magnitude.get(), square.get_mpq_t());
+            mpfi_sqrt(magnitude.get(), magnitude.get());
+            EncloseStudentP(out, oneMinusSquare.get(), magnitude.get());
+            return;
+        }
         case z:
             EncloseZ(out, work);
             return;
@@ -372,15 +443,21 @@ void WorkedSolution::Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const {
 }
 
 // z = ½·ln((1 + r)/(1 − r)) = sign(r)·(ln(1 + |r|) − ½·ln(1 − r²)): r² is exact, so z keeps
-// its digits as |r| approaches 1, and ln(1 − r²) as log1p keeps them as r approaches 0.
+// its digits as r approaches 0, where ln(1 − r²) is log1p(−r²), and as |r| approaches 1,
+// where it is the logarithm of the exact 1 − r².
 void WorkedSolution::EncloseZ(mpfi_ptr out, mpfr_prec_t bits) const {
     Interval magnitude(bits), rest(bits);
     Enclose(r, magnitude.get(), bits);
     mpfi_abs(magnitude.get(), magnitude.get());
     mpfi_log1p(magnitude.get(), magnitude.get());
-    const mpq_class minusSquare = -*Rational(r2);
-    mpfi_set_q(rest.get(), minusSquare.get_mpq_t());
-    mpfi_log1p(rest.get(), rest.get());
+    const mpq_class& square = *Rational(r2);
+    if (square < mpq_class(1, 2)) {
+        mpfi_set_q(rest.get(), mpq_class(-square).get_mpq_t());
+        mpfi_log1p(rest.get(), rest.get());
+    } else {
+        mpfi_set_q(rest.get(), mpq_class(1 - square).get_mpq_t());
+        mpfi_log(rest.get(), rest.get());
+    }
     mpfi_div_2ui(rest.get(), rest.get(), 1);
     mpfi_sub(out, magnitude.get(), rest.get());
     if (Rational(R) && *Rational(R) < 0) mpfi_neg(out, out);
@@ -396,7 +473,8 @@ const std::string& WorkedSolution::WindowFailure() const {
 
 std::optional<bool> WorkedSolution::Significant(bool atOnePercent) const {
     if (!Defined(t)) return std::nullopt;
-    const mpq_class tSquare = ResidualDivisor * *Rational(r2) / (1 - *Rational(r2));
+    const mpq_class* exact = Rational(t);
+    const mpq_class tSquare = exact ? mpq_class(*exact * *exact) : Quadratic(t)->radicand;
     // t_кр is irrational, so a fine enough enclosure of t_кр² leaves T² on one side.
     return RefineUntilDecided(FirstComparisonBits, [&](mpfr_prec_t bits) -> std::optional<bool> {
         Interval critical(bits);

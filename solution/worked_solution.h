@@ -20,14 +20,16 @@ struct SolutionRow {
     std::optional<mpq_class> e;
 };
 
-// A value a + b·√c with rational a, b, c, c > 0 and no square of a rational: the form of every
-// quantity here that is a root of rationals. Its rounding is decided exactly.
+// A value factor·√radicand with rational factor and radicand, the radicand positive and no
+// square of a rational: the form of every quantity here that is a root of a rational.
 struct QuadraticValue {
-    mpq_class a, b, c;
+    mpq_class factor, radicand;
 };
 
 // The whole solution of a sample of 50 pairs, exact: rationals where the value is rational,
-// quadratic irrationals where it is a root of them, proved enclosures otherwise.
+// roots of rationals where it is one, proved enclosures otherwise. The p-value is rational
+// where r is; it is kept only as enclosures where no decimal fraction can equal it (see
+// StudentPMayBeDecimal), since its fraction may run to a million digits.
 class WorkedSolution {
 public:
     // Reads the 100 cells as the main window does, each exactly m·10^(e−f), and runs the main
@@ -50,9 +52,11 @@ public:
     // few units of their last place (more for values whose formula loses accuracy, such as z
     // near |r| = 1). `out` must be initialised; the quantity must be defined.
     void Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const;
-    // The sign of (value − bound), decided exactly; the quantity must be defined.
+    // The sign of (value − bound), decided exactly; the quantity must be defined. An irrational
+    // value differs from every rational bound, but a p kept as enclosures only from every
+    // decimal fraction: its bound must be one.
     int Compare(Quantity q, const mpq_class& bound) const;
-    // The exact value when it is rational, else nullptr.
+    // The exact value when it is rational (p: when it may be a decimal fraction), else nullptr.
     const mpq_class* Rational(Quantity q) const;
     // The exact form when it is a quadratic irrational, else nullptr.
     const QuadraticValue* Quadratic(Quantity q) const;
@@ -65,6 +69,8 @@ public:
 
     // Rows 1..50.
     const SolutionRow& Row(int row) const { return rows_.at(row - 1); }
+    // Σe² over the rows, exact; nullptr where the line of y on x does not exist.
+    const mpq_class* ResidualSquareSum() const;
     // «прямая высокая» and the like on the Chaddock scale; empty when r is undefined.
     std::string Strength() const;
     // |T| > t_crit_05: «коэффициент корреляции значим при α = 0,05», or «… не значим …»;
@@ -88,6 +94,7 @@ private:
 
     std::array<Value, QuantityCount> values_;
     std::array<SolutionRow, SampleSize> rows_;
+    std::optional<mpq_class> residualSquares_;
     std::array<std::optional<std::string>, QuantityCount> windowTexts_;
     std::string windowFailure_;
 

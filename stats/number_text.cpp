@@ -264,6 +264,17 @@ void AppendScientific(std::string& text, const ShownDigits& shown) {
     text.append(1, 'E').append(std::to_string(shown.exponent - 1));
 }
 
+// None for a text that is no number, or one beyond the extended range.
+std::optional<long double> NumberValue(std::string_view text, char mark) {
+    NumberSyntax number;
+    if (!ScanNumber(text, mark, number)) return std::nullopt;
+    std::optional<long double> magnitude = ExactDomainValue(number);
+    if (!magnitude) magnitude = LeadingDigitsValue(number);
+    if (!magnitude) magnitude = CorrectlyRoundedValue(number);
+    if (std::isinf(*magnitude)) return std::nullopt;
+    return number.negative ? -*magnitude : *magnitude;
+}
+
 }  // namespace
 
 char DecimalMark() {
@@ -274,13 +285,13 @@ void SetDecimalMark(char mark) {
 }
 
 long double ParseNumber(std::string_view text) {
-    NumberSyntax number;
-    if (!ScanNumber(text, decimalMark, number)) throw EConvertError(text);
-    std::optional<long double> magnitude = ExactDomainValue(number);
-    if (!magnitude) magnitude = LeadingDigitsValue(number);
-    if (!magnitude) magnitude = CorrectlyRoundedValue(number);
-    if (std::isinf(*magnitude)) throw EConvertError(text);
-    return number.negative ? -*magnitude : *magnitude;
+    const std::optional<long double> value = NumberValue(text, decimalMark);
+    if (!value) throw EConvertError(text);
+    return *value;
+}
+
+bool IsNumberWithMark(std::string_view text, char mark) {
+    return NumberValue(text, mark).has_value();
 }
 
 std::string FormatResult(long double value) {

@@ -39,6 +39,10 @@
 //   ParseNumber("1e4999")  ParseNumber("1,2E4932")            beyond the extended range
 long double ParseNumber(std::string_view text);
 
+// Whether ParseNumber would accept the text if `mark` were the decimal mark: a message can then
+// tell a comma written under a locale of the point from a text that is no number at all.
+bool IsNumberWithMark(std::string_view text, char mark);
+
 // A result as a label shows it: four significant digits, at most 12 characters. The value is
 // first written with 18 significant digits, and the four are rounded from those, halves away
 // from zero; fixed notation from 0,0001 up to below 1E4, scientific otherwise, trailing zeros

@@ -12,10 +12,11 @@ inline constexpr int SampleSize = 50;
 // number a person types, and small enough that painting, converting or repeating 100 such
 // texts stays quick and an import holds little. The fuzz build lowers it so that short inputs
 // reach it.
+inline constexpr std::size_t UsersMaxCellTextBytes = 4096;
 #ifdef SAMPLE2D_FUZZ_MAX_CELL_TEXT_BYTES
 inline constexpr std::size_t MaxCellTextBytes = SAMPLE2D_FUZZ_MAX_CELL_TEXT_BYTES;
 #else
-inline constexpr std::size_t MaxCellTextBytes = 4096;
+inline constexpr std::size_t MaxCellTextBytes = UsersMaxCellTextBytes;
 #endif
 
 // The sample as the grid holds it: rows 1..50, column 1 the x text, column 2 the y text,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -12,10 +13,11 @@
 #include "app/cp1251.h"
 #include "app/report/report_page.h"
 #include "app/terminal/command_line.h"
+#include "app/terminal/sample_file_solution.h"
 #include "app/terminal/terminal_output.h"
-#include "app/user_texts.h"
+#include "file_io/failure_causes.h"
+#include "file_io/same_file.h"
 #include "sample_file/replacement_file.h"
-#include "sample_file/sample_file.h"
 
 namespace {
 
@@ -50,31 +52,79 @@ ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
             }
             request.digits = *digits;
         } else {
-            throw BadReportUsage("неизвестный параметр отчета «" + option + "»");
+            throw BadReportUsage("неизвестный параметр отчёта «" + option + "»");
         }
     }
-    if (!haveOutput) throw BadReportUsage("для --report нужен файл отчета: -o ФАЙЛ.pdf");
+    if (!haveOutput) throw BadReportUsage("для --report нужен файл отчёта: -o ФАЙЛ.pdf");
     return request;
 }
 
 namespace {
 
-void ReportFailure(const QString& message) {
-    std::fprintf(stderr, "sample2d: %s\n", message.toUtf8().constData());
+// Every failure names the file it concerns: the sample for its reading and its calculation, the
+// report for its drawing and its writing.
+void ReportFailure(const std::string& fileName, const std::string& cause) {
+    std::fprintf(stderr, "sample2d: %s: %s\n", TerminalFileName(fileName).c_str(), cause.c_str());
+}
+
+void ReportFailure(const std::string& fileName, const FileIoError& error) {
+    std::fprintf(stderr, "%s\n", FileFailureMessage(TerminalFileName(fileName), error).c_str());
+}
+
+// Calculate's own account of where its arithmetic stopped, as the cause after the file's name.
+std::string CalculateFailureCause(const std::string& windowFailure) {
+    QString cause = QString::fromStdString(windowFailure);
+    cause[0] = cause[0].toLower();
+    return cause.toStdString();
+}
+
+// None where the sample cannot be reported: the report shows the main window's six results.
+std::unique_ptr<const ReportPage> CalculatedPage(const ReportRequest& request) {
+    try {
+        const SolvedSampleFile sample = SolveSampleFile(request.sampleFile);
+        const std::string& windowFailure = sample.solution.WindowFailure();
+        if (!windowFailure.empty()) {
+            ReportFailure(request.sampleFile, CalculateFailureCause(windowFailure));
+            return nullptr;
+        }
+        return std::make_unique<const ReportPage>(
+            BuildReportContent(sample.solution, sample.table, request.digits, request.name),
+            sample.table);
+    } catch (const Error& error) {
+        ReportFailure(request.sampleFile, Utf8ErrorText(error));
+    }
+    return nullptr;
+}
+
+bool Written(const ReportRequest& request, const ReportPage& page) {
+    try {
+        const QByteArray bytes = page.PdfBytes();
+        ReplaceFile(request.outputFile, std::string_view(bytes.constData(), bytes.size()));
+        return true;
+    } catch (const FileIoError& error) {
+        ReportFailure(request.outputFile, error);
+    } catch (const Error& error) {
+        ReportFailure(request.outputFile, Utf8ErrorText(error));
+    }
+    return false;
 }
 
 }  // namespace
 
+// The sample is refused as the report's file before anything is read: the report would take its
+// place, with no dialog to ask first.
 int WriteReport(const ReportRequest& request) {
+    if (SameFile(request.sampleFile, request.outputFile)) {
+        ReportFailure(
+            request.outputFile,
+            "это файл выборки " + TerminalFileName(request.sampleFile) + ", отчёт не записан");
+        return ExitSomeFailed;
+    }
     try {
-        const ReportPage page(ReadSampleTable(request.sampleFile), request.digits, request.name);
-        const QByteArray bytes = page.PdfBytes();
-        ReplaceFile(request.outputFile, std::string_view(bytes.constData(), bytes.size()));
-        return ExitAllCalculated;
-    } catch (const Error& error) {
-        ReportFailure(ErrorText(error));
+        const std::unique_ptr<const ReportPage> page = CalculatedPage(request);
+        return page && Written(request, *page) ? ExitAllCalculated : ExitSomeFailed;
     } catch (const std::bad_alloc&) {
-        ReportFailure(OutOfMemoryText);
+        std::fprintf(stderr, "sample2d: %s\n", TerminalOutOfMemoryText);
     }
     return ExitSomeFailed;
 }

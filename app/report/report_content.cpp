@@ -30,14 +30,11 @@ std::vector<ShownResult> ShownResults(const WorkedSolution& solution) {
 
 // The worked solution of a sample that the main window calculates.
 WorkedSolution CalculatedSolution(const SampleTable& table) {
-    std::optional<WorkedSolution> solution;
     try {
-        solution.emplace(WorkedSolution::Solve(table));
+        return WorkedSolution::Solve(table);
     } catch (const EConvertError&) {
         throw ReportNotCalculated(InputErrorText);
     }
-    if (!solution->WindowFailure().empty()) throw ReportNotCalculated(InputErrorText);
-    return std::move(*solution);
 }
 
 QStringList SolutionLines(const WorkedSolution& solution, int digits) {
@@ -50,8 +47,13 @@ QStringList SolutionLines(const WorkedSolution& solution, int digits) {
 }  // namespace
 
 ReportContent BuildReportContent(const SampleTable& table, int digits, const QString& name) {
+    return BuildReportContent(CalculatedSolution(table), table, digits, name);
+}
+
+ReportContent BuildReportContent(const WorkedSolution& solution, const SampleTable& table,
+                                 int digits, const QString& name) {
+    if (!solution.WindowFailure().empty()) throw ReportNotCalculated(InputErrorText);
     ReportContent content;
-    const WorkedSolution solution = CalculatedSolution(table);
     content.results = ShownResults(solution);
     content.name = name;
     content.date = QDate::currentDate();

@@ -9,6 +9,8 @@
 #include "stats/errors.h"
 #include "stats/sample_table.h"
 
+class WorkedSolution;
+
 // The report's digits when nobody chose others, and the range a user may choose from.
 
 // The sample cannot be calculated: the report is not made, with Calculate's own message.
@@ -42,3 +44,6 @@ struct ReportContent {
 
 // The report of the sample at `digits` significant digits; throws ReportNotCalculated.
 ReportContent BuildReportContent(const SampleTable& table, int digits, const QString& name);
+// The same from the table's worked solution, for the windows that have it already.
+ReportContent BuildReportContent(const WorkedSolution& solution, const SampleTable& table,
+                                 int digits, const QString& name);

@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <numeric>
 
 #include "app/chart_widget.h"
@@ -27,9 +29,8 @@ constexpr int PageDpi = 96;
 const QMarginsF PageMarginsMm(15, 12, 15, 12);
 
 const QString Heading = QStringLiteral("Расчет параметров двумерной выборки");
-// In Windows-1251, as every failure's message.
 Error PaintFailed() {
-    return Error("Не удалось напечатать отчет");
+    return Error("Не удалось напечатать отчёт");
 }
 
 // The line of x on y; the window's line of y on x stays clGreen.
@@ -196,13 +197,66 @@ void PaintPairs(PageFlow& flow, const ReportContent& content) {
     flow.Advance(Gap);
 }
 
+// The pieces on as few lines as fit the width, in order; a line that goes on from the one
+// before starts with `lead`. A piece wider than the line keeps a line of its own.
+QStringList Filled(const QStringList& pieces, const QString& joint, const QString& lead,
+                   const QFontMetricsF& metrics, double width) {
+    QStringList lines{pieces.front()};
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const QString joined = lines.back() + joint + pieces[i];
+        if (metrics.horizontalAdvance(joined) <= width) {
+            lines.back() = joined;
+        } else {
+            lines << lead + pieces[i];
+        }
+    }
+    return lines;
+}
+
+// The last `count` pieces made one, so that they share a line.
+QStringList Joined(QStringList pieces, qsizetype count, const QString& joint) {
+    for (; count > 1 && pieces.size() > 1; --count) {
+        const QString last = pieces.takeLast();
+        pieces.back() += joint + last;
+    }
+    return pieces;
+}
+
+bool IsSign(const QString& word) {
+    return word.size() == 1 && !word.front().isLetterOrNumber();
+}
+
+// A step wider than its column breaks before one of its « = », and the new line starts with
+// the sign, as a student writes a long chain; the value stays with the part before it. A part
+// still too wide wraps at its spaces, and its last word, with the sign before it (« = », « + »,
+// « − »), keeps the word before them: a value never stands alone on a line.
+QString Broken(const QString& text, const QFontMetricsF& metrics, double width) {
+    const auto fits = [&](const QString& line) { return metrics.horizontalAdvance(line) <= width; };
+    if (fits(text)) return text;
+    const QString sign = QStringLiteral(" = ");
+    QStringList lines;
+    for (const QString& line :
+         Filled(Joined(text.split(sign), 2, sign), sign, "= ", metrics, width)) {
+        if (fits(line)) {
+            lines << line;
+            continue;
+        }
+        const QStringList words = line.split(' ');
+        const bool valueWithSign = words.size() >= 3 && IsSign(words[words.size() - 2]);
+        lines << Filled(Joined(words, valueWithSign ? 3 : 2, " "), " ", "", metrics, width);
+    }
+    return lines.join('\n');
+}
+
 // Texts in two columns, the first half of them on the left: the columns are balanced by
 // height, since a long text wraps onto more lines.
 void PaintTwoColumns(PageFlow& flow, const QFont& font, const QStringList& texts) {
     const QFontMetricsF metrics(font, &flow.Device());
     const double columnWidth = (flow.Width() - GroupGap) / 2;
+    QStringList broken;
+    for (const QString& text : texts) broken << Broken(text, metrics, columnWidth);
     std::vector<double> heights;
-    for (const QString& text : texts) {
+    for (const QString& text : broken) {
         heights.push_back(
             metrics.boundingRect(QRectF(0, 0, columnWidth, 1e6), Qt::TextWordWrap, text).height());
     }
@@ -217,10 +271,10 @@ void PaintTwoColumns(PageFlow& flow, const QFont& font, const QStringList& texts
     painter.setFont(font);
     painter.setPen(Qt::black);
     double top[2] = {flow.Top(), flow.Top()};
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    for (qsizetype i = 0; i < broken.size(); ++i) {
         const int column = static_cast<std::size_t>(i) < split ? 0 : 1;
         const QRectF rect(column * (columnWidth + GroupGap), top[column], columnWidth, heights[i]);
-        painter.drawText(rect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texts[i]);
+        painter.drawText(rect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, broken[i]);
         top[column] += heights[i];
     }
     flow.Advance(height + Gap);
@@ -303,7 +357,10 @@ void SetUpPage(QPagedPaintDevice& device) {
 }  // namespace
 
 ReportPage::ReportPage(const SampleTable& table, int digits, const QString& name)
-    : content_(BuildReportContent(table, digits, name)), chart_(std::make_unique<ChartWidget>()) {
+    : ReportPage(BuildReportContent(table, digits, name), table) {}
+
+ReportPage::ReportPage(ReportContent content, const SampleTable& table)
+    : content_(std::move(content)), chart_(std::make_unique<ChartWidget>()) {
     CalcState state;
     NoResults results;
     Calculate(table, state, results);
@@ -351,8 +408,21 @@ QByteArray ReportPage::PdfBytes() const {
 }
 
 void ReportPage::PaintPages(QPagedPaintDevice& device) const {
-    QPainter painter;
-    if (!painter.begin(&device)) throw PaintFailed();
+    auto painter = std::make_unique<QPainter>();
+    try {
+        if (!painter->begin(&device)) throw PaintFailed();
+        PaintContent(device, *painter);
+        if (!painter->end()) throw PaintFailed();
+    } catch (const std::bad_alloc&) {
+        // A PDF engine writes the rest of its file when it ends, which the painter's destructor
+        // would try again where no exception may leave, and end the program: a painter that ran
+        // out of memory is left unfinished instead, and the file is not written.
+        if (painter->isActive()) (void)painter.release();
+        throw;
+    }
+}
+
+void ReportPage::PaintContent(QPagedPaintDevice& device, QPainter& painter) const {
     if (device.logicalDpiX() != PageDpi) throw PaintFailed();
     PageFlow flow(device, painter);
     PaintHeading(flow, content_);
@@ -364,5 +434,4 @@ void ReportPage::PaintPages(QPagedPaintDevice& device) const {
     } else {
         flow.Line(ReportFont(9), "Диаграмма рассеивания не построена: " + diagramFailure_);
     }
-    if (!painter.end()) throw PaintFailed();
 }

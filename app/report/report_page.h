@@ -13,6 +13,7 @@
 
 class ChartWidget;
 class QPagedPaintDevice;
+class QPainter;
 class QPdfWriter;
 class QPrinter;
 
@@ -27,6 +28,8 @@ class ReportPage {
 public:
     // Throws ReportNotCalculated.
     ReportPage(const SampleTable& table, int digits, const QString& name);
+    // The page of content worked out before, for the table it was worked out from.
+    ReportPage(ReportContent content, const SampleTable& table);
     ~ReportPage();
 
     const ReportContent& Content() const { return content_; }
@@ -46,6 +49,7 @@ public:
 
 private:
     void PaintPages(QPagedPaintDevice& device) const;
+    void PaintContent(QPagedPaintDevice& device, QPainter& painter) const;
 
     ReportContent content_;
     std::unique_ptr<ChartWidget> chart_;

@@ -19,17 +19,6 @@
 
 namespace {
 
-const char* const FirstCalculateText = "Сначала нажмите Calculate";
-
-std::optional<ReportPage> Report(const SampleTable& table, int digits) {
-    try {
-        return std::optional<ReportPage>(std::in_place, table, digits, QString());
-    } catch (const ReportNotCalculated& error) {
-        TheMessageBoxes().ShowErrorMessage(ErrorText(error));
-        return std::nullopt;
-    }
-}
-
 // The field sits at the tool bar's end; every change repaints the preview.
 void AddNameField(QPrintPreviewDialog& dialog, ReportPage& page) {
     auto* toolBar = dialog.findChild<QToolBar*>();
@@ -62,23 +51,23 @@ void FitTheToolBar(QPrintPreviewDialog& dialog) {
                   std::max(dialog.sizeHint().height(), screen.height() * 3 / 4));
 }
 
-}  // namespace
-
-void OpenReportPreview(QWidget* parent, const SampleTable* calculated, int digits) {
-    if (!calculated) {
-        TheMessageBoxes().ShowErrorMessage(FirstCalculateText);
-        return;
-    }
-    std::optional<ReportPage> page = Report(*calculated, digits);
-    if (!page) return;
+// Modal until closed; the page follows the name field.
+void Preview(QWidget* parent, ReportPage& page) {
     QPrinter printer;
     ReportPage::SetUp(printer);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle("Печать отчёта");
-    AddNameField(dialog, *page);
+    AddNameField(dialog, page);
     FitTheToolBar(dialog);
     // Painting runs inside Qt's signal code, which no exception may cross.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     Application::WithDefaultErrorBox([&page, &printer] { page->Paint(printer); }));
+                     Application::WithDefaultErrorBox([&page, &printer] { page.Paint(printer); }));
     dialog.exec();
+}
+
+}  // namespace
+
+void OpenReportPreview(QWidget* parent, ReportContent content, const SampleTable& table) {
+    ReportPage page(std::move(content), table);
+    Preview(parent, page);
 }

@@ -9,17 +9,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <new>
 
+#include "app/application.h"
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
-#include "app/window_placement.h"
 #include "check/answers.h"
+#include "file_io/failure_causes.h"
+#include "file_io/same_file.h"
 #include "sample_file/replacement_file.h"
 #include "stats/errors.h"
 
@@ -27,6 +35,7 @@ namespace {
 
 const char* const Title = "Проверить решение";
 const char* const NotCalculatedText = "Сначала нажмите Calculate";
+const char* const CalculatingText = "Считается…";
 const char* const HintText =
     "Впишите свои значения (запятая или точка, пробелы между разрядами, 4,3E4): каждое "
     "проверяется сразу. Ctrl+S — сохранить ответы, Ctrl+O — загрузить.";
@@ -36,16 +45,19 @@ const char* const OpenText = "Открыть…";
 const char* const FirstFileName = "Ответы";
 const char* const ExactValueText = "верное значение: ";
 const QString SaveFailedText = QStringLiteral("Не удалось сохранить ответы в файл «%1»: %2");
+const QString SampleFileText = QStringLiteral("это файл выборки «%1»");
 const QString OpenFailedText = QStringLiteral("Не удалось загрузить ответы из файла «%1»: %2");
 const QString SkippedLinesText = QStringLiteral("В файле «%1» пропущены строки:\n%2");
+const char* const CheckFaultText = "Ошибка программы при проверке: ";
 // Longer than any number a student writes; keeps a saved line within the answers file's limit.
 constexpr int MaxFieldLength = 100;
-// The titles wrap in their column, the verdicts take the rest of the width.
-constexpr int TitleWidth = 190;
+// The names' column at the window's narrowest, where the longest names wrap in three lines.
+constexpr int TitleMinWidth = 130;
 constexpr int FieldWidth = 120;
-constexpr int VerdictWidth = 220;
-// Room for the names and verdicts of a screenful of rows; a smaller screen gets nine tenths.
-constexpr QSize DesignedSize(820, 760);
+// A verdict stands under its name, a little to the right.
+constexpr int VerdictIndent = 16;
+// Room for every name on one line and a screenful of quantities.
+constexpr QSize DesignedSize(640, 760);
 
 std::string LocalPath(const QString& fileName) {
     return QFile::encodeName(fileName).toStdString();
@@ -82,11 +94,57 @@ QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// A file's failure by its Russian cause, any other by its message.
+QString CauseText(const Error& error) {
+    const auto* fileError = dynamic_cast<const FileIoError*>(&error);
+    return fileError ? Q(RussianCause(*fileError)) : ErrorText(error);
+}
+// A quantity's symbol in bold and its Russian name after it, in one label that wraps the name
+// where the form is narrow. It asks for the width of one line: a wrapping label's own size hint
+// would wrap it even where the form has room, and leave that room empty.
+class ItemTitle : public QLabel {
+public:
+    ItemTitle(const QString& symbol, const QString& title, QWidget* parent) : QLabel(parent) {
+        // The symbol stays whole: «t_кр(0,05; 48)» breaks nowhere.
+        setText(QString("<b>%1</b>&nbsp;&nbsp; <span style='color:#555555'>%2</span>")
+                    .arg(symbol.toHtmlEscaped().replace(' ', "&nbsp;"), title.toHtmlEscaped()));
+        setWordWrap(true);
+    }
+
+    QSize sizeHint() const override {
+        QTextDocument line;
+        line.setDocumentMargin(0);
+        line.setDefaultFont(font());
+        line.setHtml(text());
+        const int width = int(std::ceil(line.idealWidth()));
+        return {width, heightForWidth(width)};
+    }
+};
+
+// The default error box catches the failures a command reports; a fault of the check itself is
+// told there too, as no exception may unwind through Qt's signal code.
+std::function<void()> Guarded(std::function<void()> handler) {
+    return Application::WithDefaultErrorBox([handler = std::move(handler)] {
+        try {
+            handler();
+        } catch (const Error&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& fault) {
+            throw Error(std::string(CheckFaultText) + fault.what());
+        } catch (...) {
+            throw Error(std::string(CheckFaultText) + "неизвестная ошибка");
+        }
+    });
+}
+
 }  // namespace
 
 CheckWindow::CheckWindow(QWidget* parent)
     : QWidget(parent),
       pages_(new QStackedWidget(this)),
+      notCalculated_(new QLabel(pages_)),
       summary_(new QLabel(this)),
       reveal_(new QPushButton(RevealText, this)),
       save_(new QPushButton(SaveText, this)),
@@ -103,10 +161,9 @@ CheckWindow::CheckWindow(QWidget* parent)
     save_->setObjectName("Save");
     open_->setObjectName("Open");
 
-    auto* notCalculated = new QLabel(NotCalculatedText, pages_);
-    notCalculated->setObjectName("NotCalculated");
-    notCalculated->setAlignment(Qt::AlignCenter);
-    pages_->addWidget(notCalculated);
+    notCalculated_->setObjectName("NotCalculated");
+    notCalculated_->setAlignment(Qt::AlignCenter);
+    pages_->addWidget(notCalculated_);
     pages_->addWidget(CreateForm());
 
     auto* buttons = new QHBoxLayout;
@@ -124,22 +181,32 @@ CheckWindow::CheckWindow(QWidget* parent)
 
 CheckWindow::~CheckWindow() = default;
 
+// The intro above the fields, wrapping to the window's width; the fields scroll below it.
 QWidget* CheckWindow::CreateForm() {
+    auto* page = new QWidget;
+    auto* hint = new QLabel(HintText, page);
+    hint->setObjectName("Hint");
+    hint->setWordWrap(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(QMargins());
+    layout->addWidget(hint);
+    layout->addWidget(CreateFields(), 1);
+    return page;
+}
+
+// Each quantity on a line of its own: its name, its field and the mark, and beneath them, once
+// there is one, the verdict across the whole width. A name stands on one line where the window
+// has the room and wraps where it has not; nothing is ever cut, since the form scrolls only up
+// and down and the window never gets narrower than the form.
+QScrollArea* CheckWindow::CreateFields() {
     auto* form = new QWidget;
     auto* grid = new QGridLayout(form);
-    auto* hint = new QLabel(HintText, form);
-    hint->setWordWrap(true);
-    grid->addWidget(hint, 0, 0, 1, 5);
     const std::span<const CheckItem> items = CheckItems();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const int line = int(i) + 1;
+        const int line = 2 * int(i);
         const QString name = Q(items[i].name);
-        auto* symbol = new QLabel(Q(items[i].symbol), form);
-        symbol->setStyleSheet("QLabel { font-weight: bold; }");
-        auto* title = new QLabel(Q(items[i].title), form);
-        title->setWordWrap(true);
-        title->setFixedWidth(TitleWidth);
-        title->setStyleSheet("QLabel { color: #555555; }");
+        auto* title = new ItemTitle(Q(items[i].symbol), Q(items[i].title), form);
+        title->setObjectName("Title_" + name);
         Row row{new QLineEdit(form), new QLabel(form), new QLabel(form)};
         row.field->setObjectName("Field_" + name);
         row.field->setMaxLength(MaxFieldLength);
@@ -151,38 +218,54 @@ QWidget* CheckWindow::CreateForm() {
         row.verdict->setObjectName("Verdict_" + name);
         row.verdict->setWordWrap(true);
         row.verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        symbol->setBuddy(row.field);
-        grid->addWidget(symbol, line, 0);
-        grid->addWidget(title, line, 1);
-        grid->addWidget(row.field, line, 2);
-        grid->addWidget(row.mark, line, 3);
-        grid->addWidget(row.verdict, line, 4);
+        row.verdict->setContentsMargins(VerdictIndent, 0, 0, 0);
+        // A long verdict wraps rather than widen the form.
+        QSizePolicy verdictPolicy = row.verdict->sizePolicy();
+        verdictPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+        row.verdict->setSizePolicy(verdictPolicy);
+        row.verdict->hide();
+        title->setBuddy(row.field);
+        grid->addWidget(title, line, 0);
+        grid->addWidget(row.field, line, 1);
+        grid->addWidget(row.mark, line, 2);
+        grid->addWidget(row.verdict, line + 1, 0, 1, -1);
         rows_.push_back(row);
     }
-    grid->setColumnStretch(4, 1);
-    grid->setColumnMinimumWidth(4, VerdictWidth);
-    grid->setRowStretch(int(items.size()) + 1, 1);
+    grid->setColumnMinimumWidth(0, TitleMinWidth);
+    // Room beyond the names' lines goes to the right, and the fields stay beside the names.
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2 * int(items.size()), 1);
     auto* scroll = new QScrollArea;
     scroll->setObjectName("Form");
     scroll->setWidget(form);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form->ensurePolished();
+    scroll->setMinimumWidth(form->minimumSizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width() +
+                            2 * scroll->frameWidth());
     return scroll;
 }
 
 void CheckWindow::ConnectHandlers() {
     for (const Row& row : rows_)
-        connect(row.field, &QLineEdit::textChanged, this, &CheckWindow::JudgeAll);
-    connect(reveal_, &QPushButton::clicked, this, &CheckWindow::RevealCurrent);
-    connect(save_, &QPushButton::clicked, this, &CheckWindow::SaveAnswers);
-    connect(open_, &QPushButton::clicked, this, &CheckWindow::OpenAnswers);
+        connect(row.field, &QLineEdit::textChanged, this, Guarded([this] { JudgeAll(); }));
+    connect(reveal_, &QPushButton::clicked, this, Guarded([this] { RevealCurrent(); }));
+    connect(save_, &QPushButton::clicked, this, Guarded([this] { SaveAnswers(); }));
+    connect(open_, &QPushButton::clicked, this, Guarded([this] { OpenAnswers(); }));
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
-            &CheckWindow::SaveAnswers);
+            Guarded([this] { SaveAnswers(); }));
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
-            &CheckWindow::OpenAnswers);
+            Guarded([this] { OpenAnswers(); }));
+}
+
+void CheckWindow::ShowCalculating() {
+    ShowSolution(nullptr);
+    notCalculated_->setText(CalculatingText);
 }
 
 void CheckWindow::ShowSolution(std::shared_ptr<const WorkedSolution> solution) {
+    notCalculated_->setText(NotCalculatedText);
     check_.reset();
     solution_ = std::move(solution);
     if (solution_) check_ = std::make_unique<SolutionCheck>(*solution_);
@@ -193,21 +276,14 @@ void CheckWindow::ShowSolution(std::shared_ptr<const WorkedSolution> solution) {
 }
 
 void CheckWindow::Show() {
-    if (isHidden()) {
-        if (!shownBefore_) PlaceFirstShowing();
-        show();
-        shownBefore_ = true;
-    }
+    if (isHidden()) show();
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
 }
 
-void CheckWindow::PlaceFirstShowing() {
-    const QRect screen = this->screen()->availableGeometry();
-    QRect frame(QPoint(), DesignedSize.boundedTo(screen.size() * 9 / 10));
-    frame.moveCenter(screen.center());
-    PlaceFrame(*this, frame);
+QSize CheckWindow::sizeHint() const {
+    return DesignedSize;
 }
 
 bool CheckWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -254,6 +330,7 @@ void CheckWindow::ShowVerdict(std::size_t item, const std::optional<Verdict>& ve
         text += (text.isEmpty() ? "" : "; ") + QString(ExactValueText) + exact;
     }
     row.verdict->setText(text);
+    row.verdict->setVisible(!text.isEmpty());
 }
 
 void CheckWindow::RevealCurrent() {
@@ -268,10 +345,19 @@ void CheckWindow::SaveAnswers() {
     const std::optional<QString> chosen = TheFileDialogs().SaveFileName(this, fileName_);
     if (!chosen) return;
     fileName_ = WithTextExtension(*chosen);
+    const std::string path = LocalPath(fileName_);
+    if (const std::optional<std::string> sample = OverwrittenInput(keptFiles_(), path)) {
+        const QString cause = SampleFileText.arg(QFile::decodeName(sample->c_str()));
+        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_, cause));
+        return;
+    }
     try {
-        ReplaceFile(LocalPath(fileName_), AnswersFileText(Sheet(), &verdicts_));
+        ReplaceFile(path, AnswersFileText(Sheet(), &verdicts_));
     } catch (const Error& error) {
-        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_, ErrorText(error)));
+        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_, CauseText(error)));
+    } catch (const std::bad_alloc&) {
+        const QString cause = Q(RussianCause(FileIoError::FromErrno(ENOMEM, path)));
+        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_, cause));
     }
 }
 
@@ -287,7 +373,7 @@ void CheckWindow::LoadFile(const QString& fileName) {
     try {
         answers = ParseAnswers(ReadAnswersFile(LocalPath(fileName)));
     } catch (const Error& error) {
-        TheMessageBoxes().ShowErrorMessage(OpenFailedText.arg(fileName, ErrorText(error)));
+        TheMessageBoxes().ShowErrorMessage(OpenFailedText.arg(fileName, CauseText(error)));
         return;
     }
     for (std::size_t i = 0; i < rows_.size(); ++i) {

@@ -3,7 +3,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "check/solution_check.h"
@@ -11,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 // «Проверить решение»: a field for each quantity of the worked solution, judged as it is typed
@@ -27,17 +30,20 @@ public:
     // The solution the fields are judged against from now on; null before a successful
     // Calculate.
     void ShowSolution(std::shared_ptr<const WorkedSolution> solution);
-    // Visible if hidden, then to the front and active.
+    // «Считается…» until the next ShowSolution.
+    void ShowCalculating();
+    // Saving refuses to overwrite any of `files()`: the sample's own files.
+    void KeepFilesIntact(std::function<std::vector<std::string>()> files) {
+        keptFiles_ = std::move(files);
+    }
+    // Visible if hidden, then to the front and active; placed by its owner before it is first
+    // shown.
     void Show();
+    // The size it was designed for; minimumSizeHint() is the least at which nothing is cut.
+    QSize sizeHint() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private slots:
-    void JudgeAll();
-    void RevealCurrent();
-    void SaveAnswers();
-    void OpenAnswers();
 
 private:
     struct Row {
@@ -48,13 +54,19 @@ private:
     };
 
     QWidget* CreateForm();
-    void PlaceFirstShowing();
+    QScrollArea* CreateFields();
+    // Each handler shows a failure in the default error box, and the fields stay as they are.
     void ConnectHandlers();
+    void JudgeAll();
+    void RevealCurrent();
+    void SaveAnswers();
+    void OpenAnswers();
     AnswerSheet Sheet() const;
     void ShowVerdict(std::size_t item, const std::optional<Verdict>& verdict);
     void LoadFile(const QString& fileName);
 
     QStackedWidget* pages_;
+    QLabel* notCalculated_;
     QLabel* summary_;
     QPushButton* reveal_;
     QPushButton* save_;
@@ -64,7 +76,9 @@ private:
     std::shared_ptr<const WorkedSolution> solution_;
     std::unique_ptr<SolutionCheck> check_;
     SheetVerdict verdicts_;
-    bool shownBefore_ = false;
     // The dialogs' proposal: the last confirmed name.
     QString fileName_;
+    std::function<std::vector<std::string>()> keptFiles_ = [] {
+        return std::vector<std::string>();
+    };
 };

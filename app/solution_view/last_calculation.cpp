@@ -2,14 +2,29 @@
 
 #include "last_calculation.h"
 
+#include <QStringList>
+#include <utility>
+
 #include "app/application.h"
 #include "app/cp1251.h"
 #include "app/user_texts.h"
 #include "solution/exact_sample.h"
+#include "solution/solution_document.h"
 
 namespace {
 
 const char* const CellFailureText = "%1: в строке %2 значение %3 «%4» не является числом.";
+
+constexpr int TooltipDigits = 10;
+
+QString Steps(const WorkedSolution& solution, ResultLabel label) {
+    QStringList lines{QString::fromStdString(StepLine(solution, QuantityOf(label), TooltipDigits))};
+    if (label == ResultLabel::CorrXY) {
+        lines << QString::fromStdString(StepLine(solution, Quantity::t, TooltipDigits))
+              << QString::fromStdString(solution.Conclusion());
+    }
+    return lines.join('\n');
+}
 
 QString CellFailure(const CellConversionError& error) {
     const char* const column = error.Column() == SampleTable::ColumnX ? "x" : "y";
@@ -25,10 +40,15 @@ QString CellFailure(const CellConversionError& error) {
 LastCalculation::LastCalculation(const SampleTable& calculated) : table(calculated) {
     try {
         solution = WorkedSolution::Solve(table);
+        for (std::size_t index = 0; index < ResultTable.size(); ++index)
+            steps[index] = Steps(*solution, ResultTable[index].label);
     } catch (const CellConversionError& error) {
         failure = CellFailure(error);
     }
 }
+
+LastCalculation::LastCalculation(const SampleTable& calculated, QString reason)
+    : table(calculated), failure(std::move(reason)) {}
 
 bool SameSample(const SampleTable& one, const SampleTable& other) {
     for (int row = 1; row <= SampleSize; ++row) {

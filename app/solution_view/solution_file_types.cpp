@@ -2,23 +2,18 @@
 
 #include "solution_file_types.h"
 
-#include <QBuffer>
+#include <QDateTime>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 
-#include "stats/errors.h"
+#include "app/solution_view/solution_odt.h"
 
 namespace {
 
-// Qt's OpenDocument writer: the document a word processor opens with its tables.
+// The solution read as the window shows it, written with Writer's headings, styles and font.
 QByteArray OdtBytes(const SolutionTexts& texts) {
     QTextDocument document;
     document.setHtml(texts.html);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QTextDocumentWriter writer(&buffer, "odf");
-    if (!writer.write(&document)) throw Error("Не удалось составить документ ODF");
-    return buffer.data();
+    return SolutionOdt(document, QDateTime::currentDateTime());
 }
 
 QByteArray HtmlBytes(const SolutionTexts& texts) {

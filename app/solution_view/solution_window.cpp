@@ -14,22 +14,25 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <new>
 #include <utility>
 
 #include "app/application.h"
+#include "app/cp1251.h"
 #include "app/file_dialogs.h"
 #include "app/message_boxes.h"
 #include "app/report/report_page.h"
 #include "app/report/report_preview.h"
 #include "app/solution_view/last_calculation.h"
-#include "app/window_placement.h"
+#include "file_io/failure_causes.h"
+#include "file_io/same_file.h"
 #include "sample_file/replacement_file.h"
 #include "solution/shown_digits.h"
 #include "solution/solution_document.h"
@@ -40,14 +43,16 @@ namespace {
 const char* const Title = "Ход решения";
 const char* const NotCalculatedText = "Сначала нажмите Calculate";
 const char* const SampleChangedText = "Выборка изменена после расчёта";
+const char* const CalculatingText = "Считается…";
+const char* const FirstCalculateText = "Сначала нажмите Calculate";
 const char* const DigitsText = "Значащих цифр:";
 const char* const KeysText = "Ctrl+C — копировать всё, Ctrl+S — сохранить";
 const char* const PrintReportText = "Печать отчёта…";
 const char* const FirstFileName = "Ход решения";
-const QString SaveFailedText = QStringLiteral("Не удалось сохранить ход решения в файл «%1»");
+const QString SampleFileText = QStringLiteral("это файл выборки «%1»");
+const QString SaveFailedText = QStringLiteral("Не удалось сохранить ход решения в файл «%1»: %2");
 
-// Room for the table of the 50 rows at the default digits and a page of steps; a smaller
-// screen, or one that scales, gets nine tenths of its space.
+// Room for the table of the 50 rows at the default digits and a page of steps.
 constexpr QSize DesignedSize(780, 820);
 
 QString Paragraph(const QString& text) {
@@ -65,15 +70,27 @@ std::pair<QString, const SolutionFileType*> WithExtension(const TypedFileChoice&
     return {choice.fileName + "." + chosen.extension, &chosen};
 }
 
+// The file's name and why it was not written.
+void ShowSaveFailure(const QString& fileName, const QString& cause) {
+    TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName, cause));
+}
+
 }  // namespace
 
 SolutionWindow::SolutionWindow(QWidget* parent)
     : QWidget(parent),
       changedLine_(new QLabel(SampleChangedText, this)),
+      busyLine_(new QLabel(CalculatingText, this)),
       commands_(new QHBoxLayout),
       digits_(new QSpinBox(this)),
       view_(new QTextBrowser(this)),
       printReport_(new QAction(PrintReportText, this)),
+      rendering_(
+          *this, [this](Rendered rendered) { ShowRendered(std::move(rendered)); },
+          [this](const QString& failure) {
+              busyLine_->hide();
+              ShowHtml(Paragraph(failure));
+          }),
       fileName_(FirstFileName) {
     setWindowFlags(Qt::Window);
     setWindowTitle(Title);
@@ -83,6 +100,9 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     changedLine_->setObjectName("SampleChangedLine");
     changedLine_->setStyleSheet("QLabel { background: #fff2b3; padding: 4px; }");
     changedLine_->hide();
+    busyLine_->setObjectName("CalculatingLine");
+    busyLine_->setStyleSheet("QLabel { padding: 4px; }");
+    busyLine_->hide();
     digits_->setObjectName("Digits");
     digits_->setRange(FewestShownDigits, MostShownDigits);
     digits_->setValue(DefaultShownDigits);
@@ -108,6 +128,7 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     bar->addWidget(keysLabel, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(changedLine_);
+    layout->addWidget(busyLine_);
     layout->addLayout(bar);
     layout->addWidget(view_, 1);
     layout->addLayout(commands_);
@@ -126,14 +147,26 @@ void SolutionWindow::ConnectHandlers() {
     });
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
             &SolutionWindow::CopySolution);
+    // The solution's texts may run out of memory before the save's own box can tell.
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
-            &SolutionWindow::SaveSolution);
+            Application::WithDefaultErrorBox([this] { SaveSolution(); }));
     connect(printReport_, &QAction::triggered, this, &SolutionWindow::PrintReport);
     connect(view_, &QWidget::customContextMenuRequested, this, &SolutionWindow::ShowTextMenu);
 }
 
 void SolutionWindow::ShowCalculation(std::shared_ptr<const LastCalculation> calculation) {
     calculation_ = std::move(calculation);
+    calculating_ = false;
+    afterRendering_ = nullptr;
+    stale_ = true;
+    if (isVisible()) Render();
+}
+
+void SolutionWindow::ShowCalculating() {
+    calculation_.reset();
+    calculating_ = true;
+    rendering_.Cancel();
+    afterRendering_ = nullptr;
     stale_ = true;
     if (isVisible()) Render();
 }
@@ -144,10 +177,8 @@ void SolutionWindow::ShowSampleChanged(bool changed) {
 
 void SolutionWindow::Show() {
     if (isHidden()) {
-        if (!shownBefore_) PlaceFirstShowing();
         Render();
         show();
-        shownBefore_ = true;
     }
     if (isMinimized()) showNormal();
     raise();
@@ -162,12 +193,8 @@ void SolutionWindow::AddCommandButton(QAction& command) {
     commands_->addWidget(button);
 }
 
-void SolutionWindow::PlaceFirstShowing() {
-    const QRect screen =
-        (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
-    QRect frame(QPoint(), DesignedSize.boundedTo(screen.size() * 9 / 10));
-    frame.moveCenter(screen.center());
-    PlaceFrame(*this, frame);
+QSize SolutionWindow::sizeHint() const {
+    return DesignedSize;
 }
 
 void SolutionWindow::showEvent(QShowEvent* event) {
@@ -186,38 +213,76 @@ bool SolutionWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool SolutionWindow::RenderedIsCurrent() const {
+    return calculation_ && rendered_ && rendered_->calculation == calculation_ &&
+           rendered_->digits == digits_->value();
+}
+
 std::optional<SolutionTexts> SolutionWindow::Texts() const {
-    if (!calculation_ || !calculation_->solution) return std::nullopt;
-    const int digits = digits_->value();
-    const SolutionDocument document = BuildSolutionDocument(*calculation_->solution, digits);
-    return SolutionTexts{QString::fromStdString(RenderHtml(document)),
-                         QString::fromStdString(RenderPlainText(document)),
-                         [calculation = calculation_, digits] {
-                             return ReportPage(calculation->table, digits, QString()).PdfBytes();
+    if (!RenderedIsCurrent()) return std::nullopt;
+    return SolutionTexts{rendered_->html, rendered_->plainText,
+                         [report = rendered_->report, table = calculation_->table] {
+                             if (!report) throw ReportNotCalculated(FirstCalculateText);
+                             return ReportPage(*report, table).PdfBytes();
                          }};
 }
 
-QString SolutionWindow::ShownHtml() const {
-    if (!calculation_) return Paragraph(NotCalculatedText);
-    if (!calculation_->solution) return Paragraph(calculation_->failure);
-    return QString::fromStdString(
-        RenderHtml(BuildSolutionDocument(*calculation_->solution, digits_->value())));
+// The texts of the solution are worked out away from the GUI thread; meanwhile the view keeps
+// the same solution at the digits it had, or says «Считается…» for a new one.
+void SolutionWindow::Render() {
+    if (!stale_) return;
+    stale_ = false;
+    busyLine_->hide();
+    if (calculating_) return ShowHtml(Paragraph(CalculatingText));
+    if (!calculation_) return ShowHtml(Paragraph(NotCalculatedText));
+    if (!calculation_->solution) return ShowHtml(Paragraph(calculation_->failure));
+    if (RenderedIsCurrent()) {
+        // Back at the digits shown last, while other digits were worked out.
+        rendering_.Cancel();
+        return ShowRendered(*std::move(rendered_));
+    }
+    if (!rendered_ || rendered_->calculation != calculation_) {
+        ShowHtml(Paragraph(CalculatingText));
+    }
+    busyLine_->show();
+    const int digits = digits_->value();
+    rendering_.Start([calculation = calculation_, digits] {
+        const WorkedSolution& solution = *calculation->solution;
+        const SolutionDocument document = BuildSolutionDocument(solution, digits);
+        std::optional<ReportContent> report;
+        if (solution.WindowFailure().empty()) {
+            report = BuildReportContent(solution, calculation->table, digits, QString());
+        }
+        return Rendered{calculation, digits, QString::fromStdString(RenderHtml(document)),
+                        QString::fromStdString(RenderPlainText(document)), std::move(report)};
+    });
+}
+
+void SolutionWindow::ShowRendered(Rendered rendered) {
+    busyLine_->hide();
+    rendered_ = std::move(rendered);
+    ShowHtml(rendered_->html);
+    if (const auto command = std::exchange(afterRendering_, nullptr)) (this->*command)();
+}
+
+bool SolutionWindow::DeferredUntilRendered(void (SolutionWindow::*command)()) {
+    if (!rendering_.Running()) return false;
+    afterRendering_ = command;
+    return true;
 }
 
 // A hidden view takes the HTML itself and lays out only what it shows first when it is shown.
 // A visible one would lay the text out again after every block that the HTML adds, so it is
 // given a document built apart instead, and keeps its place in the text.
-void SolutionWindow::Render() {
-    if (!stale_) return;
-    stale_ = false;
+void SolutionWindow::ShowHtml(const QString& html) {
     if (!isVisible()) {
-        view_->setHtml(ShownHtml());
+        view_->setHtml(html);
         return;
     }
     const int scrolled = view_->verticalScrollBar()->value();
     auto* document = new QTextDocument(view_);
     document->setDefaultFont(view_->font());
-    document->setHtml(ShownHtml());
+    document->setHtml(html);
     // The view deletes the document it started with; the later ones are this window's.
     const QPointer<QTextDocument> shown = view_->document();
     view_->setDocument(document);
@@ -230,6 +295,7 @@ void SolutionWindow::CopySolution() {
         view_->copy();
         return;
     }
+    if (DeferredUntilRendered(&SolutionWindow::CopySolution)) return;
     const std::optional<SolutionTexts> texts = Texts();
     if (!texts) return;
     auto* data = new QMimeData;
@@ -238,12 +304,17 @@ void SolutionWindow::CopySolution() {
     QApplication::clipboard()->setMimeData(data);
 }
 
-// Only the main window's successful Calculate has a report.
+// Only the main window's successful Calculate has a report; it opens once the solution's texts
+// are worked out.
 void SolutionWindow::PrintReport() {
     Application::WithDefaultErrorBox([this] {
         const bool calculated = calculation_ && calculation_->solution &&
                                 calculation_->solution->WindowFailure().empty();
-        OpenReportPreview(this, calculated ? &calculation_->table : nullptr, digits_->value());
+        if (!calculated) {
+            TheMessageBoxes().ShowErrorMessage(FirstCalculateText);
+        } else if (!DeferredUntilRendered(&SolutionWindow::PrintReport)) {
+            OpenReportPreview(this, *rendered_->report, calculation_->table);
+        }
     })();
 }
 
@@ -257,6 +328,7 @@ void SolutionWindow::ShowTextMenu(const QPoint& position) {
 }
 
 void SolutionWindow::SaveSolution() {
+    if (DeferredUntilRendered(&SolutionWindow::SaveSolution)) return;
     const std::optional<SolutionTexts> texts = Texts();
     if (!texts) return;
     const std::optional<TypedFileChoice> choice =
@@ -264,11 +336,20 @@ void SolutionWindow::SaveSolution() {
     if (!choice) return;
     const auto [fileName, fileType] = WithExtension(*choice);
     fileName_ = fileName;
+    const std::string path = QFile::encodeName(fileName_).toStdString();
+    if (const std::optional<std::string> sample = OverwrittenInput(keptFiles_(), path)) {
+        ShowSaveFailure(fileName_, SampleFileText.arg(QFile::decodeName(sample->c_str())));
+        return;
+    }
     try {
         const QByteArray bytes = fileType->bytes(*texts);
-        ReplaceFile(QFile::encodeName(fileName_).toStdString(),
-                    std::string_view(bytes.constData(), bytes.size()));
-    } catch (const Error&) {
-        TheMessageBoxes().ShowErrorMessage(SaveFailedText.arg(fileName_));
+        ReplaceFile(path, std::string_view(bytes.constData(), bytes.size()));
+    } catch (const FileIoError& error) {
+        ShowSaveFailure(fileName_, QString::fromStdString(RussianCause(error)));
+    } catch (const Error& error) {
+        ShowSaveFailure(fileName_, ErrorText(error));
+    } catch (const std::bad_alloc&) {
+        ShowSaveFailure(fileName_,
+                        QString::fromStdString(RussianCause(FileIoError::FromErrno(ENOMEM, path))));
     }
 }

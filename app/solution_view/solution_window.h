@@ -4,9 +4,14 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "app/report/report_content.h"
+#include "app/solution_view/latest_job.h"
 #include "app/solution_view/solution_file_types.h"
 
 class QAction;
@@ -30,10 +35,19 @@ public:
 
     // What the window shows from now on; null before the first Calculate.
     void ShowCalculation(std::shared_ptr<const LastCalculation> calculation);
+    // «Считается…» while Calculate's sample is worked out, until the next ShowCalculation.
+    void ShowCalculating();
     // Whether the grid no longer holds the calculated sample.
     void ShowSampleChanged(bool changed);
-    // Visible if hidden, then to the front and active.
+    // Visible if hidden, then to the front and active; placed by its owner before it is first
+    // shown.
     void Show();
+    // Saving refuses to overwrite any of `files()`: the sample's own files.
+    void KeepFilesIntact(std::function<std::vector<std::string>()> files) {
+        keptFiles_ = std::move(files);
+    }
+    // The size it was designed for.
+    QSize sizeHint() const override;
     // A button below the solution for a command of another window, with the command's text.
     void AddCommandButton(QAction& command);
 
@@ -49,24 +63,47 @@ private slots:
     void ShowTextMenu(const QPoint& position);
 
 private:
+    // The solution's texts at some digits, worked out away from the GUI thread.
+    struct Rendered {
+        // Held, so that a newer calculation cannot take its place in memory.
+        std::shared_ptr<const LastCalculation> calculation;
+        int digits;
+        QString html;
+        QString plainText;
+        // None when the main window's Calculate failed.
+        std::optional<ReportContent> report;
+    };
+
     void ConnectHandlers();
-    void PlaceFirstShowing();
-    // What the view shows: the solution at the chosen digits, or why there is none.
-    QString ShownHtml() const;
-    // The solution at the chosen digits; none before a Calculate or after a failed one.
+    void ShowRendered(Rendered rendered);
+    void ShowHtml(const QString& html);
+    // Whether the texts worked out last are the ones chosen now.
+    bool RenderedIsCurrent() const;
+    // A command that needs the texts while they are worked out runs once they are there.
+    bool DeferredUntilRendered(void (SolutionWindow::*command)());
+    // The solution at the chosen digits; none before a Calculate or after a failed one, or
+    // while it is worked out.
     std::optional<SolutionTexts> Texts() const;
 
     QLabel* changedLine_;
+    // «Считается…» while the texts are worked out.
+    QLabel* busyLine_;
     // Empty, taking no room, until a command button comes.
     QHBoxLayout* commands_;
     QSpinBox* digits_;
     QTextBrowser* view_;
     QAction* printReport_;
     std::shared_ptr<const LastCalculation> calculation_;
+    bool calculating_ = false;
+    std::optional<Rendered> rendered_;
+    LatestJob<Rendered> rendering_;
+    void (SolutionWindow::*afterRendering_)() = nullptr;
     // The view shows an older calculation or other digits than chosen; a hidden window
     // renders when it is shown again.
     bool stale_ = true;
-    bool shownBefore_ = false;
     // The save dialog's proposal: the last confirmed name.
     QString fileName_;
+    std::function<std::vector<std::string>()> keptFiles_ = [] {
+        return std::vector<std::string>();
+    };
 };

@@ -3,39 +3,71 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMimeData>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 #include <utility>
 
 #include "app/application.h"
-#include "app/report/report_content.h"
+#include "app/message_boxes.h"
 #include "app/report/report_preview.h"
 #include "app/solution_view/check_window.h"
 #include "app/solution_view/last_calculation.h"
 #include "app/solution_view/solution_window.h"
+#include "app/window_placement.h"
 #include "solution/shown_digits.h"
-#include "solution/solution_document.h"
 
 namespace {
 
 const char* const ShowSolutionText = "Ход решения…";
 const char* const CheckSolutionText = "Проверить решение…";
 const char* const PrintReportText = "Печать отчёта…";
-constexpr int TooltipDigits = 10;
+const char* const CopyResultsText = "Копировать результаты";
+const char* const CommandKeysText = "F3 — ход решения, F4 — проверить решение, Ctrl+P — отчёт";
+const char* const FirstCalculateText = "Сначала нажмите Calculate";
+const char* const ResultsHtmlStart =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html><head><meta "
+    "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"><title>Результаты</title>"
+    "</head><body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n";
+const char* const ResultsHtmlEnd = "</table>\n</body></html>\n";
+// «Ход решения» shows its table of the 50 rows whole, at the default digits, from this width of
+// its client area on; its steps wrap to any width.
+constexpr int SolutionNeededWidth = 520;
 
 }  // namespace
 
-SolutionWindows::SolutionWindows(QWidget& mainWindow, std::function<SampleTable()> gridSample)
+SolutionWindows::SolutionWindows(QWidget& mainWindow, MainWindowParts parts)
     : QObject(&mainWindow),
-      gridSample_(std::move(gridSample)),
+      mainWindow_(mainWindow),
+      parts_(std::move(parts)),
       showSolution_(AddCommand(mainWindow, ShowSolutionText, Qt::Key_F3)),
       checkSolution_(AddCommand(mainWindow, CheckSolutionText, Qt::Key_F4)),
-      // No menu of the windows has Ctrl+P.
-      printReport_(AddCommand(mainWindow, PrintReportText, QKeySequence(Qt::CTRL | Qt::Key_P))) {
+      // No menu of the windows has Ctrl+P or Ctrl+Shift+C.
+      printReport_(AddCommand(mainWindow, PrintReportText, QKeySequence(Qt::CTRL | Qt::Key_P))),
+      copyResults_(
+          AddCommand(mainWindow, CopyResultsText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
+      solving_(
+          *this, [this](std::shared_ptr<const LastCalculation> done) { Solved(std::move(done)); },
+          [this](const QString& failure) {
+              Solved(std::make_shared<const LastCalculation>(*calculated_, failure));
+          }),
+      reporting_(
+          *this,
+          [this](ReportContent content) {
+              if (reportParent_) {
+                  OpenReportPreview(reportParent_, std::move(content), lastCalculation_->table);
+              }
+          },
+          [](const QString& failure) { TheMessageBoxes().ShowErrorMessage(failure); }) {
     showSolution_->setObjectName("ShowSolution");
     checkSolution_->setObjectName("CheckSolution");
+    copyResults_->setObjectName("CopyResults");
+    // Nothing to copy before the first Calculate.
+    copyResults_->setEnabled(false);
     // Any command may run out of memory.
     connect(showSolution_, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { ShowSolution(); }));
@@ -43,6 +75,8 @@ SolutionWindows::SolutionWindows(QWidget& mainWindow, std::function<SampleTable(
             Application::WithDefaultErrorBox([this] { ShowCheck(); }));
     connect(printReport_, &QAction::triggered, this,
             Application::WithDefaultErrorBox([this] { PrintReport(); }));
+    connect(copyResults_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { CopyResults(); }));
 }
 
 SolutionWindows::~SolutionWindows() = default;
@@ -56,44 +90,59 @@ QAction* SolutionWindows::AddCommand(QWidget& mainWindow, const char* text,
     return action;
 }
 
+QString SolutionWindows::CommandKeysLine() {
+    return CommandKeysText;
+}
+
 void SolutionWindows::AddCommandKeys(QWidget& window) const {
     window.addAction(showSolution_);
     window.addAction(checkSolution_);
     window.addAction(printReport_);
+    window.addAction(copyResults_);
 }
 
 void SolutionWindows::FillMenu(QMenu& menu) const {
     menu.addAction(showSolution_);
     menu.addAction(checkSolution_);
     menu.addAction(printReport_);
+    // The windows' commands above, the results' below.
+    menu.addSeparator();
+    menu.addAction(copyResults_);
 }
 
 void SolutionWindows::Calculated(const SampleTable& table, bool succeeded) {
-    lastCalculation_ = std::make_shared<const LastCalculation>(table);
+    calculated_ = table;
     succeeded_ = succeeded;
+    copyResults_->setEnabled(true);
+    lastCalculation_.reset();
+    reportWaitsForSolution_ = false;
+    reporting_.Cancel();
     if (solutionWindow_) {
-        solutionWindow_->ShowCalculation(lastCalculation_);
+        solutionWindow_->ShowCalculating();
         solutionWindow_->ShowSampleChanged(false);
     }
+    if (checkWindow_) checkWindow_->ShowCalculating();
+    solving_.Start([table] { return std::make_shared<const LastCalculation>(table); });
+}
+
+void SolutionWindows::Solved(std::shared_ptr<const LastCalculation> calculation) {
+    lastCalculation_ = std::move(calculation);
+    if (solutionWindow_) solutionWindow_->ShowCalculation(lastCalculation_);
     if (checkWindow_) checkWindow_->ShowSolution(CalculatedSolution());
+    if (reportWaitsForSolution_) StartReport();
+    emit solved();
 }
 
 void SolutionWindows::SampleEdited() const {
-    if (!solutionWindow_ || !lastCalculation_) return;
-    solutionWindow_->ShowSampleChanged(!SameSample(lastCalculation_->table, gridSample_()));
+    if (!solutionWindow_ || !calculated_) return;
+    solutionWindow_->ShowSampleChanged(!SameSample(*calculated_, parts_.gridSample()));
 }
 
-// The value's step at ten digits; r adds the test of its significance.
+// The keys of the windows that show more come after the step.
 QString SolutionWindows::Tooltip(ResultLabel label) const {
     if (!lastCalculation_ || !lastCalculation_->solution) return {};
-    const WorkedSolution& solution = *lastCalculation_->solution;
-    QStringList lines{QString::fromStdString(StepLine(solution, QuantityOf(label), TooltipDigits))};
-    if (label == ResultLabel::CorrXY) {
-        lines << QString::fromStdString(StepLine(solution, Quantity::t, TooltipDigits))
-              << QString::fromStdString(solution.Conclusion());
-    }
-    return "<p style='white-space:pre'>" + lines.join('\n').toHtmlEscaped().replace('\n', "<br>") +
-           "</p>";
+    const QString lines = lastCalculation_->steps[ResultIndex(label)] + '\n' + CommandKeysLine();
+    return "<p style='white-space:pre'>" + lines.toHtmlEscaped().replace('\n', "<br>") + "</p>";
 }
 
 std::shared_ptr<const WorkedSolution> SolutionWindows::CalculatedSolution() const {
@@ -104,26 +153,120 @@ std::shared_ptr<const WorkedSolution> SolutionWindows::CalculatedSolution() cons
     return {lastCalculation_, &*lastCalculation_->solution};
 }
 
-void SolutionWindows::ShowCheck() {
-    if (!checkWindow_) {
-        checkWindow_ = std::make_unique<CheckWindow>();
+// Both at once: where one opens first depends on the room the other needs.
+void SolutionWindows::CreateWindows() {
+    if (solutionWindow_) return;
+    const bool calculating = calculated_ && !lastCalculation_;
+    solutionWindow_ = std::make_unique<SolutionWindow>();
+    solutionWindow_->KeepFilesIntact(parts_.sampleFiles);
+    solutionWindow_->AddCommandButton(*checkSolution_);
+    checkWindow_ = std::make_unique<CheckWindow>();
+    checkWindow_->KeepFilesIntact(parts_.sampleFiles);
+    if (calculating) {
+        solutionWindow_->ShowCalculating();
+        checkWindow_->ShowCalculating();
+    } else {
+        solutionWindow_->ShowCalculation(lastCalculation_);
         checkWindow_->ShowSolution(CalculatedSolution());
     }
+    SampleEdited();
+}
+
+void SolutionWindows::ShowCheck() {
+    CreateWindows();
+    if (!checkShownBefore_) PlaceFrame(*checkWindow_, FirstCheckFrame());
+    checkShownBefore_ = true;
     checkWindow_->Show();
 }
 
 void SolutionWindows::ShowSolution() {
-    if (!solutionWindow_) {
-        solutionWindow_ = std::make_unique<SolutionWindow>();
-        solutionWindow_->AddCommandButton(*checkSolution_);
-        solutionWindow_->ShowCalculation(lastCalculation_);
-        SampleEdited();
-    }
+    CreateWindows();
+    if (!solutionShownBefore_) PlaceFrame(*solutionWindow_, FirstSolutionFrame());
+    solutionShownBefore_ = true;
     solutionWindow_->Show();
+}
+
+QRect SolutionWindows::ScreenArea() const {
+    return mainWindow_.screen()->availableGeometry();
+}
+
+FrameSizes SolutionWindows::SolutionSizes() const {
+    const QSize needed(SolutionNeededWidth, solutionWindow_->minimumSizeHint().height());
+    return FrameSizesOf(*solutionWindow_, needed, solutionWindow_->sizeHint());
+}
+
+FrameSizes SolutionWindows::CheckSizes() const {
+    return FrameSizesOf(*checkWindow_, checkWindow_->minimumSizeHint(), checkWindow_->sizeHint());
+}
+
+// The solution on the left, the check on the right, as a page is read.
+QRect SolutionWindows::FirstSolutionFrame() const {
+    const QRect area = ScreenArea();
+    if (checkWindow_->isVisible()) {
+        const QRect check = FrameOf(*checkWindow_);
+        const QRect beside = FrameBeside(area, check, SolutionSizes());
+        if (!beside.intersects(check)) return beside;
+    } else if (const auto pair = SideBySide(area, SolutionSizes(), CheckSizes())) {
+        return pair->first;
+    }
+    return CentredFrame(area, SolutionSizes());
+}
+
+// Where the check has no room beside the solution, it leaves the main window's results in
+// sight, which is what the student checks against.
+QRect SolutionWindows::FirstCheckFrame() const {
+    const QRect area = ScreenArea();
+    if (solutionWindow_->isVisible()) {
+        const QRect solution = FrameOf(*solutionWindow_);
+        const QRect beside = FrameBeside(area, solution, CheckSizes());
+        if (!beside.intersects(solution)) return beside;
+    } else if (const auto pair = SideBySide(area, SolutionSizes(), CheckSizes())) {
+        return pair->second;
+    }
+    return FrameBeside(area, parts_.resultBlock(), CheckSizes());
+}
+
+// Each name and value as the main window shows them: TAB-separated lines for a spreadsheet,
+// ending with CR LF as the grid's copy does, and an HTML table for a document.
+void SolutionWindows::CopyResults() const {
+    QString text;
+    QString html = ResultsHtmlStart;
+    for (const ResultRow& result : ResultTable) {
+        const QString name = QString::fromUtf8(result.quantity);
+        const QString value = parts_.shownResult(result.label);
+        text += name + '\t' + value + "\r\n";
+        html += "<tr><td>" + name.toHtmlEscaped() + "</td><td>" + value.toHtmlEscaped() +
+                "</td></tr>\n";
+    }
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setHtml(html + ResultsHtmlEnd);
+    QApplication::clipboard()->setMimeData(data);
 }
 
 // The report shows the sample of a successful Calculate, as the result labels do.
 void SolutionWindows::PrintReport() {
-    OpenReportPreview(QApplication::activeWindow(), succeeded_ ? &lastCalculation_->table : nullptr,
-                      DefaultShownDigits);
+    if (!succeeded_) {
+        TheMessageBoxes().ShowErrorMessage(FirstCalculateText);
+        return;
+    }
+    reportParent_ = QApplication::activeWindow();
+    if (lastCalculation_) {
+        StartReport();
+    } else {
+        reportWaitsForSolution_ = true;
+    }
+}
+
+void SolutionWindows::StartReport() {
+    reportWaitsForSolution_ = false;
+    const std::shared_ptr<const LastCalculation> calculation = lastCalculation_;
+    if (!calculation->solution) {
+        TheMessageBoxes().ShowErrorMessage(calculation->failure);
+        return;
+    }
+    reporting_.Start([calculation] {
+        return BuildReportContent(*calculation->solution, calculation->table, DefaultShownDigits,
+                                  QString());
+    });
 }

@@ -2,10 +2,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/report/report_content.h"
+#include "app/solution_view/latest_job.h"
 #include "stats/result_table.h"
 #include "stats/sample_table.h"
 
@@ -15,19 +22,41 @@ class QMenu;
 class QWidget;
 class SolutionWindow;
 class WorkedSolution;
+struct FrameSizes;
 struct LastCalculation;
 
+// What the result block's commands read from the main window.
+struct MainWindowParts {
+    // The sample that the grid holds now.
+    std::function<SampleTable()> gridSample;
+    // The text that a result's value label shows.
+    std::function<QString(ResultLabel)> shownResult;
+    // The result block, its title included, on the screen.
+    std::function<QRect()> resultBlock;
+    // The files of the grid's sample, which the windows' saving refuses to overwrite.
+    std::function<std::vector<std::string>()> sampleFiles;
+};
+
 // What the main window shows beyond its six results: the last Calculate's worked solution, the
-// three commands on it (F3 «Ход решения», F4 «Проверить решение», Ctrl+P the report) and the
-// two windows, each created when first asked for, since building it costs start-up time.
+// commands on it (F3 «Ход решения», F4 «Проверить решение», Ctrl+P the report) and on the
+// results (Ctrl+Shift+C copies them), and the two windows, created when one of them is first
+// asked for, since building them costs start-up time. They open side by side where the screen
+// has the room, else the check beside the main window's result block.
+//
+// The exact arithmetic of a sample may take long, so the solution is worked out away from the
+// GUI thread after each Calculate: until it is there the windows say «Считается…», a report
+// asked for opens once it is, and a newer Calculate supersedes it.
 class SolutionWindows : public QObject {
     Q_OBJECT
 
 public:
-    // The commands act in `mainWindow`, whose grid holds `gridSample()`; the report's preview
-    // opens over the active window.
-    SolutionWindows(QWidget& mainWindow, std::function<SampleTable()> gridSample);
+    // The commands act in `mainWindow`, whose parts they read; the report's preview opens over
+    // the active window.
+    SolutionWindows(QWidget& mainWindow, MainWindowParts parts);
     ~SolutionWindows() override;
+
+    // The keys of the three commands on the solution, as a line for the status bar.
+    static QString CommandKeysLine();
 
     // The commands' keys act in `window` too.
     void AddCommandKeys(QWidget& window) const;
@@ -38,31 +67,58 @@ public:
     void Calculated(const SampleTable& table, bool succeeded);
     // The grid has changed; the solution window says whether it holds the calculated sample.
     void SampleEdited() const;
-    // The step of the last Calculate that gives `label`'s value; empty before one, or when the
-    // sample has no worked solution.
+    // The step of the last Calculate that gives `label`'s value, then CommandKeysLine(); empty
+    // before a Calculate, while it is worked out, or when the sample has no worked solution.
     QString Tooltip(ResultLabel label) const;
 
-    // The windows once first shown, else null.
+    // The windows once one of them has been asked for, else null.
     SolutionWindow* Solution() const { return solutionWindow_.get(); }
     CheckWindow* Check() const { return checkWindow_.get(); }
+
+signals:
+    // The last Calculate's worked solution is there, and with it the tooltips.
+    void solved();
 
 private slots:
     void ShowSolution();
     void ShowCheck();
     void PrintReport();
+    void CopyResults() const;
 
 private:
     QAction* AddCommand(QWidget& mainWindow, const char* text, const QKeySequence& key);
+    void Solved(std::shared_ptr<const LastCalculation> calculation);
+    // Works out the report of the last Calculate, whose solution is there.
+    void StartReport();
     // The solution of the last Calculate when it succeeded, else null.
     std::shared_ptr<const WorkedSolution> CalculatedSolution() const;
+    void CreateWindows();
+    // Where each window opens first: beside the other one when that is open, else where the
+    // pair would stand.
+    QRect FirstSolutionFrame() const;
+    QRect FirstCheckFrame() const;
+    QRect ScreenArea() const;
+    FrameSizes SolutionSizes() const;
+    FrameSizes CheckSizes() const;
 
-    std::function<SampleTable()> gridSample_;
+    QWidget& mainWindow_;
+    MainWindowParts parts_;
     QAction* showSolution_;
     QAction* checkSolution_;
     QAction* printReport_;
-    // Null until the first Calculate; shared with the solution window, which may show it later.
-    std::shared_ptr<const LastCalculation> lastCalculation_;
+    QAction* copyResults_;
+    // The sample of the last Calculate, and whether it showed every result.
+    std::optional<SampleTable> calculated_;
     bool succeeded_ = false;
+    // Null until the last Calculate's solution is there; shared with the windows.
+    std::shared_ptr<const LastCalculation> lastCalculation_;
+    LatestJob<std::shared_ptr<const LastCalculation>> solving_;
+    // A report asked for opens over this window once its content is worked out.
+    QPointer<QWidget> reportParent_;
+    bool reportWaitsForSolution_ = false;
+    LatestJob<ReportContent> reporting_;
     std::unique_ptr<SolutionWindow> solutionWindow_;
     std::unique_ptr<CheckWindow> checkWindow_;
+    bool solutionShownBefore_ = false;
+    bool checkShownBefore_ = false;
 };

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/terminal/check_command.h"
 
+#include <initializer_list>
 #include <new>
 #include <optional>
+#include <string_view>
 
+#include "app/cp1251.h"
+#include "app/terminal/sample_file_solution.h"
 #include "app/terminal/terminal_output.h"
-#include "app/user_texts.h"
 #include "check/answers.h"
 #include "check/solution_check.h"
-#include "sample_file/sample_file.h"
+#include "file_io/failure_causes.h"
 #include "solution/worked_solution.h"
 
 namespace {
@@ -19,67 +22,74 @@ struct CheckFailure {
     std::string message;
 };
 
-// A TAB or line end inside a field would break the table: they show as spaces.
-std::string Field(std::string text) {
-    for (char& byte : text) {
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = ' ';
+// A field of the table, or a message that repeats a line of the answers file: a TAB or a line
+// end would break the table and a NUL would cut the message, so they show as "?" as they do in
+// a file name.
+std::string Field(std::string_view text) {
+    return TerminalFileName(text);
+}
+
+std::string TableLine(std::initializer_list<std::string_view> fields) {
+    std::string line;
+    const char* separator = "";
+    for (const std::string_view field : fields) {
+        line += separator + Field(field);
+        separator = "\t";
     }
-    return text;
+    return line + "\n";
 }
 
 void PrintVerdicts(const SolutionCheck& check, const AnswerSheet& sheet,
-                   const SheetVerdict& verdicts, bool show, std::FILE* out) {
+                   const SheetVerdict& verdicts, bool show, TerminalOutput& out) {
     const std::span<const CheckItem> items = CheckItems();
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!verdicts.items[i]) continue;
         const Verdict& verdict = *verdicts.items[i];
-        text += std::string(items[i].name) + "\t" + Field(sheet[i]) + "\t" + verdict.Words() +
-                "\t" + (show ? Field(check.ExactText(i, verdict)) : "") + "\t" +
-                Field(verdict.explanation) + "\n";
+        text +=
+            TableLine({items[i].name, sheet[i], verdict.Words(),
+                       show ? check.ExactText(i, verdict) : std::string(), verdict.explanation});
     }
-    text += verdicts.summary + "\n";
-    std::fwrite(text.data(), 1, text.size(), out);
+    out.Write(text + TableLine({verdicts.summary}));
 }
 
-int Check(const std::string& sampleFile, const std::string& answersFile, bool show, std::FILE* out,
-          std::FILE* err) {
+int Check(const std::string& sampleFile, const std::string& answersFile, bool show,
+          TerminalOutput& out, std::FILE* err) {
     std::optional<WorkedSolution> solution;
     try {
-        solution.emplace(WorkedSolution::Solve(ReadSampleTable(sampleFile)));
-    } catch (const EConvertError&) {
-        throw CheckFailure{sampleFile, InputErrorText};
+        solution.emplace(SolveSampleFile(sampleFile).solution);
     } catch (const Error& error) {
-        throw CheckFailure{sampleFile, error.Message()};
+        throw CheckFailure{sampleFile, Utf8ErrorText(error)};
     }
     ParsedAnswers answers;
     try {
         answers = ParseAnswers(ReadAnswersFile(answersFile));
+    } catch (const FileIoError& error) {
+        throw CheckFailure{answersFile, RussianCause(error)};
     } catch (const Error& error) {
         throw CheckFailure{answersFile, error.Message()};
     }
     for (const LineProblem& problem : answers.problems) {
         std::fprintf(err, "sample2d: %s:%d: %s\n", TerminalFileName(answersFile).c_str(),
-                     problem.line, problem.message.c_str());
+                     problem.line, Field(problem.message).c_str());
     }
     const SolutionCheck check(*solution);
     const SheetVerdict verdicts = check.Judge(answers.sheet);
     PrintVerdicts(check, answers.sheet, verdicts, show, out);
-    if (std::fflush(out) != 0) throw CheckFailure{"", "не удалось вывести результаты"};
     return verdicts.AllAccepted() && answers.problems.empty() ? ExitAllCalculated : ExitSomeFailed;
 }
 
 }  // namespace
 
 int RunCheckCommand(const std::string& sampleFile, const std::string& answersFile, bool show,
-                    std::FILE* out, std::FILE* err) {
+                    TerminalOutput& out, std::FILE* err) {
     try {
         return Check(sampleFile, answersFile, show, out, err);
     } catch (const CheckFailure& failure) {
-        std::fprintf(err, "sample2d: %s%s%s\n", TerminalFileName(failure.file).c_str(),
-                     failure.file.empty() ? "" : ": ", failure.message.c_str());
+        std::fprintf(err, "sample2d: %s: %s\n", TerminalFileName(failure.file).c_str(),
+                     Field(failure.message).c_str());
     } catch (const std::bad_alloc&) {
-        std::fprintf(err, "sample2d: %s\n", OutOfMemoryText);
+        std::fprintf(err, "sample2d: %s\n", TerminalOutOfMemoryText);
     }
     return ExitBadUsage;
 }

@@ -104,6 +104,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     bool steps = false;
     bool tsv = false;
     std::optional<std::string> digitsText;
+    bool digitsTwice = false;
     bool check = false;
     bool show = false;
     std::vector<std::string> files;
@@ -126,6 +127,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument == "--tsv") {
             tsv = true;
         } else if (argument == "--digits") {
+            digitsTwice = digitsTwice || digitsText.has_value();
             digitsText = i + 1 == arguments.size() ? "" : arguments[++i];
         } else if (argument == "--check") {
             check = true;
@@ -138,6 +140,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (!unknownOption.empty()) return BadUsage("неизвестный параметр «" + unknownOption + "»");
+    // As --report refuses it: which of the two was meant is not for the program to guess.
+    if (digitsTwice) return BadUsage("параметр «--digits» задан дважды");
     if (steps && check) return BadUsage("--steps и --check не действуют вместе");
     if (steps) return StepsCommand(std::move(files), tsv, digitsText, print);
     if (check) return CheckCommand(std::move(files), show, print);

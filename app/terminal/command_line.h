@@ -26,10 +26,11 @@ struct CommandLine {
     bool show = false;
 };
 
-// --help and --version win over everything else; after "--" every argument is a file name. An
-// option the program does not know may be one of Qt's (-platform NAME, -style NAME, -reverse,
-// ...): such an option is passed over, with its value, and left to the application object,
-// so that the command line is understood before Qt needs a display.
+// --help and --version win over everything else; after "--" every argument is a file name;
+// --digits is given at most once. An option the program does not know may be one of Qt's
+// (-platform NAME, -style NAME, -reverse, ...): such an option is passed over, with its value,
+// and left to the application object, so that the command line is understood before Qt needs
+// a display.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The N of a --digits N, or nothing when it is not a whole number of shown digits.

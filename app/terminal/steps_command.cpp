@@ -6,9 +6,8 @@
 #include <string>
 
 #include "app/cp1251.h"
+#include "app/terminal/sample_file_solution.h"
 #include "app/terminal/terminal_output.h"
-#include "app/user_texts.h"
-#include "sample_file/sample_file.h"
 #include "solution/solution_document.h"
 
 namespace {
@@ -21,16 +20,11 @@ struct FileSolution {
 
 FileSolution Solve(const std::string& fileName) {
     try {
-        return {WorkedSolution::Solve(ReadSampleTable(fileName)), {}};
-    } catch (const CellConversionError& error) {
-        const char* column = error.Column() == SampleTable::ColumnX ? "x" : "y";
-        return {std::nullopt, std::string(InputErrorText) + ": строка " +
-                                  std::to_string(error.Row()) + ", " + column + ": " +
-                                  Utf8ErrorText(error)};
+        return {SolveSampleFile(fileName).solution, {}};
     } catch (const Error& error) {
         return {std::nullopt, Utf8ErrorText(error)};
     } catch (const std::bad_alloc&) {
-        return {std::nullopt, OutOfMemoryText};
+        return {std::nullopt, TerminalOutOfMemoryText};
     }
 }
 
@@ -47,13 +41,14 @@ std::string TsvLines(const std::string& shownName, const WorkedSolution& solutio
 }
 
 std::string FailureLine(const std::string& shownName, const std::string& failure, bool tsv) {
-    // Six fields in the table too, the message in the note's place.
-    return shownName + (tsv ? "\t\t\t\t\t" : "\t") + failure + "\n";
+    // Six fields in the table too, the message in the note's place. The message may repeat a
+    // cell's text, which may hold any byte: it is shown by the file name's rule.
+    return shownName + (tsv ? "\t\t\t\t\t" : "\t") + TerminalFileName(failure) + "\n";
 }
 
 }  // namespace
 
-int PrintSteps(const CommandLine& commandLine, std::FILE* out) {
+int PrintSteps(const CommandLine& commandLine, TerminalOutput& out) {
     bool allSolved = true;
     bool first = true;
     for (const std::string& file : commandLine.files) {
@@ -70,11 +65,7 @@ int PrintSteps(const CommandLine& commandLine, std::FILE* out) {
                    RenderPlainText(BuildSolutionDocument(*result.solution, commandLine.digits));
         }
         first = false;
-        std::fwrite(text.data(), 1, text.size(), out);
-    }
-    if (std::fflush(out) != 0) {
-        std::fputs("sample2d: не удалось вывести ход решения\n", stderr);
-        return ExitSomeFailed;
+        out.Write(text);
     }
     return allSolved ? ExitAllCalculated : ExitSomeFailed;
 }

@@ -23,17 +23,17 @@ std::string HelpText() {
                "         или:  sample2d --print ФАЙЛ...\n"
                "         или:  sample2d --steps [--tsv] [--digits N] ФАЙЛ...\n"
                "         или:  sample2d --check ФАЙЛ ОТВЕТЫ [--show]\n"
-               "         или:  sample2d --report ФАЙЛ -o ОТЧЕТ.pdf [--name ТЕКСТ] [--digits N]\n"
+               "         или:  sample2d --report ФАЙЛ -o ОТЧЁТ.pdf [--name ТЕКСТ] [--digits N]\n"
                "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
                "\n"
                "Без параметров открывает окно программы. С ФАЙЛОМ открывает окно и импортирует\n"
                "выборку из него, как команда «Файл → Импорт выборки».\n"
                "\n"
                "  --print ФАЙЛ...  без окна: импортировать выборку из каждого файла, рассчитать "
-               "ее\n"
+               "её\n"
                "                   и вывести строку: имя файла, затем x̄, ȳ, R(x,y), r(x,y), a1 и "
                "a0\n"
-               "                   через табуляцию; при ошибке после показанных до нее значений\n"
+               "                   через табуляцию; при ошибке после показанных до неё значений\n"
                "                   следует текст ошибки\n"
                "  --steps ФАЙЛ...  без окна: вывести ход решения для каждого файла (таблицу, "
                "суммы,\n"
@@ -49,25 +49,25 @@ std::string HelpText() {
                "                   «имя = значение») по решению для выборки из ФАЙЛА; строка на\n"
                "                   ответ: имя, значение, вердикт, точное значение, пояснение\n"
                "  --show           с --check: показать точные значения\n"
-               "  --report ФАЙЛ -o ОТЧЕТ.pdf\n"
-               "                   без окна: записать отчет о выборке из ФАЙЛА в ОТЧЕТ.pdf (формат "
+               "  --report ФАЙЛ -o ОТЧЁТ.pdf\n"
+               "                   без окна: записать отчёт о выборке из ФАЙЛА в ОТЧЁТ.pdf (формат "
                "A4):\n"
                "                   выборку, результаты, ход решения и диаграмму рассеивания\n"
-               "  --name ТЕКСТ     с --report: строка «Выполнил: ТЕКСТ» в отчете\n"
+               "  --name ТЕКСТ     с --report: строка «Выполнил: ТЕКСТ» в отчёте\n"
                "  --digits N       с --steps или --report: значащих цифр (от ") +
            std::to_string(FewestShownDigits) + " до " + std::to_string(MostShownDigits) +
            ", по умолчанию " + std::to_string(DefaultShownDigits) +
            ")\n"
            "  --help           показать эту справку и выйти\n"
            "  --version        показать версию и выйти\n"
+           "  --               конец параметров: дальше только имена файлов\n"
            "\n"
-           "Десятичный разделитель берется из региональных настроек (LC_ALL, LC_NUMERIC, LANG).\n"
-           "Код выхода: 0, если все файлы рассчитаны; 1, если хотя бы один не рассчитан;\n"
-           "2 при неверном вызове. Для --check: 0, если все ответы приняты; 1, если какой-то\n"
-           "неверен или строка ответов не прочитана; 2, если файл не прочитан.\n";
+           "Десятичный разделитель берётся из региональных настроек (LC_ALL, LC_NUMERIC, LANG).\n"
+           "Код выхода: 0, если все файлы рассчитаны; 1, если хотя бы один не рассчитан\n"
+           "или вывод не записан; 2 при неверном вызове или внутренней ошибке.\n"
+           "Для --check: 0, если все ответы приняты; 1, если какой-то неверен, строка\n"
+           "ответов не прочитана или вывод не записан; 2, если файл не прочитан.\n";
 }
-
-const char* const OutputFailedText = "sample2d: не удалось вывести результаты\n";
 
 // The six value labels of a window that has just been opened, in the window's order, and the
 // failure's message.
@@ -117,42 +117,48 @@ ShownResults Results(const std::string& fileName) {
 
 }  // namespace
 
-bool PrintResults(const std::vector<std::string>& files, std::FILE* out) {
+bool PrintResults(const std::vector<std::string>& files, TerminalOutput& out) {
     bool allCalculated = true;
     for (const std::string& file : files) {
         const ShownResults results = Results(file);
         allCalculated = allCalculated && !results.Failed();
-        const std::string line = TerminalFileName(file) + results.Fields() + "\n";
-        std::fwrite(line.data(), 1, line.size(), out);
+        out.Write(TerminalFileName(file) + results.Fields() + "\n");
     }
     return allCalculated;
 }
 
-int RunTerminalCommand(const CommandLine& commandLine) {
+namespace {
+
+// The commands that write to the standard output.
+int Answer(const CommandLine& commandLine, TerminalOutput& out) {
     switch (commandLine.command) {
         case CommandLine::Command::Help:
-            std::fputs(HelpText().c_str(), stdout);
-            break;
+            out.Write(HelpText());
+            return ExitAllCalculated;
         case CommandLine::Command::Version:
-            std::fputs("sample2d " SAMPLE2D_VERSION "\n", stdout);
-            break;
-        case CommandLine::Command::Print: {
-            const bool allCalculated = PrintResults(commandLine.files, stdout);
-            if (std::fflush(stdout) != 0) {
-                std::fputs(OutputFailedText, stderr);
-                return ExitSomeFailed;
-            }
-            return allCalculated ? ExitAllCalculated : ExitSomeFailed;
-        }
+            out.Write("sample2d " SAMPLE2D_VERSION "\n");
+            return ExitAllCalculated;
+        case CommandLine::Command::Print:
+            return PrintResults(commandLine.files, out) ? ExitAllCalculated : ExitSomeFailed;
         case CommandLine::Command::Check:
-            return RunCheckCommand(commandLine.files[0], commandLine.files[1], commandLine.show);
+            return RunCheckCommand(commandLine.files[0], commandLine.files[1], commandLine.show,
+                                   out);
         case CommandLine::Command::Steps:
-            return PrintSteps(commandLine, stdout);
-        case CommandLine::Command::BadUsage:
-            return ReportBadUsage(commandLine.problem);
-        case CommandLine::Command::Window:
-            // Not a terminal command: RunProgram sends no such line here.
-            return ReportBadUsage("нужно окно");
+            return PrintSteps(commandLine, out);
+        case CommandLine::Command::BadUsage:  // answered before, with no output
+        case CommandLine::Command::Window:    // no terminal command: RunProgram sends none here
+            break;
     }
-    return std::fflush(stdout) == 0 ? ExitAllCalculated : ExitSomeFailed;
+    return ReportBadUsage("нужно окно");
+}
+
+}  // namespace
+
+int RunTerminalCommand(const CommandLine& commandLine) {
+    // Told on stderr alone: the standard output, closed or not, is none of its business.
+    if (commandLine.command == CommandLine::Command::BadUsage) {
+        return ReportBadUsage(commandLine.problem);
+    }
+    TerminalOutput out(stdout);
+    return out.Finish(RunCatchingEveryException([&] { return Answer(commandLine, out); }));
 }

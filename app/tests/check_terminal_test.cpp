@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/tests/program_run.h"
+#include "app/tests/sample_failures.h"
 #include "check/tests/samples.h"
 #include "sample_file/sample_file.h"
 
@@ -18,13 +19,18 @@ private slots:
     void printsFiveFieldsAnAnswerAndTheSummary();
     void showGivesTheExactValues();
     void allAcceptedIsStatusZero();
+    void noAnswersIsStatusOne();
     void skippedLinesAreToldWithTheirNumbers();
     void windows1251AndCrLf();
     void fileNamesThatAreNoUtf8ShowAsQuestionMarks();
     void fileErrorsAreStatusTwo_data();
     void fileErrorsAreStatusTwo();
+    void sampleFailuresNameTheCellAndTheCause_data();
+    void sampleFailuresNameTheCellAndTheCause();
     void badUsage_data();
     void badUsage();
+    void hostileDigitsEndWithAStatusNotASignal();
+    void controlCharactersFromTheAnswersShowAsQuestionMarks();
 
 private:
     ProgramFolder folder;
@@ -42,6 +48,9 @@ void CheckTerminalTest::initTestCase() {
                  "conclusion = значим\n");
     folder.Write("right.txt", "x̄ = 21,5\r\nt_crit_05 = 2,02\r\n");
     folder.Write("bad-cells.txt", "1\tx\n");
+    folder.Write("utf16.txt", QByteArray("\xFF\xFEr\0 \0=\0 \0"
+                                         "0\0,\09\0",
+                                         16));
 }
 
 void CheckTerminalTest::printsFiveFieldsAnAnswerAndTheSummary() {
@@ -86,6 +95,15 @@ void CheckTerminalTest::skippedLinesAreToldWithTheirNumbers() {
              "sample2d: skipped.txt:5: нет знака «=»: строка пропущена\n");
 }
 
+// Blank lines and comments alone: nothing is accepted, and the summary says so.
+void CheckTerminalTest::noAnswersIsStatusOne() {
+    folder.Write("comments.txt", "# x̄ = 21,5\n\n  \n");
+    const Run run = folder.Sample2d({"--check", "sample.txt", "comments.txt"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, "Ответов нет: ничего не принято\n");
+    QCOMPARE(run.err, "");
+}
+
 // A name from an archive made on Windows: the bytes open the file, the message stays UTF-8.
 void CheckTerminalTest::fileNamesThatAreNoUtf8ShowAsQuestionMarks() {
     const QByteArray name = "bad\xff\xfe.txt";
@@ -121,12 +139,16 @@ void CheckTerminalTest::fileErrorsAreStatusTwo_data() {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing sample")
-        << QStringList{"missing.txt", "answers.txt"} << "sample2d: missing.txt: File not found\n";
+        << QStringList{"missing.txt", "answers.txt"} << "sample2d: missing.txt: нет такого файла\n";
     QTest::newRow("missing answers")
-        << QStringList{"sample.txt", "missing.txt"} << "sample2d: missing.txt: File not found\n";
+        << QStringList{"sample.txt", "missing.txt"} << "sample2d: missing.txt: нет такого файла\n";
     QTest::newRow("cells") << QStringList{"bad-cells.txt", "answers.txt"}
-                           << "sample2d: bad-cells.txt: Ввод значений произведен некорректно\n";
+                           << "sample2d: bad-cells.txt: строка 1, y: «x» — не число\n";
     QTest::newRow("folder") << QStringList{"sample.txt", "."} << "";
+    QTest::newRow("UTF-16 answers")
+        << QStringList{"sample.txt", "utf16.txt"}
+        << "sample2d: utf16.txt: Файл ответов записан в UTF-16: эта кодировка не поддерживается, "
+           "сохраните его в UTF-8 или Windows-1251\n";
 }
 
 void CheckTerminalTest::fileErrorsAreStatusTwo() {
@@ -137,6 +159,23 @@ void CheckTerminalTest::fileErrorsAreStatusTwo() {
     QCOMPARE(run.out, "");
     if (!message.isEmpty()) QCOMPARE(run.err, message);
     QVERIFY(!run.err.isEmpty());
+}
+
+void CheckTerminalTest::sampleFailuresNameTheCellAndTheCause_data() {
+    QTest::addColumn<SampleFailure>("failure");
+    for (const SampleFailure& failure : SampleFailures()) {
+        QTest::newRow(qPrintable(failure.file + " " + failure.locale)) << failure;
+    }
+}
+
+// No answer is judged: the sample's file and the cause on stderr, status 2.
+void CheckTerminalTest::sampleFailuresNameTheCellAndTheCause() {
+    QFETCH(SampleFailure, failure);
+    if (!failure.bytes.isNull()) folder.Write(failure.file, failure.bytes);
+    const Run run = folder.Sample2d({"--check", failure.file, "right.txt"}, failure.locale);
+    QCOMPARE(run.err, "sample2d: " + failure.file + ": " + failure.cause + "\n");
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.exitCode, 2);
 }
 
 void CheckTerminalTest::badUsage_data() {
@@ -154,6 +193,26 @@ void CheckTerminalTest::badUsage() {
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, "");
     QVERIFY(run.err.endsWith("Справка: sample2d --help\n"));
+}
+
+// A value of more digits than the exact values are worked to: whatever the check makes of it,
+// the program answers it with a verdict or a message and its exit status, never with abort().
+void CheckTerminalTest::hostileDigitsEndWithAStatusNotASignal() {
+    folder.Write("many-digits.txt", "mean_x = 25.500000000000000000000000000000000000000\n");
+    const Run run = folder.Sample2d({"--check", "--show", "sample.txt", "many-digits.txt"});
+    QVERIFY2(run.exitCode >= 0 && run.exitCode <= 2, qPrintable(QString::number(run.exitCode)));
+    QVERIFY2(run.out.startsWith("mean_x\t") || run.err.startsWith("sample2d: "),
+             qPrintable(run.out + run.err));
+}
+
+// A NUL would cut a message, a TAB shift a field, an escape sequence recolour the terminal.
+void CheckTerminalTest::controlCharactersFromTheAnswersShowAsQuestionMarks() {
+    constexpr char answers[] = "mean_x = 2\0x\x1B[31m\nstrength = прямая\0высокая\n";
+    folder.Write("control.txt", QByteArray(answers, sizeof answers - 1));
+    const Run run = folder.Sample2d({"--check", "sample.txt", "control.txt"});
+    QCOMPARE(run.err, "sample2d: control.txt:1: «2?x?[31m» — не число: строка пропущена\n");
+    QCOMPARE(run.out.section('\n', 0, 0).section('\t', 0, 2), "strength\tпрямая?высокая\tневерно");
+    QCOMPARE(run.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(CheckTerminalTest)

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // «Проверить решение»: how it is reached, the fields judged as they are typed, the marks and
 // the summary, the exact value on request, saving and loading the answers.
+#include <sys/stat.h>
+
+#include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
@@ -8,6 +12,7 @@
 #include "app/solution_view/check_window.h"
 #include "app/solution_view/solution_window.h"
 #include "check/tests/samples.h"
+#include "sample_file/sample_file.h"
 #include "window_test_support.h"
 
 namespace {
@@ -25,14 +30,17 @@ class CheckWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
+    void savingNeverReplacesTheSampleFile();
     void f4BeforeAnyCalculateAsksForOne();
     void f4FromTheDiagramWindowAndTheSolutionWindowsButton();
     void resultBlockContextMenuHasTheCheck();
     void eachFieldIsJudgedAsItIsTyped();
     void aWrongStepIsNamedAndLaterOnesFollowFromIt();
     void revealShowsTheCurrentFieldsExactValueAlone();
+    void aLongValueAfterRevealIsJudgedAtFortyDigits();
     void ctrlSSavesTheAnswersWithTheirVerdicts();
     void ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines();
+    void aFileThatFailsIsNamedWithItsCause();
     void aNewCalculateJudgesAgain();
 
 private:
@@ -91,7 +99,7 @@ void CheckWindowTest::f4BeforeAnyCalculateAsksForOne() {
     // Non-modal: the main window goes on beside it.
     fixture->Enter(DirectSample());
     Calculate();
-    QVERIFY(!notCalculated->isVisible());
+    QTRY_VERIFY(!notCalculated->isVisible());
     QVERIFY(Field(window, "mean_x").isVisible());
 }
 
@@ -134,7 +142,7 @@ void CheckWindowTest::eachFieldIsJudgedAsItIsTyped() {
     fixture->Enter(DirectSample());
     Calculate();
     CheckWindow& window = OpenWithF4();
-    QCOMPARE(Summary(window), "Ответов нет");
+    QCOMPARE(Summary(window), "Ответов нет: ничего не принято");
     TypeInto(window, "mean_x", "2");
     QCOMPARE(Mark(window, "mean_x"), "✗");
     QTest::keyClick(&Field(window, "mean_x"), Qt::Key_1);
@@ -189,6 +197,31 @@ void CheckWindowTest::revealShowsTheCurrentFieldsExactValueAlone() {
     QCOMPARE(Verdict(window, "a1"), "верное значение: 0,5208");
 }
 
+// 44 digits typed key by key, then a long text pasted: the field keeps what it holds, and the
+// verdict and the exact value beside it are at the 40 digits the check reads.
+void CheckWindowTest::aLongValueAfterRevealIsJudgedAtFortyDigits() {
+    fixture->Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    TypeInto(window, "mean_x", "");
+    QTest::mouseClick(window.findChild<QPushButton*>("Reveal"), Qt::LeftButton);
+    QCOMPARE(Verdict(window, "mean_x"), "верное значение: 21,51");
+    const QString digits44 = "21,51" + QString(40, '1');
+    TypeInto(window, "mean_x", digits44);
+    QCOMPARE(Field(window, "mean_x").text(), digits44);
+    QCOMPARE(Verdict(window, "mean_x"),
+             "неверно — оценено по первым 40 значащим цифрам; верное значение: 21,51");
+    QCOMPARE(Mark(window, "mean_x"), "✗");
+    Field(window, "mean_x").selectAll();
+    QApplication::clipboard()->setText("21,51" + QString(300, '0'));
+    QTest::keyClick(&Field(window, "mean_x"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Field(window, "mean_x").text(), "21,51" + QString(95, '0'));
+    QCOMPARE(Verdict(window, "mean_x"), "верно; верное значение: 21,51");
+    QVERIFY(fixture->boxes.defaultErrors.empty());
+    QVERIFY(fixture->boxes.errorMessages.empty());
+    QVERIFY(window.isVisible());
+}
+
 void CheckWindowTest::ctrlSSavesTheAnswersWithTheirVerdicts() {
     fixture->Enter(DirectSample());
     Calculate();
@@ -239,6 +272,31 @@ void CheckWindowTest::ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines() {
     QCOMPARE(Field(window, "mean_x").text(), "21,51");
 }
 
+// Saving into a folder's name, loading a pipe or from a missing folder: the box names the file
+// and the cause in Russian.
+void CheckWindowTest::aFileThatFailsIsNamedWithItsCause() {
+    fixture->Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    const QString folderName = fixture->folder.filePath("ответы.txt");
+    QVERIFY(QDir().mkdir(folderName));
+    const QString pipe = fixture->folder.filePath("канал.txt");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString missing = fixture->folder.filePath("нет/ответы.txt");
+    fixture->dialogs.answer = folderName;
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    fixture->dialogs.answer = pipe;
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    fixture->dialogs.answer = missing;
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(fixture->boxes.errorMessages,
+             std::vector<QString>(
+                 {"Не удалось сохранить ответы в файл «" + folderName + "»: это папка",
+                  "Не удалось загрузить ответы из файла «" + pipe +
+                      "»: не обычный файл (канал, устройство или сокет)",
+                  "Не удалось загрузить ответы из файла «" + missing + "»: нет такой папки"}));
+}
+
 void CheckWindowTest::aNewCalculateJudgesAgain() {
     fixture->Enter(DirectSample());
     Calculate();
@@ -247,8 +305,19 @@ void CheckWindowTest::aNewCalculateJudgesAgain() {
     QCOMPARE(Mark(window, "mean_x"), "✓");
     fixture->Grid().SetCell(SampleTable::ColumnX, 1, "1000");
     Calculate();
-    QCOMPARE(Mark(window, "mean_x"), "✗");
+    QTRY_COMPARE(Mark(window, "mean_x"), "✗");
     QCOMPARE(Field(window, "mean_x").text(), "21,51");
+}
+
+// The sample's own file, imported or exported, is never replaced by what the window saves.
+void CheckWindowTest::savingNeverReplacesTheSampleFile() {
+    const QString imported = fixture->folder.filePath("выборка.txt");
+    WriteSampleFile(QFile::encodeName(imported).toStdString(), DirectSample());
+    fixture->Form1().ImportFile(QFile::encodeName(imported).toStdString());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    QTRY_VERIFY(window.findChild<QLineEdit*>("Field_mean_x")->isVisible());
+    VerifySavingKeepsTheSampleFile(*fixture, window, imported);
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(CheckWindowTest)

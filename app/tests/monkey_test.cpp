@@ -57,7 +57,7 @@ bool IsOwnErrorMessage(const QString& text) {
     // Ctrl+S reach when the random keys have opened them.
     static const QRegularExpression fileMessages(
         "^(Не удалось сохранить ответы в файл «.*»: .*|Не удалось загрузить ответы из файла «.*»: "
-        ".*|В файле «.*» пропущены строки:\n.*|Не удалось сохранить ход решения в файл «.*»)$",
+        ".*|В файле «.*» пропущены строки:\n.*|Не удалось сохранить ход решения в файл «.*»: .*)$",
         QRegularExpression::DotMatchesEverythingOption);
     return text == "Ввод значений произведен некорректно" ||
            text == "Неправильно задан файл либо некорректно введены данные" ||

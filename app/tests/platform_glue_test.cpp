@@ -180,7 +180,7 @@ void PlatformGlueTest::everyErrorTypeShowsItsMessageDecoded_data() {
     QTest::newRow("ImportCancelled")
         << Thrower([] { throw ImportCancelled(); }) << QString("Import cancelled.");
     QTest::newRow("FieldTooLongError")
-        << Thrower([] { throw FieldTooLongError(3, 4096); })
+        << Thrower([] { throw FieldTooLongError(3, 6, 4096); })
         << QString(
                "Строка данных 3 содержит слишком длинное поле: в ячейке может быть не более "
                "4096 символов. Импорт остановлен на этой строке.");

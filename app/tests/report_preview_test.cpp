@@ -166,7 +166,7 @@ void ReportPreviewTest::resultBlockMenuPrintsTheReport() {
     FillAndCalculate();
     QMenu* menu = fixture->OpenResultBlockMenu();
     QVERIFY(menu);
-    QAction* print = menu->actions().back();
+    QAction* print = menu->actions().at(2);
     QCOMPARE(print->text(), "Печать отчёта…");
     const QString text = PrintThroughThePreview(
         [&] {

@@ -2,9 +2,12 @@
 // sample2d --report, run as the real program without any display, its PDF read back with
 // poppler's tools: the texts, the page count, the fonts and the diagram's pixels.
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,6 +22,7 @@
 #include "app/cp1251.h"
 #include "app/report/chart_filling.h"
 #include "app/tests/program_run.h"
+#include "app/tests/sample_failures.h"
 #include "app/tests/window_test_support.h"
 #include "solution/solution_document.h"
 #include "solution/worked_solution.h"
@@ -186,12 +190,20 @@ private slots:
     void diagramPixels();
     void failsWithoutWriting_data();
     void failsWithoutWriting();
+    void sampleFailuresNameTheCellAndTheCause_data();
+    void sampleFailuresNameTheCellAndTheCause();
     void fullDiskKeepsTheOldReport();
+    void refusesTheSampleAsTheReport_data();
+    void refusesTheSampleAsTheReport();
+    void replacesTheFileThatALinkLeadsTo();
     void badUsage_data();
     void badUsage();
+    void underAMemoryLimitItReportsOrSaysSo();
 
 private:
-    Run Sample2d(const QStringList& arguments) const;
+    // sample2d, or `program` (a shell that starts it).
+    Run Sample2d(const QStringList& arguments, const QString& program = SAMPLE2D_PROGRAM,
+                 const QString& locale = "ru_RU.UTF-8") const;
     QString WriteSample(const QString& name, const SampleTable& table) const;
     QString Tool(const QString& tool, const QStringList& arguments) const;
     QString PdfText(const QString& pdf, bool layout) const;
@@ -209,10 +221,11 @@ void ReportTest::initTestCase() {
 }
 
 // No display and no Qt platform: --report must not need them.
-Run ReportTest::Sample2d(const QStringList& arguments) const {
-    QProcessEnvironment environment = WithoutDisplay("ru_RU.UTF-8");
+Run ReportTest::Sample2d(const QStringList& arguments, const QString& program,
+                         const QString& locale) const {
+    QProcessEnvironment environment = WithoutDisplay(locale);
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    return RunInFolder(SAMPLE2D_PROGRAM, arguments, folder.path(), environment, 60000);
+    return RunInFolder(program, arguments, folder.path(), environment, 60000);
 }
 
 QString ReportTest::WriteSample(const QString& name, const SampleTable& table) const {
@@ -382,29 +395,43 @@ void ReportTest::failsWithoutWriting_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
     const QString calculated = "good.txt";
-    const QString input = "Ввод значений произведен некорректно";
     QTest::newRow("a cell that is no number") << "word.txt"
-                                              << "old.pdf" << input;
-    QTest::newRow("every x the same") << "constant.txt"
-                                      << "old.pdf" << input;
+                                              << "old.pdf"
+                                              << "word.txt: строка 53, y: «abc» — не число";
+    // Calculate's own account of where it stops, as «Ход решения» gives it.
+    QTest::newRow("every x the same")
+        << "constant.txt"
+        << "old.pdf"
+        << "constant.txt: в главном окне расчёт прерван на r(x,y) после x̄ и ȳ: все x равны: "
+           "s_x = 0, деление на ноль";
     QTest::newRow("too few rows") << "short.txt"
-                                  << "old.pdf" << input;
+                                  << "old.pdf"
+                                  << "short.txt: в файле 1 пара из 50";
     QTest::newRow("no such sample file") << "missing.txt"
                                          << "old.pdf"
-                                         << "File not found";
+                                         << "missing.txt: нет такого файла";
     QTest::newRow("a folder as the sample") << "folder"
                                             << "old.pdf"
-                                            << "I/O error 21";
+                                            << "folder: это папка";
     QTest::newRow("no such folder for the report") << calculated << "missing/out.pdf"
-                                                   << "Invalid filename";
+                                                   << "missing/out.pdf: нет такой папки";
     QTest::newRow("a folder as the report") << calculated << "folder"
-                                            << "I/O error 21";
+                                            << "folder: это папка";
     // Writing in place over a device would be no replacement.
-    QTest::newRow("a device as the report") << calculated << "/dev/full"
-                                            << "Invalid filename";
+    QTest::newRow("a device as the report")
+        << calculated << "/dev/full"
+        << "/dev/full: не обычный файл (канал, устройство или сокет)";
+    // A link under /proc to the pipe that the test reads.
+    QTest::newRow("standard output as the report")
+        << calculated << "/dev/stdout"
+        << "/dev/stdout: не обычный файл (канал, устройство или сокет)";
+    // A link in a loop leads nowhere.
+    QTest::newRow("a link loop as the report") << calculated << "loop.pdf"
+                                               << "loop.pdf: цикл символических ссылок";
 }
 
-// Status 1 with the import's, Calculate's or the file's message; an old file stays as it was.
+// Status 1 with the import's, Calculate's or the file's message after the name of the file it
+// concerns; an old file stays as it was.
 void ReportTest::failsWithoutWriting() {
     QFETCH(QString, sample);
     QFETCH(QString, output);
@@ -416,6 +443,8 @@ void ReportTest::failsWithoutWriting() {
     folder.Write("short.txt", "1\t2\r\n");
     QDir(folder.path()).mkpath("folder");
     folder.Write("old.pdf", "old content");
+    QFile::remove(folder.filePath("loop.pdf"));
+    QVERIFY(QFile::link("loop.pdf", folder.filePath("loop.pdf")));
     const Run run = Sample2d({"--report", sample, "-o", output});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "sample2d: " + message + "\n");
@@ -426,6 +455,26 @@ void ReportTest::failsWithoutWriting() {
     QVERIFY(!QFile::exists(folder.filePath("missing")));
     QCOMPARE(QDir(folder.filePath("folder")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
+}
+
+void ReportTest::sampleFailuresNameTheCellAndTheCause_data() {
+    QTest::addColumn<SampleFailure>("failure");
+    for (const SampleFailure& failure : SampleFailures()) {
+        QTest::newRow(qPrintable(failure.file + " " + failure.locale)) << failure;
+    }
+}
+
+// Status 1, the sample's file and the cause on stderr, and no report.
+void ReportTest::sampleFailuresNameTheCellAndTheCause() {
+    QFETCH(SampleFailure, failure);
+    if (!failure.bytes.isNull()) folder.Write(failure.file, failure.bytes);
+    const QString pdf = folder.filePath("failed.pdf");
+    const Run run =
+        Sample2d({"--report", failure.file, "-o", pdf}, SAMPLE2D_PROGRAM, failure.locale);
+    QCOMPARE(run.err, "sample2d: " + failure.file + ": " + failure.cause + "\n");
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!QFile::exists(pdf));
 }
 
 // A 16 KiB memory file system holds the old report but not a second one beside it, nor the new
@@ -450,6 +499,61 @@ void ReportTest::fullDiskKeepsTheOldReport() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);
     QCOMPARE(QDir(disk).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{"report.pdf"});
+}
+
+void ReportTest::refusesTheSampleAsTheReport_data() {
+    QTest::addColumn<QString>("output");
+    QTest::newRow("the same name") << "s.txt";
+    QTest::newRow("the same name through the folder") << "./s.txt";
+    QTest::newRow("a link to the sample") << "link.txt";
+    QTest::newRow("a second name of the sample") << "second.txt";
+}
+
+// Nothing is written, and the message names both files.
+void ReportTest::refusesTheSampleAsTheReport() {
+    QFETCH(QString, output);
+    const CellText row = [](int i) { return Integer(i); };
+    const QString sample = WriteSample("s.txt", MakeTable(row, row));
+    const QByteArray bytes = SampleFileBytes(MakeTable(row, row));
+    for (const char* name : {"link.txt", "second.txt"}) QFile::remove(folder.filePath(name));
+    QVERIFY(QFile::link("s.txt", folder.filePath("link.txt")));
+    QCOMPARE(link(QFile::encodeName(sample).constData(),
+                  QFile::encodeName(folder.filePath("second.txt")).constData()),
+             0);
+    const Run run = Sample2d({"--report", "s.txt", "-o", output});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "sample2d: " + output + ": это файл выборки s.txt, отчёт не записан\n");
+    QFile file(sample);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    QCOMPARE(QFileInfo(folder.filePath("link.txt")).symLinkTarget(), sample);
+}
+
+// The report takes the place of the file the link leads to, in that file's folder, as an editor
+// saves through a link; the link stays a link and nothing is left beside either.
+void ReportTest::replacesTheFileThatALinkLeadsTo() {
+    const CellText row = [](int i) { return Integer(i); };
+    const QString sample = WriteSample("good.txt", MakeTable(row, row));
+    const QDir reports(folder.filePath("reports"));
+    QVERIFY(reports.mkpath("."));
+    WriteFile(reports.filePath("report.pdf"), "old content");
+    struct stat before;
+    QCOMPARE(stat(QFile::encodeName(reports.filePath("report.pdf")).constData(), &before), 0);
+    const QString linkName = folder.filePath("to-report.pdf");
+    QFile::remove(linkName);
+    QVERIFY(QFile::link("reports/report.pdf", linkName));
+    const Run run = Sample2d({"--report", sample, "-o", linkName});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(QFileInfo(linkName).symLinkTarget(), reports.filePath("report.pdf"));
+    QFile report(reports.filePath("report.pdf"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    QVERIFY(report.readAll().startsWith("%PDF-"));
+    struct stat after;
+    QCOMPARE(stat(QFile::encodeName(reports.filePath("report.pdf")).constData(), &after), 0);
+    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(reports.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{"report.pdf"});
 }
 
@@ -479,6 +583,41 @@ void ReportTest::badUsage() {
     QVERIFY2(run.err.startsWith("sample2d: "), qPrintable(run.err));
     QVERIFY(run.err.contains("sample2d --help"));
     QVERIFY(!QFile::exists(folder.filePath("a.pdf")));
+}
+
+// Under a limit of the address space from too little to enough, each run writes its report or
+// says that memory ran out, with nothing written; none is ended by a signal, as a PDF engine
+// that fails once more while its painter is destroyed would end it.
+void ReportTest::underAMemoryLimitItReportsOrSaysSo() {
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer reserves more address space than any of these limits");
+#endif
+    const QString sample = WriteSample(
+        "limited.txt",
+        MakeTable([](int i) { return Integer(i); }, [](int i) { return Integer(i * 7 % 13); }));
+    bool wrote = false;
+    bool ranOut = false;
+    for (int kilobytes = 80000; kilobytes <= 200000; kilobytes += 5000) {
+        const QString pdf = folder.filePath("limited.pdf");
+        QFile::remove(pdf);
+        const Run run = Sample2d({"-c", QString("ulimit -v %1; exec \"$0\" \"$@\"").arg(kilobytes),
+                                  SAMPLE2D_PROGRAM, "--report", sample, "-o", pdf},
+                                 "sh");
+        // The dynamic loader found no room for the program: it never ran.
+        if (run.exitCode == 127) continue;
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1 || run.exitCode == 2,
+                 qPrintable(QString("limit %1 KiB: exit %2").arg(kilobytes).arg(run.exitCode)));
+        if (run.exitCode == 0) {
+            wrote = true;
+            QVERIFY(QFileInfo(pdf).size() > 0);
+        } else {
+            ranOut = true;
+            QVERIFY2(run.err.contains("sample2d: "), qPrintable(run.err));
+            QVERIFY(!QFile::exists(pdf));
+        }
+    }
+    QVERIFY(wrote);
+    QVERIFY(ranOut);
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(ReportTest)

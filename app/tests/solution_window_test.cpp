@@ -2,7 +2,10 @@
 
 // «Ход решения»: how it is reached, what it shows after each Calculate, its digits, copy and
 // save; the value labels' tooltips.
+#include <sys/stat.h>
+
 #include <QClipboard>
+#include <QDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "app/solution_view/solution_window.h"
+#include "sample_file/sample_file.h"
 #include "solution/solution_document.h"
 #include "solution/worked_solution.h"
 #include "window_test_support.h"
@@ -58,6 +62,7 @@ class SolutionWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
+    void savingNeverReplacesTheSampleFile();
     void f3BeforeAnyCalculateAsksForOne();
     void f3FromTheDiagramWindowShowsTheSolution();
     void resultBlockContextMenuOpensTheWindow();
@@ -74,6 +79,8 @@ private slots:
     void ctrlSSavesEachFileType();
     void aTypedExtensionNamesTheFileType();
     void aFailedSaveShowsTheErrorBox();
+    void aFailedSaveNamesItsCause_data();
+    void aFailedSaveNamesItsCause();
     void valueLabelsExplainThemselves();
     void fitsTheScreenAndResizes();
     void closingTheMainWindowEndsTheProgramWithTheSolutionOpen();
@@ -81,12 +88,28 @@ private slots:
 private:
     void Calculate() const { fixture->KeyInMainWindow(Qt::Key_U, Qt::AltModifier); }
     SolutionWindow& OpenWithF3() const {
-        return fixture->OpenFromMainWindow(Qt::Key_F3, &TForm1::Solution);
+        SolutionWindow& window = fixture->OpenFromMainWindow(Qt::Key_F3, &TForm1::Solution);
+        WaitUntilWorkedOut(window);
+        return window;
+    }
+    // The texts are worked out away from the GUI thread: the window says «Считается…» until
+    // they are there, as a user sees it.
+    void WaitUntilWorkedOut(SolutionWindow& window) const {
+        // A test that reads the window too early fails on what it reads.
+        (void)QTest::qWaitFor(
+            [&] {
+                return window.findChild<QLabel*>("CalculatingLine")->isHidden() &&
+                       View(window).toPlainText() != "Считается…";
+            },
+            10000);
     }
     QTextBrowser& View(SolutionWindow& window) const {
         return *window.findChild<QTextBrowser*>("SolutionView");
     }
-    QString Shown(SolutionWindow& window) const { return View(window).toPlainText(); }
+    QString Shown(SolutionWindow& window) const {
+        WaitUntilWorkedOut(window);
+        return View(window).toPlainText();
+    }
     QSpinBox& Digits(SolutionWindow& window) const {
         return *window.findChild<QSpinBox*>("Digits");
     }
@@ -135,15 +158,19 @@ void SolutionWindowTest::resultBlockContextMenuOpensTheWindow() {
     TForm1& form1 = fixture->Form1();
     QMenu* menu = fixture->OpenResultBlockMenu();
     QVERIFY(menu);
-    // «Ход решения…», «Проверить решение…», «Печать отчёта…».
-    QCOMPARE(menu->actions().size(), 3);
+    // «Ход решения…», «Проверить решение…», «Печать отчёта…», a separator and «Копировать
+    // результаты».
+    QCOMPARE(menu->actions().size(), 5);
     QAction* showSolution = menu->actions().front();
     QCOMPARE(showSolution->text(), "Ход решения…");
     QCOMPARE(showSolution->shortcut(), QKeySequence(Qt::Key_F3));
     QCOMPARE(menu->actions().at(1)->text(), "Проверить решение…");
     QCOMPARE(menu->actions().at(1)->shortcut(), QKeySequence(Qt::Key_F4));
-    QCOMPARE(menu->actions().back()->text(), "Печать отчёта…");
-    QCOMPARE(menu->actions().back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(menu->actions().at(2)->text(), "Печать отчёта…");
+    QCOMPARE(menu->actions().at(2)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QVERIFY(menu->actions().at(3)->isSeparator());
+    QCOMPARE(menu->actions().back()->text(), "Копировать результаты");
+    QCOMPARE(menu->actions().back()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
                       menu->actionGeometry(showSolution).center());
     QTRY_VERIFY(form1.Solution() && form1.Solution()->isVisible());
@@ -387,7 +414,42 @@ void SolutionWindowTest::aFailedSaveShowsTheErrorBox() {
     QVERIFY(fixture->boxes.errorMessages.empty());
     const QString path = SaveWithCtrlS(window, "нет такой папки/решение.odt", 0);
     QCOMPARE(fixture->boxes.errorMessages,
-             std::vector<QString>{"Не удалось сохранить ход решения в файл «" + path + "»"});
+             std::vector<QString>{"Не удалось сохранить ход решения в файл «" + path +
+                                  "»: нет такой папки"});
+}
+
+void SolutionWindowTest::aFailedSaveNamesItsCause_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("a folder") << "папка.txt"
+                              << "это папка";
+    QTest::newRow("a pipe") << "канал.txt"
+                            << "не обычный файл (канал, устройство или сокет)";
+    QTest::newRow("a link loop") << "петля.txt"
+                                 << "цикл символических ссылок";
+    QTest::newRow("a file as a folder") << "решение.txt/второе.txt"
+                                        << "часть пути — не папка";
+}
+
+// The box says why, in Russian, as the check window's does, and nothing is written.
+void SolutionWindowTest::aFailedSaveNamesItsCause() {
+    QFETCH(QString, name);
+    QFETCH(QString, cause);
+    QVERIFY(QDir(fixture->folder.path()).mkdir("папка.txt"));
+    QCOMPARE(mkfifo(QFile::encodeName(fixture->folder.filePath("канал.txt")).constData(), 0600), 0);
+    QVERIFY(QFile::link("петля.txt", fixture->folder.filePath("петля.txt")));
+    WriteFile(fixture->folder.filePath("решение.txt"), "old");
+    fixture->Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    const QString path = SaveWithCtrlS(window, name, 2);
+    QCOMPARE(
+        fixture->boxes.errorMessages,
+        std::vector<QString>{"Не удалось сохранить ход решения в файл «" + path + "»: " + cause});
+    QCOMPARE(FileBytes(fixture->folder.filePath("решение.txt")), QByteArray("old"));
+    QCOMPARE(QDir(fixture->folder.path())
+                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+             QStringList({"канал.txt", "папка.txt", "петля.txt", "решение.txt"}));
 }
 
 void SolutionWindowTest::valueLabelsExplainThemselves() {
@@ -412,6 +474,7 @@ void SolutionWindowTest::valueLabelsExplainThemselves() {
         if (label == ResultLabel::CorrXY) {
             expected << Utf8(StepLine(solution, Quantity::t, 10)) << Utf8(solution.Conclusion());
         }
+        expected << "F3 — ход решения, F4 — проверить решение, Ctrl+P — отчёт";
         QCOMPARE(shown.toPlainText(), expected.join(QChar::LineFeed));
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
@@ -437,6 +500,16 @@ void SolutionWindowTest::fitsTheScreenAndResizes() {
 void SolutionWindowTest::closingTheMainWindowEndsTheProgramWithTheSolutionOpen() {
     OpenWithF3();
     QCOMPARE(fixture->RunLoopAndCloseTheMainWindow(), WindowFixture::LoopEnded);
+}
+
+// The sample's own file, imported or exported, is never replaced by what the window saves.
+void SolutionWindowTest::savingNeverReplacesTheSampleFile() {
+    const QString imported = fixture->folder.filePath("выборка.txt");
+    WriteSampleFile(QFile::encodeName(imported).toStdString(), NoisySample());
+    fixture->Form1().ImportFile(QFile::encodeName(imported).toStdString());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    VerifySavingKeepsTheSampleFile(*fixture, window, imported);
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(SolutionWindowTest)

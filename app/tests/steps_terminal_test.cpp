@@ -2,8 +2,10 @@
 // sample2d --steps, run as the real program without any display.
 #include <QProcess>
 #include <QTest>
+#include <csignal>
 
 #include "app/tests/program_run.h"
+#include "app/tests/sample_failures.h"
 
 namespace {
 
@@ -27,10 +29,17 @@ private slots:
     void printsSixFieldsPerQuantity();
     void undefinedQuantitiesGiveTheirReason();
     void failuresGiveOneLineAndStatusOne();
+    void failuresNameTheCellAndTheCause_data();
+    void failuresNameTheCellAndTheCause();
+    void theHintsLocaleReadsTheCommas();
     void digitsAndLocaleShapeTheValues();
     void helpNamesTheCommand();
     void badUsage_data();
     void badUsage();
+    void digitsTwiceIsRefusedAsByTheReport();
+    void controlCharactersOfACellShowAsQuestionMarks();
+    void aReaderThatStopsEarlyEndsItQuietly_data();
+    void aReaderThatStopsEarlyEndsItQuietly();
 
 private:
     ProgramFolder folder;
@@ -83,13 +92,56 @@ void StepsTerminalTest::failuresGiveOneLineAndStatusOne() {
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 42);
-    QCOMPARE(lines.at(0), "missing.txt\t\t\t\t\tFile not found");
-    QCOMPARE(lines.at(1),
-             "bad.txt\t\t\t\t\tВвод значений произведен некорректно: строка 1, y: 'x' is not a "
-             "valid floating point value");
+    QCOMPARE(lines.at(0), "missing.txt\t\t\t\t\tнет такого файла");
+    QCOMPARE(lines.at(1), "bad.txt\t\t\t\t\tстрока 1, y: «x» — не число");
     const Run plain = folder.Sample2d({"--steps", "missing.txt"});
-    QCOMPARE(plain.out, "missing.txt\tFile not found\n");
+    QCOMPARE(plain.out, "missing.txt\tнет такого файла\n");
     QCOMPARE(plain.exitCode, 1);
+}
+
+void StepsTerminalTest::failuresNameTheCellAndTheCause_data() {
+    QTest::addColumn<SampleFailure>("failure");
+    for (const SampleFailure& failure : SampleFailures()) {
+        QTest::newRow(qPrintable(failure.file + " " + failure.locale)) << failure;
+    }
+}
+
+// The message in the line of the file, in the note's field with --tsv; nothing on stderr.
+void StepsTerminalTest::failuresNameTheCellAndTheCause() {
+    QFETCH(SampleFailure, failure);
+    if (!failure.bytes.isNull()) folder.Write(failure.file, failure.bytes);
+    const Run plain = folder.Sample2d({"--steps", failure.file}, failure.locale);
+    QCOMPARE(plain.out, failure.file + "\t" + failure.cause + "\n");
+    QCOMPARE(plain.err, QString());
+    QCOMPARE(plain.exitCode, 1);
+    const Run table = folder.Sample2d({"--steps", "--tsv", failure.file}, failure.locale);
+    QCOMPARE(table.out, failure.file + "\t\t\t\t\t" + failure.cause + "\n");
+    QCOMPARE(table.err, QString());
+    QCOMPARE(table.exitCode, 1);
+}
+
+// The hint names the variable that decides, and its advice reads the file with decimal commas.
+void StepsTerminalTest::theHintsLocaleReadsTheCommas() {
+    const SampleFailure comma = SampleFailures().constFirst();
+    QCOMPARE(comma.file, "comma.txt");
+    folder.Write(comma.file, comma.bytes);
+    const auto run = [&](const char* variable, const char* locale) {
+        QProcessEnvironment environment = WithoutDisplay("en_US.UTF-8");
+        environment.insert(variable, locale);
+        return RunInFolder(SAMPLE2D_PROGRAM, {"--steps", "--tsv", comma.file}, folder.path(),
+                           environment);
+    };
+    const Run underLcAll = run("LC_ALL", "en_US.UTF-8");
+    QCOMPARE(underLcAll.out,
+             "comma.txt\t\t\t\t\tстрока 4, x: «17,1» — не число; в этой локали "
+             "дробная часть отделяется точкой (или запустите с "
+             "LC_ALL=ru_RU.UTF-8)\n");
+    QCOMPARE(underLcAll.exitCode, 1);
+    for (const char* variable : {"LC_NUMERIC", "LC_ALL"}) {
+        const Run advised = run(variable, "ru_RU.UTF-8");
+        QCOMPARE(advised.exitCode, 0);
+        QVERIFY2(advised.out.startsWith("comma.txt\tsum_x\t1291\t"), qPrintable(advised.out));
+    }
 }
 
 void StepsTerminalTest::digitsAndLocaleShapeTheValues() {
@@ -123,6 +175,60 @@ void StepsTerminalTest::badUsage() {
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY(run.err.startsWith("sample2d: "));
+}
+
+void StepsTerminalTest::digitsTwiceIsRefusedAsByTheReport() {
+    const QString refusal =
+        "sample2d: параметр «--digits» задан дважды\nСправка: sample2d --help\n";
+    const Run steps =
+        folder.Sample2d({"--steps", "--digits", "3", "--tsv", "--digits", "5", "good.txt"});
+    QCOMPARE(steps.err, refusal);
+    QCOMPARE(steps.out, QString());
+    QCOMPARE(steps.exitCode, 2);
+    const Run report =
+        folder.Sample2d({"--report", "good.txt", "-o", "r.pdf", "--digits", "3", "--digits", "5"});
+    QCOMPARE(report.err, refusal);
+    QCOMPARE(report.exitCode, 2);
+}
+
+// A NUL would cut the message, an escape sequence recolour the terminal.
+void StepsTerminalTest::controlCharactersOfACellShowAsQuestionMarks() {
+    constexpr char cells[] = "1\tx\0\x1B[31m\n";
+    folder.Write("control.txt", QByteArray(cells, sizeof cells - 1));
+    const Run run = folder.Sample2d({"--steps", "control.txt"});
+    QCOMPARE(run.out, "control.txt\tстрока 1, y: «x??[31m» — не число\n");
+    QCOMPARE(run.exitCode, 1);
+}
+
+// `| head -1`: the reader has what it wanted, the rest is no loss to tell. The program ends as
+// cat does: killed by SIGPIPE, or, where SIGPIPE is ignored, with status 1; never a message.
+void StepsTerminalTest::aReaderThatStopsEarlyEndsItQuietly_data() {
+    QTest::addColumn<QString>("signalRule");
+    QTest::addColumn<QList<int>>("statuses");
+    const int killedBySigpipe = 128 + SIGPIPE;
+    // The shell keeps SIGPIPE as it got it, which may be ignored already.
+    QTest::newRow("SIGPIPE as inherited") << "" << QList<int>{killedBySigpipe, 1};
+    QTest::newRow("SIGPIPE ignored") << "trap '' PIPE; " << QList<int>{1};
+}
+
+void StepsTerminalTest::aReaderThatStopsEarlyEndsItQuietly() {
+    QFETCH(QString, signalRule);
+    QFETCH(QList<int>, statuses);
+    // Far more than a pipe holds, so that the program is still writing when the reader is gone.
+    QStringList arguments{"--steps"};
+    for (int file = 0; file < 40; ++file) arguments << "good.txt";
+    const QString script =
+        signalRule + "{ \"$0\" \"$@\" 2>err.txt; echo $? >status.txt; } | head -n 1";
+    const Run run = RunInFolder("/bin/sh", QStringList{"-c", script, SAMPLE2D_PROGRAM} + arguments,
+                                folder.path(), WithoutDisplay("ru_RU.UTF-8"));
+    QCOMPARE(run.out, "Файл: good.txt\n");
+    QFile err(folder.filePath("err.txt"));
+    QVERIFY(err.open(QIODevice::ReadOnly));
+    QCOMPARE(err.readAll(), QByteArray());
+    QFile status(folder.filePath("status.txt"));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    const int exitStatus = status.readAll().trimmed().toInt();
+    QVERIFY2(statuses.contains(exitStatus), qPrintable(QString::number(exitStatus)));
 }
 
 QTEST_GUILESS_MAIN(StepsTerminalTest)

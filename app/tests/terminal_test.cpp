@@ -35,6 +35,10 @@ private slots:
     void decimalSeparatorFollowsTheLocale();
     void helpAndVersion();
     void failedOutputIsAFailure();
+    void lostOutputIsTold_data();
+    void lostOutputIsTold();
+    void reportEndsItsOptionsAtDoubleDash_data();
+    void reportEndsItsOptionsAtDoubleDash();
     void badUsage_data();
     void badUsage();
 
@@ -50,6 +54,7 @@ void TerminalTest::initTestCase() {
     folder.Write("constant.txt", ConstantX());
     folder.Write("short.txt", "1\t2\n");
     folder.Write("tab\tname.txt", LinearSample());
+    folder.Write("answers.txt", "mean_x = 25,5\n");
     QVERIFY(QDir(folder.path()).mkdir("folder"));
 }
 
@@ -139,9 +144,12 @@ void TerminalTest::helpAndVersion() {
     const Run help = folder.Sample2d({"--help"});
     QVERIFY2(help.out.startsWith("Использование: sample2d [ФАЙЛ]\n"), qPrintable(help.out));
     QVERIFY(help.out.contains("--print ФАЙЛ..."));
+    // The report's words are spelt with «ё», as in its windows.
+    QVERIFY(help.out.contains("sample2d --report ФАЙЛ -o ОТЧЁТ.pdf"));
+    QVERIFY(help.out.contains("записать отчёт о выборке из ФАЙЛА в ОТЧЁТ.pdf"));
     QCOMPARE(help.exitCode, 0);
     const Run version = folder.Sample2d({"--version"});
-    QCOMPARE(version.out, "sample2d 1.0\n");
+    QCOMPARE(version.out, "sample2d 1.1\n");
     QCOMPARE(version.exitCode, 0);
 }
 
@@ -153,7 +161,69 @@ void TerminalTest::failedOutputIsAFailure() {
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             "sample2d: не удалось вывести результаты\n");
+             "sample2d: запись в стандартный вывод не удалась: диск заполнен\n");
+}
+
+// Every command that writes to the standard output tells when its output did not arrive: a
+// full disk (/dev/full) or a standard output closed by the shell.
+void TerminalTest::lostOutputIsTold_data() {
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("cause");
+    const QString full = ">/dev/full";
+    const QString closed = ">&-";
+    QStringList manyFiles{"--print"};
+    for (int file = 0; file < 200; ++file) manyFiles << "good.txt";
+    QTest::newRow("--print, more than a buffer") << full << manyFiles << "диск заполнен";
+    QTest::newRow("--steps, more than a buffer")
+        << full << QStringList{"--steps", "good.txt"} << "диск заполнен";
+    QTest::newRow("--check") << full << QStringList{"--check", "good.txt", "answers.txt"}
+                             << "диск заполнен";
+    QTest::newRow("--help") << full << QStringList{"--help"} << "диск заполнен";
+    QTest::newRow("--version") << full << QStringList{"--version"} << "диск заполнен";
+    QTest::newRow("--print, closed")
+        << closed << QStringList{"--print", "good.txt"} << "стандартный вывод закрыт";
+    QTest::newRow("--steps --tsv, closed")
+        << closed << QStringList{"--steps", "--tsv", "good.txt"} << "стандартный вывод закрыт";
+    QTest::newRow("--check, closed") << closed << QStringList{"--check", "good.txt", "answers.txt"}
+                                     << "стандартный вывод закрыт";
+    QTest::newRow("--version, closed")
+        << closed << QStringList{"--version"} << "стандартный вывод закрыт";
+}
+
+void TerminalTest::lostOutputIsTold() {
+    QFETCH(QString, redirection);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, cause);
+    const Run run = RunInFolder(
+        "/bin/sh",
+        QStringList{"-c", "exec \"$0\" \"$@\" " + redirection, SAMPLE2D_PROGRAM} + arguments,
+        folder.path(), WithoutDisplay("ru_RU.UTF-8"));
+    QCOMPARE(run.err, "sample2d: запись в стандартный вывод не удалась: " + cause + "\n");
+    QCOMPARE(run.exitCode, 1);
+}
+
+// After "--" every argument is a file name, for the report too: its file is the value of
+// --report, so an option cut off by "--" lacks its value and a file after it is one too many.
+void TerminalTest::reportEndsItsOptionsAtDoubleDash_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("--report cut off")
+        << QStringList{"--report", "--", "-o", "r.pdf"} << "после «--report» нужно значение";
+    QTest::newRow("-o cut off") << QStringList{"--report", "good.txt", "-o", "--", "r.pdf"}
+                                << "после «-o» нужно значение";
+    QTest::newRow("a file after --")
+        << QStringList{"--report", "good.txt", "-o", "r.pdf", "--", "x"}
+        << "лишний файл «x»: файл выборки задается после --report";
+}
+
+void TerminalTest::reportEndsItsOptionsAtDoubleDash() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+    const Run run = folder.Sample2d(arguments);
+    QCOMPARE(run.err, "sample2d: " + problem + "\nСправка: sample2d --help\n");
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QDir(folder.path()).entryList({"r.pdf", "-o", "x"}), QStringList());
 }
 
 void TerminalTest::badUsage_data() {

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
@@ -221,10 +222,28 @@ protected:
     std::unique_ptr<WindowFixture> fixture;
 };
 
+// Ctrl+S in `window` over the sample's own file `sample`, by its name and by another name of
+// it: the error box names the sample, and the file keeps its bytes.
+inline void VerifySavingKeepsTheSampleFile(WindowFixture& fixture, QWidget& window,
+                                           const QString& sample) {
+    const QByteArray sampleBytes = FileBytes(sample);
+    for (const QString& name :
+         {sample, QFileInfo(sample).path() + "/./" + QFileInfo(sample).fileName()}) {
+        fixture.boxes.errorMessages.clear();
+        fixture.dialogs.answer = name;
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(fixture.boxes.errorMessages.size(), std::size_t(1));
+        QVERIFY2(fixture.boxes.errorMessages.front().contains("это файл выборки «" + sample + "»"),
+                 qPrintable(fixture.boxes.errorMessages.front()));
+        QCOMPARE(FileBytes(sample), sampleBytes);
+    }
+}
+
 // Runs `whileOpen` inside the modal loop of the box or dialog that `open` shows, and closes it
 // afterwards if `whileOpen` left it open, also after a failed check. A command may run event
 // loops of its own before its box is up (an import waits for its reading, and may show its
-// progress dialog first), so the box is looked for every few milliseconds until it is there.
+// progress dialog first, and the report opens once it is worked out), so the box is looked for
+// every few milliseconds until it is there.
 // No modal window may outlive a failure: one that comes after the check, or after the box was
 // given up on, is closed at once, so that `open` returns.
 inline void WhileModal(const std::function<void()>& open,
@@ -263,8 +282,9 @@ inline void WhileModal(const std::function<void()>& open,
     waited.start();
     look.start(LookEveryMs);
     open();
+    // A command may open its box once work away from the GUI thread is done.
+    QTRY_VERIFY_WITH_TIMEOUT(stage == Stage::Done, GiveUpMs);
     look.stop();
-    QVERIFY2(stage == Stage::Done, "no box came up");
 }
 
 // The program's own application object, so that failures reach its default error box.

@@ -126,4 +126,82 @@ TEST(AnswerLineSplitting, RefusesALineOverTheLimit) {
     }
 }
 
+// Notepad's «Unicode» and «Unicode big endian»: refused with a message, never read as
+// Windows-1251.
+struct Utf16Case {
+    const char* what;
+    std::string bytes;
+};
+
+class Utf16AnswersFile : public testing::TestWithParam<Utf16Case> {};
+
+TEST_P(Utf16AnswersFile, IsRefusedWithAMessage) {
+    const Utf16Case& file = GetParam();
+    EXPECT_THROW(DecodeAnswersText(file.bytes), AnswersFileInUtf16) << file.what;
+    try {
+        SplitAnswerLines(file.bytes);
+        ADD_FAILURE() << file.what;
+    } catch (const AnswersFileInUtf16& error) {
+        EXPECT_EQ(error.Message(),
+                  "Файл ответов записан в UTF-16: эта кодировка не поддерживается, сохраните его "
+                  "в UTF-8 или Windows-1251");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Utf16AnswersFile,
+    testing::Values(Utf16Case{"little endian", std::string("\xFF\xFEr\0 \0=\0 \0"
+                                                           "0\0,\09\0",
+                                                           16)},
+                    Utf16Case{"big endian", std::string("\xFE\xFF\0r\0 \0=\0 \0"
+                                                        "0\0,\09",
+                                                        16)},
+                    Utf16Case{"only the mark", "\xFF\xFE"},
+                    Utf16Case{"little endian, lines", std::string("\xFF\xFE#\0\n\0", 6)}));
+
+// The limit of a line is its bytes in the file: a Windows-1251 line takes up to twice as many
+// in UTF-8 («я» is one byte there, two here).
+struct LineLimitCase {
+    const char* what;
+    std::string bytes;
+    int tooLongLine;  // 0 when none is
+    std::size_t valueBytes;
+};
+
+std::string Windows1251Line(std::size_t bytes, const char* end = "\n") {
+    const std::string name = "strength = ";
+    return name + std::string(bytes - name.size(), '\xFF') + end;
+}
+
+class AnswerLineLimit : public testing::TestWithParam<LineLimitCase> {};
+
+TEST_P(AnswerLineLimit, CountsTheBytesOfTheFile) {
+    const LineLimitCase& expected = GetParam();
+    if (expected.tooLongLine != 0) {
+        try {
+            SplitAnswerLines(expected.bytes);
+            ADD_FAILURE() << expected.what;
+        } catch (const AnswerLineTooLong& error) {
+            EXPECT_EQ(error.Message(), "Строка " + std::to_string(expected.tooLongLine) +
+                                           " файла ответов длиннее 4096 байт")
+                << expected.what;
+        }
+        return;
+    }
+    const AnswerLines split = SplitAnswerLines(expected.bytes);
+    ASSERT_EQ(split.lines.size(), 1u) << expected.what;
+    EXPECT_EQ(split.lines[0].value.size(), expected.valueBytes) << expected.what;
+    EXPECT_EQ(split.lines[0].value.substr(0, 2), "я") << expected.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AnswerLineLimit,
+    testing::Values(LineLimitCase{"3002 bytes", Windows1251Line(3002), 0, 2 * 2991},
+                    LineLimitCase{"at the limit", Windows1251Line(4096), 0, 2 * 4085},
+                    LineLimitCase{"at the limit with CR", Windows1251Line(4095, "\r\n"), 0,
+                                  2 * 4084},
+                    LineLimitCase{"a byte over", Windows1251Line(4097), 1, 0},
+                    LineLimitCase{"a byte over with CR", Windows1251Line(4096, "\r\n"), 1, 0},
+                    LineLimitCase{"the third line over", "# a\n\n" + Windows1251Line(4097), 3, 0}));
+
 }  // namespace

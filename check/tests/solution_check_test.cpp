@@ -12,63 +12,12 @@
 #include <map>
 #include <random>
 
-#include "samples.h"
-#include "solution/tests/oracle.h"
-#include "stats/number_text.h"
+#include "cases.h"
 #include "written.h"
 
 namespace {
 
 using Q = Quantity;
-using Answers = std::map<Quantity, std::string>;
-
-std::string Name(Quantity q) {
-    return std::string(Info(q).name);
-}
-
-std::vector<mpq_class> OracleColumn(const SampleTable& table, int column) {
-    std::vector<mpq_class> values;
-    for (int row = 1; row <= SampleSize; ++row)
-        values.push_back(OracleCellValue(table.Cell(column, row)));
-    return values;
-}
-
-// One sample's worked solution, its check and the oracle.
-struct Case {
-    explicit Case(const NamedSample& sample)
-        : name(sample.name),
-          solution((SetDecimalMark(','), WorkedSolution::Solve(sample.table))),
-          check(solution),
-          oracle(OracleColumn(sample.table, SampleTable::ColumnX),
-                 OracleColumn(sample.table, SampleTable::ColumnY)) {}
-
-    SheetVerdict Judge(const Answers& answers) const {
-        AnswerSheet sheet(CheckItems().size());
-        for (const auto& [q, text] : answers) sheet[ItemIndex(q)] = text;
-        return check.Judge(sheet);
-    }
-    Verdict JudgeOne(Quantity q, const std::string& text) const {
-        return *Judge({{q, text}}).items[ItemIndex(q)];
-    }
-
-    std::string name;
-    WorkedSolution solution;
-    SolutionCheck check;
-    Oracle oracle;
-};
-
-const std::vector<std::unique_ptr<Case>>& Cases() {
-    static const std::vector<std::unique_ptr<Case>> cases = [] {
-        std::vector<std::unique_ptr<Case>> built;
-        for (const NamedSample& sample : Samples()) built.push_back(std::make_unique<Case>(sample));
-        return built;
-    }();
-    return cases;
-}
-
-std::string Describe(const Verdict& verdict) {
-    return verdict.Words() + " | " + verdict.explanation;
-}
 
 // The formula graph and the worked solution define each quantity alike: every formula, fed the
 // exact values, meets the exact value's enclosure.
@@ -201,7 +150,7 @@ TEST(SolutionCheck, EachTypicalMistakeIsNamed) {
             for (const int digits : {4, 6}) {
                 const std::string text = Written(mistake.value(c->oracle), digits);
                 // A mistake that moves the value by less than a unit of its last digit is a slip.
-                const StudentValue w = *ParseStudentValue(text);
+                const StudentValue w = *ParseStudentValue(text, DecimalMarks::CommaOrPoint);
                 if (abs(w.value - c->oracle.Value(mistake.q)) <= w.Unit(w.MostDigits())) continue;
                 const Verdict verdict = c->JudgeOne(mistake.q, text);
                 EXPECT_EQ(verdict.grade, Grade::Wrong)
@@ -234,12 +183,13 @@ TEST(SolutionCheck, ASlipInTheLastDigitIsAlmostRight) {
             if (info.id == Q::df) continue;
             const mpq_class exact = c->oracle.Value(info.id);
             const std::string rounded = Written(exact, 4);
-            const StudentValue w = *ParseStudentValue(rounded);
+            const StudentValue w = *ParseStudentValue(rounded, DecimalMarks::CommaOrPoint);
             for (const int step : {-1, 1}) {
                 if (abs(w.value + step * w.Unit(4) - exact) > w.Unit(4)) continue;
                 const std::string text = Written(w.value + step * w.Unit(4), 4);
                 // 9,999 + 0,001 has other digits, and 1010 may have three.
-                if (ParseStudentValue(text)->FewestDigits() != 4) continue;
+                if (ParseStudentValue(text, DecimalMarks::CommaOrPoint)->FewestDigits() != 4)
+                    continue;
                 const Verdict verdict = c->JudgeOne(info.id, text);
                 EXPECT_EQ(verdict.grade, Grade::AlmostRight)
                     << c->name << " " << info.name << " = " << text << " for " << rounded << ": "
@@ -375,7 +325,8 @@ TEST(SolutionCheck, EarlierRoundingsOfTheStudentAreAccepted) {
                 std::map<Quantity, mpq_class> inputs;
                 for (const Q input : rounding.inputs) {
                     answers[input] = Written(c->oracle.Value(input), inputDigits);
-                    inputs[input] = ParseStudentValue(answers[input])->value;
+                    inputs[input] =
+                        ParseStudentValue(answers[input], DecimalMarks::CommaOrPoint)->value;
                 }
                 answers[rounding.q] = Written(rounding.formula(inputs), 6);
                 const Verdict verdict = *c->Judge(answers).items[ItemIndex(rounding.q)];
@@ -395,7 +346,8 @@ TEST(SolutionCheck, TheRoundedInputIsNamed) {
     const Case& c = *Cases().front();
     const std::string meanX = Written(c.oracle.Value(Q::mean_x), 2);  // "22"
     const mpq_class var = c.oracle.Value(Q::mean_x2) -
-                          ParseStudentValue(meanX)->value * ParseStudentValue(meanX)->value;
+                          ParseStudentValue(meanX, DecimalMarks::CommaOrPoint)->value *
+                              ParseStudentValue(meanX, DecimalMarks::CommaOrPoint)->value;
     const SheetVerdict verdicts = c.Judge({{Q::mean_x, meanX}, {Q::var_x, Written(var, 5)}});
     const Verdict& verdict = *verdicts.items[ItemIndex(Q::var_x)];
     EXPECT_EQ(verdict.grade, Grade::RightGivenRounding) << Describe(verdict);
@@ -471,7 +423,7 @@ TEST(SolutionCheck, TheSummaryCountsAndPointsAtTheFirstError) {
                                            {Q::r, "0,5"}});
     EXPECT_EQ(verdicts.summary, "Верно 3 из 5; первая ошибка: s²x");
     EXPECT_EQ(verdicts.items[ItemIndex(Q::r)]->explanation, "после первой ошибки: s²x");
-    EXPECT_EQ(c.Judge({}).summary, "Ответов нет");
+    EXPECT_EQ(c.Judge({}).summary, "Ответов нет: ничего не принято");
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ class StudentValueReading : public testing::TestWithParam<Reading> {};
 
 TEST_P(StudentValueReading, GivesValueAndDigits) {
     const Reading& expected = GetParam();
-    const std::optional<StudentValue> read = ParseStudentValue(expected.text);
+    const std::optional<StudentValue> read =
+        ParseStudentValue(expected.text, DecimalMarks::CommaOrPoint);
     ASSERT_TRUE(read) << expected.text;
     EXPECT_EQ(read->value, expected.value) << expected.text;
     EXPECT_EQ(read->digits, expected.digits) << expected.text;
@@ -44,12 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"0,000", 0, "", -3, 0}, Reading{"-0", 0, "", 0, 0}));
 
 TEST(StudentValue, UnitFollowsTheCountOfDigits) {
-    const StudentValue read = *ParseStudentValue("43000");
+    const StudentValue read = *ParseStudentValue("43000", DecimalMarks::CommaOrPoint);
     EXPECT_EQ(read.FewestDigits(), 2);
     EXPECT_EQ(read.MostDigits(), 5);
     EXPECT_EQ(read.Unit(5), 1);
     EXPECT_EQ(read.Unit(2), 1000);
-    EXPECT_EQ(ParseStudentValue("0,0031")->Unit(2), mpq_class(1, 10000));
+    EXPECT_EQ(ParseStudentValue("0,0031", DecimalMarks::CommaOrPoint)->Unit(2),
+              mpq_class(1, 10000));
 }
 
 TEST(StudentValue, RefusesWhatIsNoNumber) {
@@ -57,8 +59,40 @@ TEST(StudentValue, RefusesWhatIsNoNumber) {
          {"",     " ",    "-",       "+",       ",",   "abc", "1,2,3",  "1.2.3", "1,2.3",
           "2 ,5", "2, 5", "65  025", "1 e5",    "1e",  "1E+", "1e5000", "--5",   "+-5",
           "- 5",  "0x10", "1/2",     "25,5 см", "INF", "NAN", "1e1.5",  "e5",    "\xFF"}) {
-        EXPECT_FALSE(ParseStudentValue(text)) << text;
+        EXPECT_FALSE(ParseStudentValue(text, DecimalMarks::CommaOrPoint)) << text;
     }
 }
+
+// Where the program's decimal mark is a point, a comma parts neither a fraction nor digit groups:
+// the grid refuses "1,5" and "1,234" alike. Where it is a comma, a point typed is the comma.
+struct MarkCase {
+    const char* text;
+    char programsMark;
+    std::optional<mpq_class> value;
+};
+
+class DecimalMarkReading : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(DecimalMarkReading, FollowsTheGrid) {
+    const MarkCase& expected = GetParam();
+    const std::optional<StudentValue> read =
+        ParseStudentValue(expected.text, DecimalMarksFor(expected.programsMark));
+    ASSERT_EQ(read.has_value(), expected.value.has_value())
+        << expected.programsMark << " " << expected.text;
+    if (read) {
+        EXPECT_EQ(read->value, *expected.value) << expected.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, DecimalMarkReading,
+    testing::Values(MarkCase{"25.5", '.', mpq_class(51, 2)}, MarkCase{"25,5", '.', std::nullopt},
+                    MarkCase{"1,234", '.', std::nullopt}, MarkCase{"1,234.5", '.', std::nullopt},
+                    MarkCase{"65 025.5", '.', mpq_class(130051, 2)}, MarkCase{"4.3E4", '.', 43000},
+                    MarkCase{"4,3E4", '.', std::nullopt}, MarkCase{",5", '.', std::nullopt},
+                    MarkCase{"5,", '.', std::nullopt}, MarkCase{"25,5", ',', mpq_class(51, 2)},
+                    MarkCase{"25.5", ',', mpq_class(51, 2)},
+                    MarkCase{"1,234", ',', mpq_class(617, 500)},
+                    MarkCase{"1,234.5", ',', std::nullopt}));
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "file_io/file_io_error.h"
 
+#include "file_io/failure_causes.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -78,6 +80,36 @@ TEST(FileIoErrorFromErrno, MissingFileInAnExistingFolderIsFileNotFound) {
 TEST(FileIoErrorFromErrno, MissingFolderIsInvalidFilename) {
     const TemporaryFolder folder;
     EXPECT_EQ(FileIoError::FromErrno(ENOENT, folder.Path("no-folder/file.txt")).Code(), 3);
+}
+
+// The codes join errnos that the Russian causes keep apart: a missing folder from a missing
+// file, a pipe from a long name, a failing disk from a denied access.
+TEST(RussianCause, TellsTheErrnosOfOneCodeApart) {
+    const TemporaryFolder folder;
+    const FileIoError missingFile = FileIoError::FromErrno(ENOENT, folder.Path("missing.txt"));
+    const FileIoError missingFolder = FileIoError::FromErrno(ENOENT, folder.Path("no/file.txt"));
+    EXPECT_EQ(RussianCause(missingFile), "нет такого файла");
+    EXPECT_EQ(RussianCause(missingFolder), "нет такой папки");
+    EXPECT_EQ(missingFolder.Errno(), ENOENT);
+    EXPECT_EQ(RussianCause(FileIoError::FromErrno(EINVAL, "any")),
+              "не обычный файл (канал, устройство или сокет)");
+    EXPECT_EQ(RussianCause(FileIoError::FromErrno(ENAMETOOLONG, "any")),
+              "слишком длинное имя файла");
+    EXPECT_EQ(RussianCause(FileIoError::FromErrno(EACCES, "any")), "нет прав доступа");
+    EXPECT_EQ(RussianCause(FileIoError::FromErrno(EROFS, "any")),
+              "файловая система только для чтения");
+}
+
+TEST(RussianCause, NamesTheNumberOfAFailureWithoutACauseOfItsOwn) {
+    EXPECT_EQ(RussianCause(FileIoError::FromErrno(ENETDOWN, "any")),
+              "ошибка ввода-вывода (код " + std::to_string(ENETDOWN) + ")");
+    EXPECT_EQ(RussianCause(FileIoError(FileIoError::ReadBeyondEndOfFile)),
+              "ошибка ввода-вывода (код 100)");
+}
+
+TEST(FileFailureMessage, NamesTheProgramTheFileAndTheCause) {
+    EXPECT_EQ(FileFailureMessage("отчёт.pdf", FileIoError::FromErrno(EISDIR, "отчёт.pdf")),
+              "sample2d: отчёт.pdf: это папка");
 }
 
 }  // namespace

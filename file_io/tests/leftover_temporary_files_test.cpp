@@ -12,9 +12,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_io/replacement_file.h"
@@ -46,7 +48,7 @@ struct KillAtCall<Member> {
 
 // Every member, so that no call of the export is left out when it gains one.
 SystemCalls KillingCalls() {
-    static_assert(sizeof(SystemCalls) == 24 * sizeof(void (*)()),
+    static_assert(sizeof(SystemCalls) == 25 * sizeof(void (*)()),
                   "every system call of the table is counted here");
     return {
         .open = KillAtCall<&SystemCalls::open>::Call,
@@ -54,6 +56,7 @@ SystemCalls KillingCalls() {
         .close = KillAtCall<&SystemCalls::close>::Call,
         .fstat = KillAtCall<&SystemCalls::fstat>::Call,
         .fstatat = KillAtCall<&SystemCalls::fstatat>::Call,
+        .readlinkat = KillAtCall<&SystemCalls::readlinkat>::Call,
         .fcntl = KillAtCall<&SystemCalls::fcntl>::Call,
         .read = KillAtCall<&SystemCalls::read>::Call,
         .poll = KillAtCall<&SystemCalls::poll>::Call,
@@ -126,46 +129,100 @@ std::vector<std::string> TemporaryNames(const TemporaryFolder& folder) {
     return names;
 }
 
+// Whether each name of the folder is a link, and how many names its file has.
+std::map<std::string, std::pair<bool, std::uintmax_t>> Shape(const TemporaryFolder& folder) {
+    std::map<std::string, std::pair<bool, std::uintmax_t>> shape;
+    for (const std::string& name : folder.Names()) {
+        const fs::path path = folder.Path(name);
+        const bool link = fs::is_symlink(path);
+        shape[name] = {link, link || !fs::exists(path) ? 0 : fs::hard_link_count(path)};
+    }
+    return shape;
+}
+
 struct KillCase {
     const char* name;
-    // The target before the export, if there is one.
+    // Makes what the folder holds besides the old content, if any, of "out.txt".
+    void (*prepare)(const TemporaryFolder&);
+    // The content every name of `names` shows before the export, if there is one.
     std::optional<std::string> oldBytes;
+    // The folder's names once the next export has run, each showing the new content.
+    std::vector<std::string> names;
+    // A file written in place never has a temporary file beside it.
+    bool leavesTemporaryFiles = true;
 };
 
 void PrintTo(const KillCase& param, std::ostream* out) {
     *out << param.name;
 }
 
+void OldFile(const TemporaryFolder& folder) {
+    folder.Write("out.txt", OldBytes);
+}
+
+void LinkToOldFile(const TemporaryFolder& folder) {
+    folder.Write("target.txt", OldBytes);
+    fs::create_symlink("target.txt", folder.Path("out.txt"));
+}
+
+void DanglingLink(const TemporaryFolder& folder) {
+    fs::create_symlink("target.txt", folder.Path("out.txt"));
+}
+
+void SecondNameOfOldFile(const TemporaryFolder& folder) {
+    folder.Write("first.txt", OldBytes);
+    fs::create_hard_link(folder.Path("first.txt"), folder.Path("out.txt"));
+}
+
 class KilledExport : public testing::TestWithParam<KillCase> {};
 
 TEST_P(KilledExport, LeavesNoTemporaryFileAfterTheNextExportAMinuteLater) {
+    const KillCase& param = GetParam();
     int leftovers = 0;
     int killAt = 1;
     for (;; ++killAt) {
         const TemporaryFolder folder;
         const std::string path = folder.Path("out.txt");
-        if (GetParam().oldBytes) folder.Write("out.txt", *GetParam().oldBytes);
+        if (param.prepare) param.prepare(folder);
+        const auto shape = Shape(folder);
         if (!ExportKilledAtCall(path, killAt)) break;
         // Either content whole, never a mixture; a new file may not be there yet.
-        const bool present = fs::exists(path);
-        if (present || GetParam().oldBytes) {
-            const std::string bytes = folder.Read("out.txt");
-            EXPECT_TRUE(bytes == NewBytes || bytes == GetParam().oldBytes) << "call " << killAt;
+        for (const std::string& name : param.names) {
+            if (!fs::exists(folder.Path(name)) && !param.oldBytes) continue;
+            const std::string bytes = folder.Read(name);
+            EXPECT_TRUE(bytes == NewBytes || bytes == param.oldBytes)
+                << name << ", call " << killAt;
         }
         leftovers += !TemporaryNames(folder).empty();
         ExportSecondsLater(path, 61);
-        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.txt"}) << "call " << killAt;
-        EXPECT_EQ(folder.Read("out.txt"), NewBytes) << "call " << killAt;
+        EXPECT_EQ(folder.Names(), param.names) << "call " << killAt;
+        for (const std::string& name : param.names)
+            EXPECT_EQ(folder.Read(name), NewBytes) << name << ", call " << killAt;
+        // Every link is still a link, every second name still a name of the file.
+        const auto after = Shape(folder);
+        for (const auto& [name, before] : shape)
+            EXPECT_EQ(after.count(name) ? after.at(name) : decltype(before){}, before)
+                << name << ", call " << killAt;
     }
-    // The export's calls were all tried, and some kills did leave a temporary file.
+    // The export's calls were all tried, and kills left a temporary file exactly where the
+    // export writes one.
     EXPECT_GT(killAt, 10);
-    EXPECT_GT(leftovers, 0);
+    EXPECT_EQ(leftovers > 0, param.leavesTemporaryFiles);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, KilledExport,
-                         testing::Values(KillCase{"OverAnOldFile", OldBytes},
-                                         KillCase{"AsANewFile", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, KilledExport,
+    testing::Values(
+        KillCase{"OverAnOldFile", OldFile, OldBytes, {"out.txt"}},
+        KillCase{"AsANewFile", nullptr, std::nullopt, {"out.txt"}},
+        // The link's target is replaced in its folder.
+        KillCase{"ThroughALink", LinkToOldFile, OldBytes, {"out.txt", "target.txt"}},
+        KillCase{"ThroughADanglingLink", DanglingLink, std::nullopt, {"out.txt", "target.txt"}},
+        // In place: whole, because the new content is longer than the old one. A
+        // shorter one would show the old file's tail after it until the file is cut.
+        KillCase{
+            "OverASecondName", SecondNameOfOldFile, OldBytes, {"first.txt", "out.txt"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A file of the folder before an export, and whether that export removes it.
 struct LookAlikeCase {

@@ -5,10 +5,13 @@
 // names the failure. And what a successful export keeps, on a machine shared with other users.
 #include <fcntl.h>
 #include <grp.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -28,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_io/failure_causes.h"
 #include "file_io/system_calls.h"
 #include "sample_file/sample_file.h"
 #include "temporary_folder.h"
@@ -148,6 +152,8 @@ struct FaultCase {
     // Prepares the folder and gives the name the user picked, relative to the folder.
     std::function<std::string(const TemporaryFolder&)> prepare;
     int code;
+    // What the terminal commands and the worked solution's windows say.
+    const char* cause;
     void (*inject)(SystemCalls&) = nullptr;
     bool smallDisk = false;
 };
@@ -165,6 +171,23 @@ std::string Link(const TemporaryFolder& folder, const std::string& name, const s
     fs::create_symlink(to, folder.Path(name));
     return name;
 }
+
+// A socket bound to a name, which open() refuses.
+std::string Socket(const TemporaryFolder& folder) {
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    const std::string path = folder.Path("socket");
+    if (path.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long");
+    path.copy(address.sun_path, path.size());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound = socket >= 0 && bind(socket, reinterpret_cast<const sockaddr*>(&address),
+                                           sizeof address) == 0;
+    if (socket >= 0) close(socket);
+    if (!bound) throw std::runtime_error("cannot bind a socket");
+    return "socket";
+}
+
+constexpr const char* NotARegularFile = "не обычный файл (канал, устройство или сокет)";
+constexpr const char* DiskError = "ошибка ввода-вывода на диске";
 
 // A fresh folder, and in it on demand "disk": a real full device, a 16 KiB memory file system.
 class FolderWithSmallDisk : public testing::Test {
@@ -202,13 +225,16 @@ TEST_P(ExportFaults, LeaveEverythingAsItWasAndReportTheCode) {
     const int descriptorsBefore = OpenDescriptorCount();
     if (GetParam().inject) GetParam().inject(systemCalls);
     int code = 0;
+    std::string cause;
     try {
         WriteSampleFile(folder_.Path(name), LargeTable());
     } catch (const FileIoError& error) {
         code = error.Code();
+        cause = RussianCause(error);
     }
     systemCalls = RealSystemCalls;
     EXPECT_EQ(code, GetParam().code);
+    EXPECT_EQ(cause, GetParam().cause);
     EXPECT_EQ(Snapshot(folder_), before);
     EXPECT_EQ(RegularFileFacts(folder_), factsBefore);
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
@@ -217,25 +243,30 @@ TEST_P(ExportFaults, LeaveEverythingAsItWasAndReportTheCode) {
 INSTANTIATE_TEST_SUITE_P(
     Matrix, ExportFaults,
     testing::Values(
-        FaultCase{"MissingFolder", [](auto&) { return "missing/out.txt"; }, 3},
+        FaultCase{"MissingFolder", [](auto&) { return "missing/out.txt"; }, 3, "нет такой папки"},
         FaultCase{"FileUsedAsFolder",
-                  [](auto& folder) { return OldFile(folder, "file.txt") + "/out.txt"; }, 3},
+                  [](auto& folder) { return OldFile(folder, "file.txt") + "/out.txt"; }, 3,
+                  "часть пути — не папка"},
         FaultCase{"DirectoryAsTarget",
                   [](auto& folder) {
                       fs::create_directory(folder.Path("out.txt"));
                       OldFile(folder, "out.txt/inside.txt");
                       return "out.txt";
                   },
-                  21},
+                  21, "это папка"},
         // Renaming over a pipe or device would put a regular file in its place.
         FaultCase{"PipeAsTarget",
                   [](auto& folder) {
                       mkfifo(folder.Path("pipe").c_str(), 0600);
                       return "pipe";
                   },
-                  3},
+                  3, NotARegularFile},
         FaultCase{"DeviceAsTarget",
-                  [](auto& folder) { return Link(folder, "device", "/dev/null"); }, 3},
+                  [](auto& folder) { return Link(folder, "device", "/dev/null"); }, 3,
+                  NotARegularFile},
+        FaultCase{"SocketAsTarget", Socket, ENXIO, "не обычный файл (устройство или сокет)"},
+        FaultCase{"NameTooLong", [](auto&) { return std::string(NAME_MAX + 1, 'n'); }, 3,
+                  "слишком длинное имя файла"},
         FaultCase{"ReadOnlyFileSystem",
                   [](auto& folder) {
                       OldFile(folder, "disk/out.txt");
@@ -244,45 +275,46 @@ INSTANTIATE_TEST_SUITE_P(
                           throw std::runtime_error("cannot make the small disk read-only");
                       return "disk/out.txt";
                   },
-                  5, nullptr, true},
+                  5, "файловая система только для чтения", nullptr, true},
         FaultCase{"FullDevice", [](auto& folder) { return OldFile(folder, "disk/out.txt"); }, 28,
-                  nullptr, true},
+                  "диск заполнен", nullptr, true},
         FaultCase{"FullDeviceInjected", [](auto& folder) { return OldFile(folder, "out.txt"); }, 28,
-                  FillDiskOnSecondWrite},
+                  "диск заполнен", FillDiskOnSecondWrite},
         FaultCase{"FailedWrite", [](auto& folder) { return OldFile(folder, "out.txt"); }, 5,
-                  FailWrites},
+                  DiskError, FailWrites},
         FaultCase{"FailedFsync", [](auto& folder) { return OldFile(folder, "out.txt"); }, 5,
-                  FailFsyncs},
+                  DiskError, FailFsyncs},
         FaultCase{"FailedRename", [](auto& folder) { return OldFile(folder, "out.txt"); }, 16,
-                  FailRenames},
-        // A link is written through in place, so its failures come back with the old content.
+                  "файл занят", FailRenames},
+        // A link's target is replaced in its own folder; its failures leave the old content.
         FaultCase{"LinkWithFailedFlush",
                   [](auto& folder) {
                       fs::create_directory(folder.Path("real"));
                       OldFile(folder, "real/target.txt");
                       return Link(folder, "link.txt", "real/target.txt");
                   },
-                  5, FailFsyncs},
+                  5, DiskError, FailFsyncs},
         FaultCase{"LinkOntoFullDevice",
                   [](auto& folder) {
                       OldFile(folder, "disk/target.txt");
                       return Link(folder, "link.txt", "disk/target.txt");
                   },
-                  28, nullptr, true},
+                  28, "диск заполнен", nullptr, true},
         FaultCase{"LinkToDirectory",
                   [](auto& folder) {
                       fs::create_directory(folder.Path("real"));
                       return Link(folder, "link.txt", "real");
                   },
-                  21},
+                  21, "это папка"},
         FaultCase{"LinkLoop",
                   [](auto& folder) {
                       Link(folder, "a.txt", "b.txt");
                       return Link(folder, "b.txt", "a.txt");
                   },
-                  ELOOP},
+                  ELOOP, "цикл символических ссылок"},
         FaultCase{"DanglingLinkIntoMissingFolder",
-                  [](auto& folder) { return Link(folder, "link.txt", "missing/out.txt"); }, 3}),
+                  [](auto& folder) { return Link(folder, "link.txt", "missing/out.txt"); }, 3,
+                  "нет такой папки"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 // What an export keeps. Each case runs its export in a forked child, as this process's user or
@@ -683,6 +715,25 @@ INSTANTIATE_TEST_SUITE_P(
                  Way::Rename,
                  {"out.txt"}},
         KeepCase{"HardLink", HardLinked, Way::InPlace, {"a.txt", "b.txt"}},
+        // The link's target is replaced in its own folder, as an editor does; the link stays.
+        KeepCase{"LinkToAFileInAnotherFolder",
+                 [](auto& folder) {
+                     fs::create_directory(folder.Path("real"));
+                     OldFileOf(folder, "real/target.txt", 5000);
+                     chmod(folder.Path("real/target.txt").c_str(), 0640);
+                     fs::create_directory(folder.Path("links"));
+                     Link(folder, "links/second.txt", "../real/target.txt");
+                     return Link(folder, "links/out.txt", "second.txt");
+                 },
+                 Way::Rename,
+                 {"real/target.txt"}},
+        KeepCase{"DanglingLinkCreatesItsTarget",
+                 [](auto& folder) {
+                     fs::create_directory(folder.Path("real"));
+                     return Link(folder, "out.txt", "real/new.txt");
+                 },
+                 Way::Rename,
+                 {"real/new.txt"}},
         KeepCase{"WritableFileInAReadOnlyFolder",
                  [](auto& folder) {
                      fs::create_directory(folder.Path("locked"));
@@ -731,11 +782,12 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr,
                  false,
                  1},
+        // Refused by the export itself, as the kernel would.
         KeepCase{"LinkOfAnotherUserInAStickyFolderUnprotected",
                  PlantedLink,
-                 Way::InPlace,
-                 {"private/b.txt"},
-                 0,
+                 Way::Refused,
+                 {},
+                 5,
                  SecondUser,
                  nullptr,
                  {},
@@ -805,23 +857,23 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         KeepCase{"DanglingLinkOfAnotherUserInAStickyFolderUnprotected",
                  PlantedDanglingLink,
-                 Way::InPlace,
-                 {"private/new.txt"},
-                 0,
+                 Way::Refused,
+                 {},
+                 5,
                  SecondUser,
                  nullptr,
                  {},
                  nullptr,
                  false,
                  0},
-        // The file that the open reached is written, not the one the link leads to by then.
+        // The file that the link led to is written, not the one it leads to by then.
         KeepCase{"LinkPointedElsewhereDuringTheExport",
                  [](auto& folder) {
                      OldFile(folder, "a.txt");
                      OldFile(folder, "b.txt");
                      return Link(folder, "link.txt", "a.txt");
                  },
-                 Way::InPlace,
+                 Way::Rename,
                  {"a.txt"},
                  0,
                  std::nullopt,
@@ -846,5 +898,136 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  FailTheFirstFlush}),
     [](const testing::TestParamInfo<KeepCase>& info) { return info.param.name; });
+
+// The rule for links in sticky folders that everybody may write, whatever fs.protected_symlinks
+// says, seen through faked stat() results: the folder "shared" shows the case's mode and owner
+// and every link in it the case's owner, none of them this process's user, so that the rule is
+// checked as it is, root or not.
+enum class Owner { ThisUser, FolderOwner, AnotherUser };
+
+struct LinkCase {
+    const char* name;
+    mode_t folderMode;
+    Owner linkOwner;
+    // Prepares the folder and gives the name the user picked; the links in "shared" are faked.
+    std::function<std::string(const TemporaryFolder&)> prepare;
+    // The names that show the new content afterwards; none when the link is refused.
+    std::vector<std::string> changed;
+};
+
+void PrintTo(const LinkCase& param, std::ostream* out) {
+    *out << param.name;
+}
+
+struct SharedFolderFake {
+    dev_t device;
+    ino_t inode;
+    mode_t mode;
+    uid_t owner;
+    uid_t linkOwner;
+};
+SharedFolderFake sharedFolder;
+
+bool IsSharedFolder(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && info.st_dev == sharedFolder.device &&
+           info.st_ino == sharedFolder.inode;
+}
+
+int FakedFstat(int fd, struct stat* info) {
+    const int result = ::fstat(fd, info);
+    if (result == 0 && IsSharedFolder(*info)) {
+        info->st_mode = S_IFDIR | sharedFolder.mode;
+        info->st_uid = sharedFolder.owner;
+    }
+    return result;
+}
+
+int FakedFstatat(int folder, const char* name, struct stat* info, int flags) {
+    const int result = ::fstatat(folder, name, info, flags);
+    struct stat folderInfo;
+    if (result == 0 && S_ISLNK(info->st_mode) && folder != AT_FDCWD &&
+        ::fstat(folder, &folderInfo) == 0 && IsSharedFolder(folderInfo))
+        info->st_uid = sharedFolder.linkOwner;
+    return result;
+}
+
+class FollowedLinks : public FolderWithSmallDisk, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(FollowedLinks, OnlyWhereTheKernelsRuleForStickyFoldersAllows) {
+    const LinkCase& param = GetParam();
+    fs::create_directory(folder_.Path("shared"));
+    const std::string name = param.prepare(folder_);
+    struct stat shared;
+    ASSERT_EQ(stat(folder_.Path("shared").c_str(), &shared), 0);
+    const uid_t folderOwner = geteuid() + 1;
+    const uid_t linkOwner = param.linkOwner == Owner::ThisUser      ? geteuid()
+                            : param.linkOwner == Owner::FolderOwner ? folderOwner
+                                                                    : geteuid() + 2;
+    sharedFolder = {shared.st_dev, shared.st_ino, param.folderMode, folderOwner, linkOwner};
+    auto expected = Snapshot(folder_);
+    const TemporaryFolder scratch;
+    WriteSampleFile(scratch.Path("new.txt"), SmallTable());
+    for (const std::string& entry : param.changed)
+        expected[entry] = "file " + scratch.Read("new.txt");
+    systemCalls.fstat = FakedFstat;
+    systemCalls.fstatat = FakedFstatat;
+    int code = 0;
+    std::string cause;
+    try {
+        WriteSampleFile(folder_.Path(name), SmallTable());
+    } catch (const FileIoError& error) {
+        code = error.Code();
+        cause = RussianCause(error);
+    }
+    systemCalls = RealSystemCalls;
+    EXPECT_EQ(code, param.changed.empty() ? 5 : 0);
+    EXPECT_EQ(cause, param.changed.empty() ? "нет прав доступа" : "");
+    EXPECT_EQ(Snapshot(folder_), expected);
+}
+
+std::string LinkInSharedFolder(const TemporaryFolder& folder) {
+    OldFile(folder, "target.txt");
+    return Link(folder, "shared/out.txt", "../target.txt");
+}
+
+// The user's own link in a folder of hers leads to the planted one.
+std::string ChainThroughSharedFolder(const TemporaryFolder& folder) {
+    LinkInSharedFolder(folder);
+    return Link(folder, "out.txt", "shared/out.txt");
+}
+
+std::string DanglingLinkInSharedFolder(const TemporaryFolder& folder) {
+    return Link(folder, "shared/out.txt", "../new.txt");
+}
+
+constexpr mode_t Sticky = S_ISVTX | 0777;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FollowedLinks,
+    testing::Values(
+        LinkCase{"AnotherUsersLink", Sticky, Owner::AnotherUser, LinkInSharedFolder, {}},
+        LinkCase{"OwnLink", Sticky, Owner::ThisUser, LinkInSharedFolder, {"target.txt"}},
+        LinkCase{
+            "FolderOwnersLink", Sticky, Owner::FolderOwner, LinkInSharedFolder, {"target.txt"}},
+        LinkCase{"AnotherUsersLinkInAStickyFolderOnlyItsGroupWrites",
+                 S_ISVTX | 0775,
+                 Owner::AnotherUser,
+                 LinkInSharedFolder,
+                 {"target.txt"}},
+        LinkCase{"AnotherUsersLinkInAFolderEverybodyWritesWithoutStickyBit",
+                 0777,
+                 Owner::AnotherUser,
+                 LinkInSharedFolder,
+                 {"target.txt"}},
+        LinkCase{"AnotherUsersLinkBehindAnOwnLink",
+                 Sticky,
+                 Owner::AnotherUser,
+                 ChainThroughSharedFolder,
+                 {}},
+        LinkCase{
+            "AnotherUsersDanglingLink", Sticky, Owner::AnotherUser, DanglingLinkInSharedFolder, {}},
+        LinkCase{
+            "OwnDanglingLink", Sticky, Owner::ThisUser, DanglingLinkInSharedFolder, {"new.txt"}}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
 
 }  // namespace

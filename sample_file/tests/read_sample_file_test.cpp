@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,69 @@ TEST(ReadingDataLines, RowsBeyondTheFileKeepTheirTexts) {
     for (int row = 4; row <= SampleSize; ++row) {
         EXPECT_EQ(grid.X(row), "old x");
         EXPECT_EQ(grid.Y(row), "old y");
+    }
+}
+
+// Where each row stood in the file, as an editor numbers the lines: a line without a TAB counts,
+// a lone CR ends no line, and a line too long for a chunk is one line.
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::uint64_t> lines;  // of rows 1, 2, ...
+};
+
+void PrintTo(const LineCase& param, std::ostream* out) {
+    *out << param.name;
+}
+
+class RowLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(RowLines, AreTheFilesLines) {
+    const TemporaryFolder folder;
+    folder.Write("in.txt", GetParam().bytes);
+    const SampleFileTable read = ReadSampleFileTable(folder.Path("in.txt"));
+    ASSERT_EQ(read.pairs, static_cast<int>(GetParam().lines.size()));
+    EXPECT_EQ(std::vector(read.lines.begin(), read.lines.begin() + read.pairs), GetParam().lines);
+    for (int row = read.pairs + 1; row <= SampleSize; ++row) EXPECT_EQ(read.lines.at(row - 1), 0u);
+}
+
+std::string SixtyLinesAfterAHeading() {
+    std::string bytes = "heading\r\n";
+    for (int line = 1; line <= 60; ++line) bytes += std::to_string(line) + "\t1\r\n";
+    return bytes;
+}
+
+std::vector<std::uint64_t> FromTo(std::uint64_t first, std::uint64_t last) {
+    std::vector<std::uint64_t> lines;
+    for (std::uint64_t line = first; line <= last; ++line) lines.push_back(line);
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RowLines,
+    testing::Values(
+        LineCase{"EmptyFile", "", {}},
+        LineCase{"ExportedHeading", "h1\r\nh2\r\n \r\n1\t2\r\n3\t4\r\n", {4, 5}},
+        LineCase{"LinesBetweenRows", "1\t2\n\nnote\n3\t4", {1, 4}},
+        LineCase{"LoneCrEndsNoLine", "a\rb\n1\t2\r3\n5\t6", {2, 3}},
+        LineCase{"CtrlZEndsTheRows",
+                 "x\n1\t2\n\x1a"
+                 "3\t4\n",
+                 {2}},
+        LineCase{"LineLongerThanAChunk", std::string(3 * 64 * 1024 + 5, 'a') + "\n\n1\t2", {3}},
+        LineCase{"FiftyOfSixty", SixtyLinesAfterAHeading(), FromTo(2, 51)}),
+    [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+// The box names the data line, a terminal message the file's line.
+TEST(ReadingDataLines, AFieldTooLongTellsBothLines) {
+    const TemporaryFolder folder;
+    folder.Write("in.txt", "heading\n\n1\t2\n" + std::string(MaxCellTextBytes + 1, '7') + "\t5\n");
+    try {
+        ReadSampleFileTable(folder.Path("in.txt"));
+        FAIL() << "no FieldTooLongError";
+    } catch (const FieldTooLongError& error) {
+        EXPECT_EQ(error.DataLine(), 2);
+        EXPECT_EQ(error.FileLine(), 4u);
     }
 }
 

@@ -45,4 +45,52 @@ TEST(RoundRational, ReachesFarExponentsExactly) {
     EXPECT_EQ(ShowNumber(huge, '.'), "7E4999");
 }
 
+// Fractions too large to be rounded exactly at every step: an enclosure decides, unless the
+// value lies on or next to a rounding boundary, where the exact rounding does.
+struct LargeCase {
+    const char* name;
+    mpq_class value;
+    int digits;
+    const char* shown;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+mpz_class TenTo(unsigned long exponent) {
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent);
+    return power;
+}
+
+mpq_class Over(const mpz_class& numerator, const mpz_class& denominator) {
+    mpq_class value(numerator, denominator);
+    value.canonicalize();
+    return value;
+}
+
+class LargeRounding : public testing::TestWithParam<LargeCase> {};
+
+TEST_P(LargeRounding, IsExact) {
+    const LargeCase& c = GetParam();
+    EXPECT_EQ(ShowNumber(RoundRational(c.value, c.digits), ','), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LargeRounding,
+    testing::Values(
+        LargeCase{"HalfAwayFromZero", mpq_class(12345 * TenTo(3000)), 4, "1,235E3004"},
+        LargeCase{"NegativeHalfAwayFromZero", mpq_class(-12345 * TenTo(3000)), 4, "-1,235E3004"},
+        LargeCase{"JustBelowTheHalf", mpq_class(12345 * TenTo(3000) - 1), 4, "1,234E3004"},
+        LargeCase{"HalfOfATinyValue", Over(12345, TenTo(3004)), 4, "1,235E-3000"},
+        LargeCase{"JustAboveTheHalfOfATinyValue", Over(12345 * TenTo(2000) + 1, TenTo(5004)), 4,
+                  "1,235E-3000"},
+        LargeCase{"JustBelowTheHalfOfATinyValue", Over(12345 * TenTo(2000) - 1, TenTo(5004)), 4,
+                  "1,234E-3000"},
+        LargeCase{"CarryIntoTheNextPower", Over(TenTo(2000) - 1, TenTo(2000)), 4, "1"},
+        LargeCase{"ThirdOfAPowerOfTen", Over(TenTo(4000), mpz_class(3)), 10, "3,333333333E3999"},
+        LargeCase{"SevenNinthsOfATinyValue", Over(mpz_class(7), 9 * TenTo(4000)), 3, "7,78E-4001"}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace

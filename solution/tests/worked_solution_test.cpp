@@ -11,6 +11,7 @@
 
 #include "solution/critical_values.h"
 #include "solution/refinement.h"
+#include "solution/solution_document.h"
 #include "solution/tests/oracle.h"
 #include "stats/float_env.h"
 #include "stats/number_text.h"
@@ -83,6 +84,20 @@ std::string Digits(std::mt19937& random, int count) {
     std::string digits;
     for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
     return digits;
+}
+
+// Cells of a thousand digits at scales 10^-1200, 1 and 10^1200: sums and products of
+// thousands of digits, as the import lets a sample have them.
+std::string LongCell(std::mt19937& random) {
+    const char* scales[] = {"E-1200", "", "E1200"};
+    return Integer(1 + random() % 9) + "," + Digits(random, 999) + scales[random() % 3];
+}
+
+// 5^(1300 + i)·10^-1500 in x: mantissas that are high powers of 5 over high powers of 10.
+std::string PowerOfFive(int row) {
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 5, static_cast<unsigned long>(1300 + row));
+    return power.get_str() + "E-1500";
 }
 
 // y follows x with a share `follow` (in tenths) and its own noise.
@@ -189,6 +204,12 @@ const std::vector<Sample>& Samples() {
          }},
         {"ZeroCorrelation", [](int i) { return Integer(i); },
          [](int i) { return Integer((2 * i - 51) * (2 * i - 51)); }},
+        // Long cells.
+        {"LongCells", Random(13, LongCell), Random(14, LongCell)},
+        // y is x shuffled: r is rational with a denominator of thousands of digits, and so is p.
+        {"LongCellsShuffled", Random(15, LongCell),
+         [x = Random(15, LongCell)](int i) { return x(i * 7 % 50 + 1); }},
+        {"PowersOfFive", PowerOfFive, Random(16, LongCell)},
     };
     return samples;
 }
@@ -235,6 +256,25 @@ TEST_P(SolutionAgainstOracle, KeepsTheBoundsOfItsValues) {
         EXPECT_LT(mpfr_cmp(&lowValue->right, &highValue->left), 0);
         mpfi_clear(lowValue);
         mpfi_clear(highValue);
+    }
+}
+
+// What `sample2d --steps` prints: each step ends in the oracle's rounding of its value.
+TEST_P(SolutionAgainstOracle, PrintsEveryStepCorrectlyRounded) {
+    const WorkedSolution solution = WorkedSolution::Solve(MakeTable(GetParam()));
+    const Oracle oracle(OracleColumn(GetParam().x), OracleColumn(GetParam().y));
+    const std::string text = RenderPlainText(BuildSolutionDocument(solution, 4));
+    for (const QuantityInfo& info : AllQuantities()) {
+        if (!oracle.Defined(info.id) ||
+            (info.id == p && solution.Compare(p, mpq_class(1, 1000)) < 0))
+            continue;
+        SCOPED_TRACE(std::string(info.name));
+        std::string line = StepLine(solution, info.id, 4);
+        line = line.substr(0, line.find(" (в окне: "));
+        const std::string value = " = " + oracle.Shown(info.id, 4, ',');
+        ASSERT_GE(line.size(), value.size());
+        EXPECT_EQ(line.substr(line.size() - value.size()), value);
+        EXPECT_NE(text.find(line), std::string::npos);
     }
 }
 

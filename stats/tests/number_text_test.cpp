@@ -143,6 +143,38 @@ INSTANTIATE_TEST_SUITE_P(ExponentAndRange, ParseNumberRejects,
                          testing::Values("1e5000", "1e-5000", "1e50000", "1e4999", "1,2E4932",
                                          "-1,2E4932", "1,189731495357231765054E4932"));
 
+// The mark given, not DecimalMark(), decides; the grammar and the range are ParseNumber's.
+struct MarkCase {
+    const char* text;
+    char mark;
+    bool number;
+};
+
+void PrintTo(const MarkCase& markCase, std::ostream* out) {
+    *out << '"' << markCase.text << "\" with '" << markCase.mark << "'";
+}
+
+class IsNumberWithMarkTells : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(IsNumberWithMarkTells, UnderEitherProcessMark) {
+    for (const char processMark : {',', '.'}) {
+        SetDecimalMark(processMark);
+        EXPECT_EQ(IsNumberWithMark(GetParam().text, GetParam().mark), GetParam().number)
+            << "with DecimalMark() '" << processMark << "'";
+    }
+    SetDecimalMark(',');
+}
+
+INSTANTIATE_TEST_SUITE_P(CommaAndPoint, IsNumberWithMarkTells,
+                         testing::Values(MarkCase{"17,1", ',', true}, MarkCase{"17,1", '.', false},
+                                         MarkCase{"17.1", '.', true}, MarkCase{"17.1", ',', false},
+                                         MarkCase{" -,5E3 ", ',', true},
+                                         MarkCase{"1,000,5", ',', false},
+                                         MarkCase{"1.234,5", ',', false}, MarkCase{"", ',', false},
+                                         MarkCase{"abc", ',', false},
+                                         MarkCase{"1,2E4932", ',', false},
+                                         MarkCase{"17", '.', true}));
+
 TEST_F(CommaMark, ParseNumberLeavesNoFaultFlag) {
     std::feclearexcept(FE_ALL_EXCEPT);
     for (const char* text : {"1e-4999", "1,2E-4940", "0,1", "12345678901234567890123,5"})

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
+
+#include "app/cp1251.h"
+#include "app/user_texts.h"
+#include "solution/thread_caches.h"
+#include "stats/errors.h"
+
+// Work that would stall a window runs on the thread pool, and only the newest job's outcome
+// comes back, on the GUI thread: a newer Start supersedes a job still running, whose outcome is
+// dropped when it ends, since exact arithmetic cannot be stopped midway. Once the LatestJob is
+// gone, no outcome is delivered at all.
+template <class Result>
+class LatestJob {
+public:
+    // `done` and `failed` run on the GUI thread, in the context of `receiver`.
+    LatestJob(QObject& receiver, std::function<void(Result)> done,
+              std::function<void(const QString&)> failed)
+        : state_(std::make_shared<State>()), done_(std::move(done)), failed_(std::move(failed)) {
+        state_->receiver = &receiver;
+    }
+    ~LatestJob() {
+        const std::lock_guard lock(state_->mutex);
+        state_->receiver = nullptr;
+    }
+    LatestJob(const LatestJob&) = delete;
+    LatestJob& operator=(const LatestJob&) = delete;
+
+    // `work` runs away from the GUI thread: it must own what it reads.
+    void Start(std::function<Result()> work) {
+        const std::uint64_t generation = ++state_->generation;
+        running_ = true;
+        QThreadPool::globalInstance()->start(
+            [this, state = state_, generation, work = std::move(work)] {
+                std::function<void()> deliver = Run(this, state, work, generation);
+                ReleaseThreadCaches();
+                const std::lock_guard lock(state->mutex);
+                // Queued to the receiver: Qt drops the call if the receiver is deleted first.
+                if (state->receiver) {
+                    QMetaObject::invokeMethod(state->receiver, std::move(deliver),
+                                              Qt::QueuedConnection);
+                }
+            });
+    }
+    // The job running, if any, delivers nothing.
+    void Cancel() {
+        ++state_->generation;
+        running_ = false;
+    }
+    // Whether the newest job has not delivered yet.
+    bool Running() const { return running_; }
+
+private:
+    struct State {
+        std::mutex mutex;
+        QObject* receiver = nullptr;
+        // Read and written on the GUI thread only.
+        std::uint64_t generation = 0;
+    };
+
+    // The outcome of `work`, as the call that delivers it on the GUI thread; runs on the pool,
+    // where it touches nothing of this object but the state it shares. The call touches this
+    // object only while it lives, which the receiver's being set tells on the GUI thread.
+    static std::function<void()> Run(LatestJob* self, std::shared_ptr<State> state,
+                                     const std::function<Result()>& work,
+                                     std::uint64_t generation) {
+        const auto current = [state = std::move(state), generation] {
+            return state->receiver && state->generation == generation;
+        };
+        try {
+            auto result = std::make_shared<Result>(work());
+            return [self, current, result] {
+                if (!current()) return;
+                self->running_ = false;
+                self->done_(std::move(*result));
+            };
+        } catch (const Error& error) {
+            return Failure(self, current, ErrorText(error));
+        } catch (const std::bad_alloc&) {
+            return Failure(self, current, OutOfMemoryText);
+        } catch (const std::exception& error) {
+            return Failure(self, current, QString::fromUtf8(error.what()));
+        }
+    }
+
+    static std::function<void()> Failure(LatestJob* self, std::function<bool()> current,
+                                         const QString& message) {
+        return [self, current = std::move(current), message] {
+            if (!current()) return;
+            self->running_ = false;
+            self->failed_(message);
+        };
+    }
+
+    std::shared_ptr<State> state_;
+    std::function<void(Result)> done_;
+    std::function<void(const QString&)> failed_;
+    bool running_ = false;
+};

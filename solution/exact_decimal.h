@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <gmpxx.h>
+
+#include <vector>
+
+// m·10^e, exactly: the form of every cell and of every sum, mean and sum of deviations of them.
+// Sums and products of such numbers need no common divisor of numerator and denominator, the
+// step that costs most in a fraction of thousands of digits (a cell may hold 4096 characters).
+struct ExactDecimal {
+    mpz_class mantissa;
+    long exponent = 0;
+};
+
+ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
+ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);
+ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b);
+ExactDecimal operator*(long factor, const ExactDecimal& a);
+
+// value / 50 = value · 2 / 100: the mean of the sample's 50 values is a decimal again.
+ExactDecimal OverSampleSize(const ExactDecimal& value);
+
+// value / divisor as a canonical fraction, without a greatest common divisor of large numbers.
+mpq_class Fraction(const ExactDecimal& value, unsigned long divisor = 1);
+// numerator / denominator as a canonical fraction: one greatest common divisor.
+mpq_class Ratio(const ExactDecimal& numerator, const ExactDecimal& denominator);
+
+// numerator·10^exponent / denominator as a canonical fraction, for coprime numerator and
+// denominator > 0.
+mpq_class CoprimeTimesPowerOfTen(mpz_class numerator, mpz_class denominator, long exponent);
+// numerator / denominator (denominator > 0) as a canonical fraction, for numbers known to have
+// no common prime factor but some of `primes`: their common powers of those are cancelled.
+mpq_class CancelledFraction(mpz_class numerator, mpz_class denominator,
+                            const std::vector<unsigned long>& primes);
+
+mpz_class PowerOfTen(unsigned long exponent);
