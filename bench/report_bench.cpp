@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_windows.h"
 #include "app/grid/sample_grid.h"
+#include "app/program_windows.h"
 #include "bench/process_runs.h"
 #include "bench/run_times_reporter.h"
 #include "stats/float_env.h"
@@ -113,6 +113,9 @@ private:
     double seconds_ = -1;
 };
 
+// Far more than a report takes to be worked out and painted.
+constexpr qint64 PaintGiveUpMs = 10000;
+
 void TimeToFirstPaint(benchmark::State& state, const std::function<void()>& open,
                       const std::function<bool(QWidget&)>& painted) {
     for (auto _ : state) {
@@ -122,6 +125,11 @@ void TimeToFirstPaint(benchmark::State& state, const std::function<void()>& open
         QApplication::processEvents();
         FirstPaint paint(painted);
         open();
+        // The report opens once its content is worked out away from the GUI thread.
+        QElapsedTimer waited;
+        waited.start();
+        while (paint.Seconds() < 0 && waited.elapsed() < PaintGiveUpMs)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
         if (paint.Seconds() < 0) {
             state.SkipWithError("nothing was painted");
             return;
