@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/program_windows.h"
 #include "app/grid/sample_grid.h"
+#include "app/program_windows.h"
 #include "bench/run_times_reporter.h"
 #include "sample_file/sample_file.h"
 #include "stats/calculation.h"

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/program_windows.h"
 #include "app/grid/sample_grid.h"
+#include "app/program_windows.h"
 #include "bench/paste_bench_baseline.h"
 #include "bench/peak_growth.h"
 #include "bench/run_times_reporter.h"

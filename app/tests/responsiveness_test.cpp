@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The windows stay responsive on the slowest sample the grid accepts: every cell as long as a
-// cell may be, with exponents far apart, whose exact arithmetic takes seconds. Each command is watched for the longest time the GUI thread ran no events.
+// cell may be, with exponents far apart, whose exact arithmetic takes seconds. Each command is
+// watched for the longest time the GUI thread ran no events.
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
