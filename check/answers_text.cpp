@@ -2,22 +2,18 @@
 #include "answers_text.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 
 #include "file_io/file_descriptor.h"
 #include "file_io/file_io_error.h"
 #include "file_io/regular_file.h"
 #include "file_io/system_calls.h"
+#include "sample_file/text_encoding.h"
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view Utf16ByteOrderMarks[] = {"\xFF\xFE", "\xFE\xFF"};
-constexpr std::string_view ReplacementCharacter = "\uFFFD";
 constexpr std::size_t ReadChunkBytes = 64 * 1024;
 
 // The file may grow after the fstat(), so the limit holds for what is read too. A kernel file
@@ -37,72 +33,6 @@ std::string ReadAtMostLimit(const FileDescriptor& file, const std::string& path)
         }
         bytes.append(chunk.data(), static_cast<std::size_t>(got));
     }
-}
-
-// The length of the UTF-8 sequence at `at`, or 0 when it is not a valid one (overlong forms,
-// surrogates and values beyond U+10FFFF included).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char first = byte(0);
-    if (first < 0x80) return 1;
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (first >= 0xC2 && first <= 0xDF) {
-        length = 2;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        length = 3;
-        if (first == 0xE0) low = 0xA0;
-        if (first == 0xED) high = 0x9F;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        length = 4;
-        if (first == 0xF0) low = 0x90;
-        if (first == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) return 0;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    }
-    return length;
-}
-
-bool IsValidUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf8SequenceLength(text, at);
-        if (length == 0) return false;
-        at += length;
-    }
-    return true;
-}
-
-struct IconvCloser {
-    void operator()(iconv_t converter) const { iconv_close(converter); }
-};
-
-// The one byte Windows-1251 leaves undefined (0x98) becomes U+FFFD.
-std::string FromWindows1251(std::string_view bytes) {
-    const std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser> converter(
-        iconv_open("UTF-8", "CP1251"));
-    if (converter.get() == reinterpret_cast<iconv_t>(-1)) throw Error("CP1251: iconv_open failed");
-    std::string text;
-    // Every Windows-1251 byte takes at most three UTF-8 bytes.
-    std::string out(3 * bytes.size() + 3, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    while (inLeft > 0) {
-        char* to = out.data();
-        std::size_t outLeft = out.size();
-        const std::size_t done = iconv(converter.get(), &in, &inLeft, &to, &outLeft);
-        text.append(out.data(), to);
-        if (done == static_cast<std::size_t>(-1)) {
-            ++in;
-            --inLeft;
-            text += ReplacementCharacter;
-        }
-    }
-    return text;
 }
 
 // The number of the first line of more than MaxAnswerLineBytes, or 0.
@@ -154,11 +84,9 @@ std::string ReadAnswersFile(const std::string& path) {
 }
 
 std::string DecodeAnswersText(std::string_view bytes) {
-    for (std::string_view mark : Utf16ByteOrderMarks) {
-        if (bytes.starts_with(mark)) throw AnswersFileInUtf16();
-    }
+    if (StartsWithUtf16ByteOrderMark(bytes)) throw AnswersFileInUtf16();
     if (IsValidUtf8(bytes)) {
-        if (bytes.starts_with(ByteOrderMark)) bytes.remove_prefix(ByteOrderMark.size());
+        if (bytes.starts_with(Utf8ByteOrderMark)) bytes.remove_prefix(Utf8ByteOrderMark.size());
         return std::string(bytes);
     }
     return FromWindows1251(bytes);

@@ -47,26 +47,6 @@ size_t GroupedNumberEnd(std::u16string_view cell, size_t from) {
     return grouped ? end : from;
 }
 
-std::u16string WithoutGroupSeparators(std::u16string_view cell, bool& removed) {
-    std::u16string joined;
-    joined.reserve(cell.size());
-    for (size_t at = 0; at < cell.size();) {
-        const size_t end = IsDigit(cell[at]) ? GroupedNumberEnd(cell, at) : at;
-        if (end == at) {
-            const size_t digits = DigitsAt(cell, at);
-            const size_t next = at + (digits == 0 ? 1 : digits);
-            joined.append(cell.substr(at, next - at));
-            at = next;
-            continue;
-        }
-        for (; at < end; ++at) {
-            if (!IsGroupSeparator(cell[at])) joined.push_back(cell[at]);
-        }
-        removed = true;
-    }
-    return joined;
-}
-
 // A character takes at most two UTF-16 code units, and the separators taken out are at most a
 // quarter of what a cell holds: a cell of more units than this is past the limit whatever it is.
 constexpr size_t MaxCellUnits = 2 * MaxCellTextBytes;
@@ -133,6 +113,26 @@ BlockLines SplitLines(std::u16string_view text, size_t maxLines) {
 }
 
 }  // namespace
+
+std::u16string WithoutGroupSeparators(std::u16string_view cell, bool& removed) {
+    std::u16string joined;
+    joined.reserve(cell.size());
+    for (size_t at = 0; at < cell.size();) {
+        const size_t end = IsDigit(cell[at]) ? GroupedNumberEnd(cell, at) : at;
+        if (end == at) {
+            const size_t digits = DigitsAt(cell, at);
+            const size_t next = at + (digits == 0 ? 1 : digits);
+            joined.append(cell.substr(at, next - at));
+            at = next;
+            continue;
+        }
+        for (; at < end; ++at) {
+            if (!IsGroupSeparator(cell[at])) joined.push_back(cell[at]);
+        }
+        removed = true;
+    }
+    return joined;
+}
 
 PastedBlock ReadPastedBlock(std::u16string_view text, size_t maxLines, size_t maxCells,
                             const CellBytes& toBytes) {

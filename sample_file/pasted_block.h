@@ -40,5 +40,9 @@ struct PastedBlock {
 // A cell's text as the grid's Windows-1251 bytes.
 using CellBytes = std::function<std::string(std::u16string_view)>;
 
+// The cell with the separators taken out where they part a grouped number; `removed` is set
+// when any was.
+std::u16string WithoutGroupSeparators(std::u16string_view cell, bool& removed);
+
 PastedBlock ReadPastedBlock(std::u16string_view text, size_t maxLines, size_t maxCells,
                             const CellBytes& toBytes);
