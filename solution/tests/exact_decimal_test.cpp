@@ -128,7 +128,7 @@ TEST(ExactDecimal, AddsAndMultipliesAtTheLowerExponent) {
     EXPECT_EQ(Fraction(a - b), mpq_class(120005, 4));
     EXPECT_EQ(Fraction(a * b), mpq_class(-37500));
     EXPECT_EQ(Fraction(7 * a), mpq_class(35, 4));
-    EXPECT_EQ(Fraction(OverSampleSize(a)), mpq_class(1, 40));
+    EXPECT_EQ(Fraction(*OverCount(a, 50)), mpq_class(1, 40));
     EXPECT_EQ((a + zero).exponent, -2);
     EXPECT_EQ(Ratio(a, b), mpq_class(-1, 24000));
     EXPECT_THROW(Ratio(a, zero), std::invalid_argument);
