@@ -151,3 +151,14 @@ ExactSample ReadExactSample(const std::vector<CellTextPair>& pairs) {
             throw LineConversionError(error, column, pairs[i].line);
         });
 }
+
+std::optional<int> LeadingRowsSample(const SampleTable& table) {
+    int filled = 0;
+    while (filled < SampleSize && !table.X(filled + 1).empty() && !table.Y(filled + 1).empty())
+        ++filled;
+    if (filled < static_cast<int>(FewestPairs) || filled == SampleSize) return std::nullopt;
+    for (int row = filled + 1; row <= SampleSize; ++row) {
+        if (!table.X(row).empty() || !table.Y(row).empty()) return std::nullopt;
+    }
+    return filled;
+}

@@ -4,6 +4,7 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,3 +82,9 @@ ExactSample ReadExactSample(const SampleTable& table, int rows);
 // Pair by pair, x before y; throws SampleSizeError for too few or too many pairs, and
 // LineConversionError for the first cell that does not convert.
 ExactSample ReadExactSample(const std::vector<CellTextPair>& pairs);
+
+// n when the grid holds a sample of its first n rows alone, FewestPairs <= n < SampleSize: both
+// cells of rows 1..n hold text and every cell below is empty, so that Calculate, which reads
+// all 50 rows, fails only for the empty rows. nullopt for every other grid: a row with one
+// empty cell, text below an empty row, too few rows, or all 50.
+std::optional<int> LeadingRowsSample(const SampleTable& table);
