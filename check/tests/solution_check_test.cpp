@@ -35,7 +35,7 @@ TEST(SolutionCheck, EveryFormulaOfExactValuesGivesTheExactValue) {
             const mpq_class margin =
                 abs(value) / mpq_class(mpz_class("1000000000000000000000000000000")) +
                 mpq_class(mpz_class(1), mpz_class("1" + std::string(60, '0')));
-            const std::vector<Formula>& formulas = FormulasOf(info.id);
+            const std::vector<Formula>& formulas = FormulasOf(info.id, c->check.Solution().Size());
             for (std::size_t i = 0; i < formulas.size(); ++i) {
                 EXPECT_TRUE(formulas[i].compute(exact).Meets(value - margin, value + margin))
                     << c->name << " " << info.name << " formula " << i;
