@@ -3,16 +3,16 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <string_view>
 
 #include "solution/critical_values.h"
+#include "solution/worked_solution.h"
 
 namespace {
 
 using Q = Quantity;
 using Compute = std::function<Enclosure(const FormulaValues&)>;
-
-constexpr long N = 50;
 
 // u(1 − α/2) at the check's precision.
 Enclosure NormalQuantile(const mpq_class& alpha) {
@@ -79,22 +79,23 @@ struct Rules {
 };
 
 // (Σa² − (Σa)²/n) / divisor: the variance straight from the sums.
-Compute FromSums(Quantity sum, Quantity sumOfSquares, long divisor) {
+Compute FromSums(Quantity sum, Quantity sumOfSquares, long divisor, long N) {
     return [=](const FormulaValues& v) {
         return (v.Of(sumOfSquares) - Square(v.Of(sum)) / Exact(N)) / Exact(divisor);
     };
 }
 
-void AddSumsAndMeans(Rules& rules) {
+void AddSumsAndMeans(Rules& rules, long N) {
     rules.Mistakes(Q::sum_x2,
                    {Named("(" + Sym(Q::sum_x) + ")² вместо " + Sym(Q::sum_x2),
-                          [](const FormulaValues& v) { return Square(v.Of(Q::sum_x)); })});
+                          [=](const FormulaValues& v) { return Square(v.Of(Q::sum_x)); })});
     rules.Mistakes(Q::sum_y2,
                    {Named("(" + Sym(Q::sum_y) + ")² вместо " + Sym(Q::sum_y2),
-                          [](const FormulaValues& v) { return Square(v.Of(Q::sum_y)); })});
-    rules.Mistakes(Q::sum_xy,
-                   {Named(Sym(Q::sum_x) + "·" + Sym(Q::sum_y) + " вместо " + Sym(Q::sum_xy),
-                          [](const FormulaValues& v) { return v.Of(Q::sum_x) * v.Of(Q::sum_y); })});
+                          [=](const FormulaValues& v) { return Square(v.Of(Q::sum_y)); })});
+    rules.Mistakes(
+        Q::sum_xy,
+        {Named(Sym(Q::sum_x) + "·" + Sym(Q::sum_y) + " вместо " + Sym(Q::sum_xy),
+               [=](const FormulaValues& v) { return v.Of(Q::sum_x) * v.Of(Q::sum_y); })});
     const std::pair<Quantity, Quantity> means[] = {{Q::mean_x, Q::sum_x},
                                                    {Q::mean_y, Q::sum_y},
                                                    {Q::mean_x2, Q::sum_x2},
@@ -102,8 +103,8 @@ void AddSumsAndMeans(Rules& rules) {
                                                    {Q::mean_xy, Q::sum_xy}};
     for (const auto& pair : means) {
         const Quantity mean = pair.first, sum = pair.second;
-        rules.Formulas(mean, {[sum](const FormulaValues& v) { return v.Of(sum) / Exact(N); }});
-        rules.Mistakes(mean, {Named("деление на n − 1 вместо n", [sum](const FormulaValues& v) {
+        rules.Formulas(mean, {[=](const FormulaValues& v) { return v.Of(sum) / Exact(N); }});
+        rules.Mistakes(mean, {Named("деление на n − 1 вместо n", [=](const FormulaValues& v) {
                            return v.Of(sum) / Exact(N - 1);
                        })});
     }
@@ -114,36 +115,36 @@ void AddSumsAndMeans(Rules& rules) {
         rules.Mistakes(meanOfSquares,
                        {Named(Sym(mean) + "² вместо " + Sym(meanOfSquares) +
                                   " (квадрат среднего вместо среднего квадратов)",
-                              [mean](const FormulaValues& v) { return Square(v.Of(mean)); })});
+                              [=](const FormulaValues& v) { return Square(v.Of(mean)); })});
     }
     rules.Mistakes(
         Q::mean_xy,
         {Named(Sym(Q::mean_x) + "·" + Sym(Q::mean_y) + " вместо " + Sym(Q::mean_xy) +
                    " (произведение средних вместо среднего произведений)",
-               [](const FormulaValues& v) { return v.Of(Q::mean_x) * v.Of(Q::mean_y); })});
+               [=](const FormulaValues& v) { return v.Of(Q::mean_x) * v.Of(Q::mean_y); })});
 }
 
 struct Axis {
     Quantity sum, sumOfSquares, mean, meanOfSquares, var, s2, sd, s;
 };
 
-void AddSpread(Rules& rules, const Axis& a) {
-    rules.Formulas(a.var, {[a](const FormulaValues& v) {
+void AddSpread(Rules& rules, const Axis& a, long N) {
+    rules.Formulas(a.var, {[=](const FormulaValues& v) {
                                return v.Of(a.meanOfSquares) - Square(v.Of(a.mean));
                            },
-                           FromSums(a.sum, a.sumOfSquares, N)});
-    rules.Formulas(a.s2, {[a](const FormulaValues& v) { return v.Of(a.var) * Exact(N, N - 1); },
-                          FromSums(a.sum, a.sumOfSquares, N - 1),
-                          [a](const FormulaValues& v) {
+                           FromSums(a.sum, a.sumOfSquares, N, N)});
+    rules.Formulas(a.s2, {[=](const FormulaValues& v) { return v.Of(a.var) * Exact(N, N - 1); },
+                          FromSums(a.sum, a.sumOfSquares, N - 1, N),
+                          [=](const FormulaValues& v) {
                               return (v.Of(a.meanOfSquares) - Square(v.Of(a.mean))) *
                                      Exact(N, N - 1);
                           }});
     rules.Formulas(a.sd,
-                   {[a](const FormulaValues& v) { return Sqrt(v.Of(a.var)); },
-                    [a](const FormulaValues& v) { return Sqrt(v.Of(a.s2) * Exact(N - 1, N)); }});
+                   {[=](const FormulaValues& v) { return Sqrt(v.Of(a.var)); },
+                    [=](const FormulaValues& v) { return Sqrt(v.Of(a.s2) * Exact(N - 1, N)); }});
     rules.Formulas(a.s,
-                   {[a](const FormulaValues& v) { return Sqrt(v.Of(a.s2)); },
-                    [a](const FormulaValues& v) { return Sqrt(v.Of(a.var) * Exact(N, N - 1)); }});
+                   {[=](const FormulaValues& v) { return Sqrt(v.Of(a.s2)); },
+                    [=](const FormulaValues& v) { return Sqrt(v.Of(a.var) * Exact(N, N - 1)); }});
     rules.Mistakes(a.var, {Instead(a.s2, a.var, "делитель n − 1 вместо n"),
                            Instead(a.sd, a.var, "σ вместо σ²"),
                            Instead(a.meanOfSquares, a.var, "не вычтен квадрат среднего")});
@@ -155,18 +156,18 @@ void AddSpread(Rules& rules, const Axis& a) {
         a.s, {Instead(a.sd, a.s, "делитель n вместо n − 1"), Instead(a.s2, a.s, "s² вместо s")});
 }
 
-void AddCorrelation(Rules& rules) {
+void AddCorrelation(Rules& rules, long N) {
     rules.Formulas(Q::mu_xy,
-                   {[](const FormulaValues& v) {
+                   {[=](const FormulaValues& v) {
                         return v.Of(Q::mean_xy) - v.Of(Q::mean_x) * v.Of(Q::mean_y);
                     },
-                    [](const FormulaValues& v) {
+                    [=](const FormulaValues& v) {
                         return (v.Of(Q::sum_xy) - v.Of(Q::sum_x) * v.Of(Q::sum_y) / Exact(N)) /
                                Exact(N);
                     }});
     rules.Formulas(Q::R,
-                   {[](const FormulaValues& v) { return v.Of(Q::mu_xy) * Exact(N, N - 1); },
-                    [](const FormulaValues& v) {
+                   {[=](const FormulaValues& v) { return v.Of(Q::mu_xy) * Exact(N, N - 1); },
+                    [=](const FormulaValues& v) {
                         return (v.Of(Q::sum_xy) - v.Of(Q::sum_x) * v.Of(Q::sum_y) / Exact(N)) /
                                Exact(N - 1);
                     }});
@@ -174,24 +175,24 @@ void AddCorrelation(Rules& rules) {
     rules.Mistakes(Q::R, {Instead(Q::mu_xy, Q::R, "делитель n вместо n − 1")});
     rules.Formulas(
         Q::r,
-        {[](const FormulaValues& v) { return v.Of(Q::mu_xy) / (v.Of(Q::sd_x) * v.Of(Q::sd_y)); },
-         [](const FormulaValues& v) { return v.Of(Q::R) / (v.Of(Q::s_x) * v.Of(Q::s_y)); },
-         [](const FormulaValues& v) {
+        {[=](const FormulaValues& v) { return v.Of(Q::mu_xy) / (v.Of(Q::sd_x) * v.Of(Q::sd_y)); },
+         [=](const FormulaValues& v) { return v.Of(Q::R) / (v.Of(Q::s_x) * v.Of(Q::s_y)); },
+         [=](const FormulaValues& v) {
              return v.Of(Q::mu_xy) / Sqrt(v.Of(Q::var_x) * v.Of(Q::var_y));
          },
-         [](const FormulaValues& v) { return v.Of(Q::R) / Sqrt(v.Of(Q::s2_x) * v.Of(Q::s2_y)); }});
+         [=](const FormulaValues& v) { return v.Of(Q::R) / Sqrt(v.Of(Q::s2_x) * v.Of(Q::s2_y)); }});
     rules.Mistakes(Q::r, {Instead(Q::r2, Q::r, "r² вместо r"),
                           Named("делители n и n − 1 смешаны: " + Sym(Q::mu_xy) + " / (" +
                                     Sym(Q::s_x) + "·" + Sym(Q::s_y) + ")",
-                                [](const FormulaValues& v) {
+                                [=](const FormulaValues& v) {
                                     return v.Of(Q::mu_xy) / (v.Of(Q::s_x) * v.Of(Q::s_y));
                                 }),
                           Named("делители n и n − 1 смешаны: " + Sym(Q::R) + " / (" + Sym(Q::sd_x) +
                                     "·" + Sym(Q::sd_y) + ")",
-                                [](const FormulaValues& v) {
+                                [=](const FormulaValues& v) {
                                     return v.Of(Q::R) / (v.Of(Q::sd_x) * v.Of(Q::sd_y));
                                 })});
-    rules.Formulas(Q::r2, {[](const FormulaValues& v) { return Square(v.Of(Q::r)); }});
+    rules.Formulas(Q::r2, {[=](const FormulaValues& v) { return Square(v.Of(Q::r)); }});
     rules.Mistakes(Q::r2, {Instead(Q::r, Q::r2, "r вместо r²")});
 }
 
@@ -202,38 +203,38 @@ struct Line {
 
 void AddLine(Rules& rules, const Line& l, std::string_view ownName, std::string_view otherName) {
     rules.Formulas(
-        l.slope, {[l](const FormulaValues& v) { return v.Of(Q::mu_xy) / v.Of(l.var); },
-                  [l](const FormulaValues& v) { return v.Of(Q::R) / v.Of(l.s2); },
-                  [l](const FormulaValues& v) { return v.Of(Q::r) * v.Of(l.otherSd) / v.Of(l.sd); },
-                  [l](const FormulaValues& v) { return v.Of(Q::r) * v.Of(l.otherS) / v.Of(l.s); }});
-    rules.Formulas(l.intercept, {[l](const FormulaValues& v) {
+        l.slope, {[=](const FormulaValues& v) { return v.Of(Q::mu_xy) / v.Of(l.var); },
+                  [=](const FormulaValues& v) { return v.Of(Q::R) / v.Of(l.s2); },
+                  [=](const FormulaValues& v) { return v.Of(Q::r) * v.Of(l.otherSd) / v.Of(l.sd); },
+                  [=](const FormulaValues& v) { return v.Of(Q::r) * v.Of(l.otherS) / v.Of(l.s); }});
+    rules.Formulas(l.intercept, {[=](const FormulaValues& v) {
                        return v.Of(l.meanOfOther) - v.Of(l.slope) * v.Of(l.meanOfAxis);
                    }});
     const std::string swapped = "перепутаны " + Sym(l.slope) + " и " + Sym(l.intercept);
     const std::string otherLine = std::string("взята линия ") + std::string(otherName) +
                                   " вместо линии " + std::string(ownName);
     rules.Mistakes(l.slope,
-                   {Named(swapped, [l](const FormulaValues& v) { return v.Of(l.intercept); }),
+                   {Named(swapped, [=](const FormulaValues& v) { return v.Of(l.intercept); }),
                     Instead(l.otherSlope, l.slope, otherLine),
                     Named("делители n и n − 1 смешаны: " + Sym(Q::mu_xy) + " / " + Sym(l.s2),
-                          [l](const FormulaValues& v) { return v.Of(Q::mu_xy) / v.Of(l.s2); }),
+                          [=](const FormulaValues& v) { return v.Of(Q::mu_xy) / v.Of(l.s2); }),
                     Named("делители n и n − 1 смешаны: " + Sym(Q::R) + " / " + Sym(l.var),
-                          [l](const FormulaValues& v) { return v.Of(Q::R) / v.Of(l.var); })});
+                          [=](const FormulaValues& v) { return v.Of(Q::R) / v.Of(l.var); })});
     rules.Mistakes(
         l.intercept,
-        {Named(swapped, [l](const FormulaValues& v) { return v.Of(l.slope); }),
+        {Named(swapped, [=](const FormulaValues& v) { return v.Of(l.slope); }),
          Instead(l.otherIntercept, l.intercept, otherLine),
          Named("знак: " + Sym(l.meanOfOther) + " + " + Sym(l.slope) + "·" + Sym(l.meanOfAxis) +
                    " вместо " + Sym(l.meanOfOther) + " − " + Sym(l.slope) + "·" + Sym(l.meanOfAxis),
-               [l](const FormulaValues& v) {
+               [=](const FormulaValues& v) {
                    return v.Of(l.meanOfOther) + v.Of(l.slope) * v.Of(l.meanOfAxis);
                })});
 }
 
-// The two-sided p of T with n − 2 = 48 degrees of freedom: 1 − P(|T'| < |T|).
-Enclosure TwoSidedP(const Enclosure& t) {
+// The two-sided p of T with k = n − 2 degrees of freedom: 1 − P(|T'| < |T|).
+Enclosure TwoSidedP(const Enclosure& t, const StudentLaw& law) {
     Enclosure within;
-    EncloseStudentA(within.Get(), Abs(t).Get());
+    law.EncloseA(within.Get(), Abs(t).Get());
     return Exact(1) - within;
 }
 
@@ -241,29 +242,33 @@ Enclosure TStatistic(const Enclosure& r, long freedom) {
     return r * Sqrt(Exact(freedom)) / Sqrt(Exact(1) - Square(r));
 }
 
-void AddTest(Rules& rules) {
-    rules.Formulas(Q::t, {[](const FormulaValues& v) { return TStatistic(v.Of(Q::r), N - 2); },
-                          [](const FormulaValues& v) {
+void AddTest(Rules& rules, long N) {
+    rules.Formulas(Q::t, {[=](const FormulaValues& v) { return TStatistic(v.Of(Q::r), N - 2); },
+                          [=](const FormulaValues& v) {
                               return v.Of(Q::r) * Sqrt(Exact(N - 2)) / Sqrt(Exact(1) - v.Of(Q::r2));
                           }});
     rules.Mistakes(
         Q::t, {Named("√n вместо √(n − 2)",
-                     [](const FormulaValues& v) { return TStatistic(v.Of(Q::r), N); }),
-               Named("нет корня в знаменателе: r·√(n − 2) / (1 − r²)", [](const FormulaValues& v) {
+                     [=](const FormulaValues& v) { return TStatistic(v.Of(Q::r), N); }),
+               Named("нет корня в знаменателе: r·√(n − 2) / (1 − r²)", [=](const FormulaValues& v) {
                    return v.Of(Q::r) * Sqrt(Exact(N - 2)) / (Exact(1) - Square(v.Of(Q::r)));
                })});
-    rules.Formulas(Q::p, {[](const FormulaValues& v) { return TwoSidedP(v.Of(Q::t)); }});
+    // p has a formula where the law of its k is at hand.
+    const StudentLaw law(N - 2);
+    if (law.Missing().empty())
+        rules.Formulas(Q::p, {[=](const FormulaValues& v) { return TwoSidedP(v.Of(Q::t), law); }});
+    const std::string freedom = std::to_string(N - 2);
     rules.Mistakes(Q::df, {Named("k = n − 1 вместо n − 2",
-                                 [](const FormulaValues&) { return Exact(N - 1); })});
-    rules.Mistakes(
-        Q::t_crit_05,
-        {Named("квантиль нормального распределения u(0,975) = 1,96 вместо t_кр(0,05; 48)",
-               [](const FormulaValues&) { return NormalQuantile975(); })});
-    rules.Mistakes(
-        Q::t_crit_01,
-        {Named("квантиль нормального распределения u(0,995) = 2,58 вместо t_кр(0,01; 48)",
-               [](const FormulaValues&) { return NormalQuantile995(); })});
-    rules.Formulas(Q::r_crit_05, {[](const FormulaValues& v) {
+                                 [=](const FormulaValues&) { return Exact(N - 1); })});
+    rules.Mistakes(Q::t_crit_05,
+                   {Named("квантиль нормального распределения u(0,975) = 1,96 вместо t_кр(0,05; " +
+                              freedom + ")",
+                          [=](const FormulaValues&) { return NormalQuantile975(); })});
+    rules.Mistakes(Q::t_crit_01,
+                   {Named("квантиль нормального распределения u(0,995) = 2,58 вместо t_кр(0,01; " +
+                              freedom + ")",
+                          [=](const FormulaValues&) { return NormalQuantile995(); })});
+    rules.Formulas(Q::r_crit_05, {[=](const FormulaValues& v) {
                        const Enclosure t = v.Of(Q::t_crit_05);
                        return t / Sqrt(Exact(N - 2) + Square(t));
                    }});
@@ -282,15 +287,18 @@ struct End {
     const char* uName;
 };
 
-void AddInterval(Rules& rules) {
-    rules.Formulas(Q::z, {[](const FormulaValues& v) { return Fisher(v.Of(Q::r)); }});
-    rules.Mistakes(Q::z, {Named("нет множителя ½: ln((1 + r)/(1 − r))", [](const FormulaValues& v) {
+void AddInterval(Rules& rules, long N) {
+    rules.Formulas(Q::z, {[=](const FormulaValues& v) { return Fisher(v.Of(Q::r)); }});
+    rules.Mistakes(Q::z,
+                   {Named("нет множителя ½: ln((1 + r)/(1 − r))", [=](const FormulaValues& v) {
                        return Log((Exact(1) + v.Of(Q::r)) / (Exact(1) - v.Of(Q::r)));
                    })});
     const End ends[] = {{Q::rho_low_95, -1, NormalQuantile975, Q::t_crit_05, "u(0,975)"},
                         {Q::rho_high_95, 1, NormalQuantile975, Q::t_crit_05, "u(0,975)"},
                         {Q::rho_low_99, -1, NormalQuantile995, Q::t_crit_01, "u(0,995)"},
                         {Q::rho_high_99, 1, NormalQuantile995, Q::t_crit_01, "u(0,995)"}};
+    // Of three pairs the interval is not defined (√(n − 3) = 0), nor are its mistakes.
+    if (N == static_cast<long>(FewestPairs)) return;
     for (const End& e : ends) {
         const auto shifted = [e](const Enclosure& z, const Enclosure& u, long size) {
             const Enclosure step = u / Sqrt(Exact(size));
@@ -320,46 +328,54 @@ void AddInterval(Rules& rules) {
     }
 }
 
-void AddResiduals(Rules& rules) {
+void AddResiduals(Rules& rules, long N) {
     // Σe² = n·D_B(y)·(1 − r²) for the least-squares line.
     rules.Formulas(
-        Q::s_e, {[](const FormulaValues& v) {
+        Q::s_e, {[=](const FormulaValues& v) {
             return Sqrt(Exact(N) * v.Of(Q::var_y) * (Exact(1) - Square(v.Of(Q::r))) / Exact(N - 2));
         }});
-    rules.Mistakes(Q::s_e, {Named("делитель n вместо n − 2", [](const FormulaValues& v) {
+    rules.Mistakes(Q::s_e, {Named("делитель n вместо n − 2", [=](const FormulaValues& v) {
                        return Sqrt(v.Of(Q::var_y) * (Exact(1) - Square(v.Of(Q::r))));
                    })});
-    rules.Formulas(Q::se_a1, {[](const FormulaValues& v) {
+    rules.Formulas(Q::se_a1, {[=](const FormulaValues& v) {
                        return v.Of(Q::s_e) / Sqrt(Exact(N) * v.Of(Q::var_x));
                    }});
-    rules.Formulas(Q::se_a0, {[](const FormulaValues& v) {
+    rules.Formulas(Q::se_a0, {[=](const FormulaValues& v) {
                        return v.Of(Q::s_e) * Sqrt(v.Of(Q::mean_x2) / (Exact(N) * v.Of(Q::var_x)));
                    }});
 }
 
-const Rules& AllRules() {
-    static const Rules rules = [] {
-        Rules built;
-        AddSumsAndMeans(built);
-        AddSpread(built,
-                  {Q::sum_x, Q::sum_x2, Q::mean_x, Q::mean_x2, Q::var_x, Q::s2_x, Q::sd_x, Q::s_x});
-        AddSpread(built,
-                  {Q::sum_y, Q::sum_y2, Q::mean_y, Q::mean_y2, Q::var_y, Q::s2_y, Q::sd_y, Q::s_y});
-        AddCorrelation(built);
-        AddLine(built,
-                {Q::a1, Q::a0, Q::b1, Q::b0, Q::var_x, Q::s2_x, Q::sd_x, Q::s_x, Q::sd_y, Q::s_y,
-                 Q::mean_x, Q::mean_y},
-                "y на x", "x на y");
-        AddLine(built,
-                {Q::b1, Q::b0, Q::a1, Q::a0, Q::var_y, Q::s2_y, Q::sd_y, Q::s_y, Q::sd_x, Q::s_x,
-                 Q::mean_y, Q::mean_x},
-                "x на y", "y на x");
-        AddTest(built);
-        AddInterval(built);
-        AddResiduals(built);
-        return built;
-    }();
-    return rules;
+Rules BuildRules(long N) {
+    Rules built;
+    AddSumsAndMeans(built, N);
+    AddSpread(built,
+              {Q::sum_x, Q::sum_x2, Q::mean_x, Q::mean_x2, Q::var_x, Q::s2_x, Q::sd_x, Q::s_x}, N);
+    AddSpread(built,
+              {Q::sum_y, Q::sum_y2, Q::mean_y, Q::mean_y2, Q::var_y, Q::s2_y, Q::sd_y, Q::s_y}, N);
+    AddCorrelation(built, N);
+    AddLine(built,
+            {Q::a1, Q::a0, Q::b1, Q::b0, Q::var_x, Q::s2_x, Q::sd_x, Q::s_x, Q::sd_y, Q::s_y,
+             Q::mean_x, Q::mean_y},
+            "y на x", "x на y");
+    AddLine(built,
+            {Q::b1, Q::b0, Q::a1, Q::a0, Q::var_y, Q::s2_y, Q::sd_y, Q::s_y, Q::sd_x, Q::s_x,
+             Q::mean_y, Q::mean_x},
+            "x на y", "y на x");
+    AddTest(built, N);
+    AddInterval(built, N);
+    AddResiduals(built, N);
+    return built;
+}
+
+// The rules of each sample size asked for, built once: a check of another sample of that size,
+// or of the same on another thread, finds them.
+const Rules& RulesFor(std::size_t n) {
+    static std::mutex guard;
+    static std::map<std::size_t, Rules> built;
+    const std::lock_guard lock(guard);
+    auto found = built.find(n);
+    if (found == built.end()) found = built.emplace(n, BuildRules(static_cast<long>(n))).first;
+    return found->second;
 }
 
 template <typename T>
@@ -371,17 +387,18 @@ const std::vector<T>& Find(const std::map<Quantity, std::vector<T>>& table, Quan
 
 }  // namespace
 
-const std::vector<Formula>& FormulasOf(Quantity q) {
-    return Find(AllRules().formulas, q);
+const std::vector<Formula>& FormulasOf(Quantity q, std::size_t n) {
+    return Find(RulesFor(n).formulas, q);
 }
-bool DependsOn(Quantity q, Quantity input) {
-    return std::any_of(FormulasOf(q).begin(), FormulasOf(q).end(), [input](const Formula& formula) {
-        return std::any_of(formula.inputs.begin(), formula.inputs.end(), [input](Quantity read) {
-            return read == input || DependsOn(read, input);
+bool DependsOn(Quantity q, Quantity input, std::size_t n) {
+    const std::vector<Formula>& formulas = FormulasOf(q, n);
+    return std::any_of(formulas.begin(), formulas.end(), [=](const Formula& formula) {
+        return std::any_of(formula.inputs.begin(), formula.inputs.end(), [=](Quantity read) {
+            return read == input || DependsOn(read, input, n);
         });
     });
 }
 
-const std::vector<Mistake>& MistakesOf(Quantity q) {
-    return Find(AllRules().mistakes, q);
+const std::vector<Mistake>& MistakesOf(Quantity q, std::size_t n) {
+    return Find(RulesFor(n).mistakes, q);
 }

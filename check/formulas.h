@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,10 +28,11 @@ struct Mistake {
     Formula formula;
 };
 
-// How each quantity follows from earlier ones: its own formula first, then the other ways
-// courses write it. The sums, the degrees of freedom and the table quantiles have none.
-const std::vector<Formula>& FormulasOf(Quantity q);
+// How each quantity of a sample of n pairs follows from earlier ones: its own formula first,
+// then the other ways courses write it. The sums, the degrees of freedom and the table
+// quantiles have none, nor has p where the law of its k = n − 2 is not at hand.
+const std::vector<Formula>& FormulasOf(Quantity q, std::size_t n);
 // Whether some formula of q reads `input`, or reads a quantity that depends on it.
-bool DependsOn(Quantity q, Quantity input);
+bool DependsOn(Quantity q, Quantity input, std::size_t n);
 // The mistakes that give another value of q, each from exact or the student's values.
-const std::vector<Mistake>& MistakesOf(Quantity q);
+const std::vector<Mistake>& MistakesOf(Quantity q, std::size_t n);

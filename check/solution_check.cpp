@@ -77,8 +77,8 @@ void Append(std::string& explanation, const std::string& more) {
 }
 
 // Whether the value of `item` is worked out, through some formula, from that of `earlier`.
-bool DependsOn(const CheckItem& item, const CheckItem& earlier) {
-    return item.quantity && earlier.quantity && DependsOn(*item.quantity, *earlier.quantity);
+bool DependsOn(const CheckItem& item, const CheckItem& earlier, std::size_t n) {
+    return item.quantity && earlier.quantity && DependsOn(*item.quantity, *earlier.quantity, n);
 }
 
 std::string JoinedWithAnd(const std::vector<std::string>& parts) {
@@ -90,11 +90,13 @@ std::string JoinedWithAnd(const std::vector<std::string>& parts) {
     return joined;
 }
 
-// The table values of printed t tables: rows grouped for 40–60 degrees of freedom give 2,02.
+// The table values of printed t tables for k = 48: rows grouped for 40–60 degrees of freedom
+// give 2,02. Other k take no value of a table.
 struct TableValues {
     Quantity q;
     std::vector<mpq_class> values;
 };
+constexpr long TablesFreedom = 48;
 const TableValues Tables[] = {{Q::t_crit_05, {mpq_class(201, 100), mpq_class(101, 50)}},
                               {Q::t_crit_01, {mpq_class(67, 25), mpq_class(27, 10)}}};
 
@@ -133,7 +135,7 @@ public:
                 result.firstWrong = i;
             } else if (verdict.grade == Grade::Wrong && !verdict.carriedFrom &&
                        verdict.explanation.empty() &&
-                       DependsOn(items[i], items[*result.firstWrong])) {
+                       DependsOn(items[i], items[*result.firstWrong], Size())) {
                 verdict.explanation =
                     "после первой ошибки: " + std::string(items[*result.firstWrong].symbol);
             }
@@ -154,6 +156,7 @@ private:
     };
 
     static std::size_t Index(Quantity q) { return static_cast<std::size_t>(q); }
+    std::size_t Size() const { return check_.Solution().Size(); }
 
     const std::optional<StudentValue>& Given(Quantity q) const { return values_[Index(q)]; }
 
@@ -176,7 +179,7 @@ private:
             own.set(Index(q));
             return {Enclosure(w->value - half, w->value + half), own};
         }
-        const std::vector<Formula>& formulas = FormulasOf(q);
+        const std::vector<Formula>& formulas = FormulasOf(q, Size());
         if (!formulas.empty()) {
             const Sources sources = SourcesOf(formulas.front());
             if (sources.any()) return {formulas.front().compute(*this), sources};
@@ -252,7 +255,7 @@ private:
     Verdict JudgeNotRounded(Quantity q, const StudentValue& w) {
         if (std::optional<Verdict> table = TableValue(q, w)) return *table;
         std::optional<std::pair<Quantity, int>> carriedFrom;  // the origin, the digits
-        for (const Formula& formula : FormulasOf(q)) {
+        for (const Formula& formula : FormulasOf(q, Size())) {
             const Sources sources = SourcesOf(formula);
             if (sources.none()) continue;
             const std::optional<int> count = DigitsRoundingTo(formula.compute(*this), w);
@@ -323,6 +326,7 @@ private:
     }
 
     std::optional<Verdict> TableValue(Quantity q, const StudentValue& w) const {
+        if (check_.Solution().Law().Freedom() != TablesFreedom) return std::nullopt;
         for (const TableValues& table : Tables) {
             // A table gives three digits; more of them claim the exact value.
             if (table.q != q || w.MostDigits() > 3 ||
@@ -346,7 +350,7 @@ private:
     }
 
     std::optional<Verdict> TypicalMistake(Quantity q, const StudentValue& w) const {
-        for (const Mistake& mistake : MistakesOf(q)) {
+        for (const Mistake& mistake : MistakesOf(q, Size())) {
             for (const FormulaValues* values : {static_cast<const FormulaValues*>(&exactValues_),
                                                 static_cast<const FormulaValues*>(this)}) {
                 if (const std::optional<int> count =
@@ -369,9 +373,11 @@ private:
         const std::optional<bool> said = ReadSignificance(text);
         if (!said) return {Grade::NotUnderstood, "напишите «значим» или «не значим»", 0};
         const std::optional<bool> exact = check_.Solution().Significant(false);
-        if (!exact)
-            return {Grade::Wrong, "вывод не определён: " + check_.Solution().UndefinedReason(Q::t),
-                    0};
+        if (!exact) {
+            const WorkedSolution& solution = check_.Solution();
+            const Quantity undefined = solution.Defined(Q::t) ? Q::t_crit_05 : Q::t;
+            return {Grade::Wrong, "вывод не определён: " + solution.UndefinedReason(undefined), 0};
+        }
         if (*said == *exact) return {Grade::Right, "", 0};
         const Sources sources = Memo(Q::t).sources | Memo(Q::t_crit_05).sources;
         const Enclosure t = Abs(Of(Q::t));

@@ -86,8 +86,17 @@ ExactDecimal operator*(long factor, const ExactDecimal& a) {
     return {factor * a.mantissa, a.exponent};
 }
 
-ExactDecimal OverSampleSize(const ExactDecimal& value) {
-    return {2 * value.mantissa, value.exponent - 2};
+// count = 2^a·5^b divides 10^max(a, b), so value / count = value·(10^max(a, b) / count)·10^−max.
+std::optional<ExactDecimal> OverCount(const ExactDecimal& value, unsigned long count) {
+    if (count == 0) throw std::invalid_argument("division by zero");
+    unsigned long rest = count;
+    long twos = 0, fives = 0;
+    for (; rest % 2 == 0; rest /= 2) ++twos;
+    for (; rest % 5 == 0; rest /= 5) ++fives;
+    if (rest != 1) return std::nullopt;
+    const long places = std::max(twos, fives);
+    const mpz_class factor = PowerOfTen(static_cast<unsigned long>(places)) / count;
+    return ExactDecimal{value.mantissa * factor, value.exponent - places};
 }
 
 mpq_class Fraction(const ExactDecimal& value, unsigned long divisor) {

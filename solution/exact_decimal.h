@@ -3,6 +3,7 @@
 
 #include <gmpxx.h>
 
+#include <optional>
 #include <vector>
 
 // m·10^e, exactly: the form of every cell and of every sum, mean and sum of deviations of them.
@@ -18,8 +19,9 @@ ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);
 ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b);
 ExactDecimal operator*(long factor, const ExactDecimal& a);
 
-// value / 50 = value · 2 / 100: the mean of the sample's 50 values is a decimal again.
-ExactDecimal OverSampleSize(const ExactDecimal& value);
+// value / count as a decimal when count (> 0) has no prime factor but 2 and 5: value / 50 =
+// value · 2 / 100. nullopt for every other count, whose means are fractions.
+std::optional<ExactDecimal> OverCount(const ExactDecimal& value, unsigned long count);
 
 // value / divisor as a canonical fraction, without a greatest common divisor of large numbers.
 mpq_class Fraction(const ExactDecimal& value, unsigned long divisor = 1);

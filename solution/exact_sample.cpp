@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exact_sample.h"
 
+#include <algorithm>
 #include <string>
 
 #include "stats/number_text.h"
@@ -85,17 +86,79 @@ mpq_class ReadExactNumber(std::string_view text) {
     return Fraction(ReadExactDecimal(text));
 }
 
-ExactSample ReadExactSample(const SampleTable& table) {
+namespace {
+
+void RequireSampleSize(std::size_t pairs, std::size_t most) {
+    if (pairs < FewestPairs || pairs > most) throw SampleSizeError(pairs);
+}
+
+// Reads the pairs 0..count−1 of `texts`, x before y; `fail` turns a conversion error of a cell
+// into the error that says where the cell is.
+template <typename CellText, typename Fail>
+ExactSample ReadPairs(std::size_t count, const CellText& texts, const Fail& fail) {
     ExactSample sample;
-    for (int row = 1; row <= SampleSize; ++row) {
+    sample.x.reserve(count);
+    sample.y.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
         for (const int column : {SampleTable::ColumnX, SampleTable::ColumnY}) {
             try {
-                auto& cell = column == SampleTable::ColumnX ? sample.x : sample.y;
-                cell[row - 1] = ReadExactDecimal(table.Cell(column, row));
+                auto& cells = column == SampleTable::ColumnX ? sample.x : sample.y;
+                cells.push_back(ReadExactDecimal(texts(column, i)));
             } catch (const EConvertError& error) {
-                throw CellConversionError(error, column, row);
+                fail(error, column, i);
             }
         }
     }
     return sample;
+}
+
+std::string PairsWord(std::size_t pairs) {
+    if (pairs % 10 == 1 && pairs % 100 != 11) return "пара";
+    if (pairs % 10 >= 2 && pairs % 10 <= 4 && (pairs % 100 < 12 || pairs % 100 > 14)) return "пары";
+    return "пар";
+}
+
+}  // namespace
+
+SampleSizeError::SampleSizeError(std::size_t pairs)
+    : Error("в выборке " + std::to_string(pairs) + " " + PairsWord(pairs) + ", а нужно от " +
+            std::to_string(FewestPairs) + " до " + std::to_string(MostPairs)) {}
+
+ExactSample ReadExactSample(const SampleTable& table) {
+    return ReadExactSample(table, SampleSize);
+}
+
+ExactSample ReadExactSample(const SampleTable& table, int rows) {
+    RequireSampleSize(static_cast<std::size_t>(std::max(rows, 0)), SampleSize);
+    return ReadPairs(
+        static_cast<std::size_t>(rows),
+        [&](int column, std::size_t i) -> const std::string& {
+            return table.Cell(column, static_cast<int>(i) + 1);
+        },
+        [](const EConvertError& error, int column, std::size_t i) {
+            throw CellConversionError(error, column, static_cast<int>(i) + 1);
+        });
+}
+
+ExactSample ReadExactSample(const std::vector<CellTextPair>& pairs) {
+    RequireSampleSize(pairs.size(), MostPairs);
+    return ReadPairs(
+        pairs.size(),
+        [&](int column, std::size_t i) -> const std::string& {
+            return column == SampleTable::ColumnX ? pairs[i].x : pairs[i].y;
+        },
+        [&](const EConvertError& error, int column, std::size_t i) {
+            throw LineConversionError(error, column, pairs[i].line);
+        });
+}
+
+std::optional<int> LeadingRowsSample(const SampleTable& table) {
+    int filled = 0;
+    while (filled < SampleSize && !table.X(filled + 1).empty() && !table.Y(filled + 1).empty())
+        ++filled;
+    if (filled < static_cast<int>(FewestPairs) || filled == SampleSize) return std::nullopt;
+    for (int row = filled + 1; row <= SampleSize; ++row) {
+        if (!table.X(row).empty() || !table.Y(row).empty()) return std::nullopt;
+    }
+    return filled;
 }

@@ -21,6 +21,11 @@ const std::string AllXEqual = "все x равны: s_x = 0, деление на
 const std::string AllYEqual = "все y равны: s_y = 0, деление на ноль";
 const std::string BothEqual = "все x и все y равны: s_x = s_y = 0, деление на ноль";
 const std::string Functional = "|r| = 1, связь функциональная: деление на ноль";
+const std::string ThreePairs =
+    "при n = 3 интервал для ρ не определён: n − 3 = 0, а u/√(n − 3) — деление на ноль";
+const std::string CriticalPointsPending = "критические точки для k ≠ 48 ещё не подключены";
+// The degrees of freedom whose critical points critical_values works out.
+constexpr long KnownFreedom = DegreesOfFreedom;
 
 // The first enclosure of a comparison: more than a double's 53 bits, which decide most.
 constexpr mpfr_prec_t FirstComparisonBits = 64;
@@ -46,12 +51,13 @@ void EncloseQuadratic(mpfi_ptr out, const QuadraticValue& value) {
 }
 
 // Every number of the solution is at most a few aligned sums long, an aligned sum spanning the
-// bits from the lowest digit of a column's cells to their highest; the solution keeps some
-// hundreds of them (six a row, the 40 quantities) and works with a few more. Samples of
-// 4096-character cells at 10^-4900 to 10^4900 took some 740 bytes per byte of the wider span.
+// bits from the lowest digit of a column's cells to their highest, and n times a sum of n terms
+// some 2·log2(n) bits more; the solution keeps the 40 quantities and works with a few more, a
+// row's at a time. Samples of 50 rows of 4096-character cells at 10^-4900 to 10^4900, when the
+// six numbers of every row were kept as well, took some 740 bytes per byte of the wider span.
 constexpr std::size_t BytesPerSpanByte = 2048;
 
-std::size_t SpanBytes(const std::array<ExactDecimal, SampleSize>& column) {
+std::size_t SpanBytes(const std::vector<ExactDecimal>& column) {
     const double bitsPerDigit = std::log2(10.0);
     std::optional<double> lowest, highest;
     for (const ExactDecimal& cell : column) {
@@ -62,23 +68,43 @@ std::size_t SpanBytes(const std::array<ExactDecimal, SampleSize>& column) {
         highest = std::max(highest.value_or(high), high);
     }
     if (!lowest) return 0;
-    return static_cast<std::size_t>(std::ceil((*highest - *lowest) / 8)) + 1;
+    const double countBits = 2 * std::log2(static_cast<double>(column.size()));
+    return static_cast<std::size_t>(std::ceil((*highest - *lowest + countBits) / 8)) + 1;
 }
 
 // Reading a cell holds its digits as text and as a number, a few bytes per character.
 constexpr std::size_t BytesPerCellCharacter = 8;
+// A pair read is kept as two ExactDecimal, each with the heap block of its limbs.
+constexpr std::size_t BytesPerPair = 2 * (sizeof(ExactDecimal) + 40);
 
-std::size_t ReadingBound(const SampleTable& table) {
+template <typename CellText>
+std::size_t ReadingBound(std::size_t pairs, const CellText& cellBytes) {
     std::size_t characters = 0;
-    for (int row = 1; row <= SampleSize; ++row) {
-        characters += table.Cell(SampleTable::ColumnX, row).size() +
-                      table.Cell(SampleTable::ColumnY, row).size();
-    }
-    return BytesPerCellCharacter * characters;
+    for (std::size_t i = 0; i < pairs; ++i) characters += cellBytes(i);
+    return BytesPerCellCharacter * characters + BytesPerPair * pairs;
+}
+
+std::size_t ReadingBound(const SampleTable& table, int rows) {
+    return ReadingBound(static_cast<std::size_t>(std::clamp(rows, 0, SampleSize)),
+                        [&](std::size_t i) {
+                            const int row = static_cast<int>(i) + 1;
+                            return table.X(row).size() + table.Y(row).size();
+                        });
+}
+
+std::size_t ReadingBound(const std::vector<CellTextPair>& pairs) {
+    return ReadingBound(std::min(pairs.size(), MostPairs),
+                        [&](std::size_t i) { return pairs[i].x.size() + pairs[i].y.size(); });
 }
 
 std::size_t MemoryBound(const ExactSample& sample) {
     return BytesPerSpanByte * std::max(SpanBytes(sample.x), SpanBytes(sample.y));
+}
+
+// The mean of n values from their sum: a decimal again where n's prime factors are 2 and 5.
+mpq_class Mean(const ExactDecimal& sum, unsigned long n) {
+    if (const std::optional<ExactDecimal> decimal = OverCount(sum, n)) return Fraction(*decimal);
+    return Fraction(sum, n);
 }
 
 // Records what the main window's Calculate writes.
@@ -98,8 +124,12 @@ public:
 
 class SolutionBuilder {
 public:
-    SolutionBuilder(WorkedSolution& solution, const ExactSample& sample)
-        : solution_(solution), sample_(sample) {}
+    explicit SolutionBuilder(WorkedSolution& solution)
+        : solution_(solution),
+          sample_(solution.sample_),
+          n_(static_cast<unsigned long>(sample_.Size())),
+          freedom_(static_cast<long>(n_) - 2),
+          law_(solution.Law()) {}
 
     void Build() {
         Sums();
@@ -135,19 +165,12 @@ private:
     }
 
     // Every sum is a decimal over the lowest power of ten of its terms; each fraction shown is
-    // made canonical once, by the primes of 10.
+    // made canonical once, by the primes of 10 and of n.
     void Sums() {
         ExactDecimal sx, sy, sx2, sy2, sxy;
-        for (std::size_t i = 0; i < SampleSize; ++i) {
+        for (std::size_t i = 0; i < sample_.Size(); ++i) {
             const ExactDecimal& x = sample_.x[i];
             const ExactDecimal& y = sample_.y[i];
-            SolutionRow& row = solution_.rows_[i];
-            row.x = Fraction(x);
-            row.y = Fraction(y);
-            // The square of a canonical fraction is canonical.
-            row.x2 = row.x * row.x;
-            row.y2 = row.y * row.y;
-            row.xy = Fraction(x * y);
             sx = sx + x;
             sy = sy + y;
             sx2 = sx2 + x * x;
@@ -159,32 +182,35 @@ private:
         Set(sum_x2, Fraction(sx2));
         Set(sum_y2, Fraction(sy2));
         Set(sum_xy, Fraction(sxy));
-        meanX_ = OverSampleSize(sx);
-        meanY_ = OverSampleSize(sy);
-        meanX2_ = OverSampleSize(sx2);
-        Set(mean_x, Fraction(meanX_));
-        Set(mean_y, Fraction(meanY_));
-        Set(mean_x2, Fraction(meanX2_));
-        Set(mean_y2, Fraction(OverSampleSize(sy2)));
-        Set(mean_xy, Fraction(OverSampleSize(sxy)));
-        // The deviation sums Σ(x − x̄)², Σ(y − ȳ)², Σ(x − x̄)(y − ȳ).
-        sxx_ = sx2 - OverSampleSize(sx * sx);
-        syy_ = sy2 - OverSampleSize(sy * sy);
-        sxyc_ = sxy - OverSampleSize(sx * sy);
+        Set(mean_x, Mean(sx, n_));
+        Set(mean_y, Mean(sy, n_));
+        Set(mean_x2, Mean(sx2, n_));
+        Set(mean_y2, Mean(sy2, n_));
+        Set(mean_xy, Mean(sxy, n_));
+        solution_.sumX_ = sx;
+        solution_.sumY_ = sy;
+        sumX2_ = sx2;
+        // n times the deviation sums Σ(x − x̄)², Σ(y − ȳ)², Σ(x − x̄)(y − ȳ): n·Σx² − (Σx)² and
+        // the like, decimals for every n.
+        const long n = static_cast<long>(n_);
+        sxx_ = n * sx2 - sx * sx;
+        syy_ = n * sy2 - sy * sy;
+        sxyc_ = n * sxy - sx * sy;
         unexplained_ = sxx_ * syy_ - sxyc_ * sxyc_;
     }
 
     void Moments() {
-        Set(var_x, Fraction(OverSampleSize(sxx_)));
-        Set(var_y, Fraction(OverSampleSize(syy_)));
-        Set(s2_x, Fraction(sxx_, SampleSize - 1));
-        Set(s2_y, Fraction(syy_, SampleSize - 1));
+        const unsigned long squared = n_ * n_, withOneLess = n_ * (n_ - 1);
+        Set(var_x, Fraction(sxx_, squared));
+        Set(var_y, Fraction(syy_, squared));
+        Set(s2_x, Fraction(sxx_, withOneLess));
+        Set(s2_y, Fraction(syy_, withOneLess));
         SetRoot(sd_x, 1, *solution_.Rational(var_x));
         SetRoot(sd_y, 1, *solution_.Rational(var_y));
         SetRoot(s_x, 1, *solution_.Rational(s2_x));
         SetRoot(s_y, 1, *solution_.Rational(s2_y));
-        Set(mu_xy, Fraction(OverSampleSize(sxyc_)));
-        Set(R, Fraction(sxyc_, SampleSize - 1));
+        Set(mu_xy, Fraction(sxyc_, squared));
+        Set(R, Fraction(sxyc_, withOneLess));
     }
 
     bool XConstant() const { return sxx_.mantissa == 0; }
@@ -196,8 +222,8 @@ private:
     }
 
     void Lines() {
-        Line(a1, a0, sxx_, meanX_, meanY_, XConstant(), AllXEqual);
-        Line(b1, b0, syy_, meanY_, meanX_, YConstant(), AllYEqual);
+        Line(a1, a0, sxx_, mean_x, mean_y, XConstant(), AllXEqual);
+        Line(b1, b0, syy_, mean_y, mean_x, YConstant(), AllYEqual);
         if (XConstant() || YConstant()) {
             for (const Quantity q : {r, r2}) SetUndefined(q, CorrelationReason());
             return;
@@ -209,9 +235,8 @@ private:
 
     // The line of one variable on the other: its slope is Sxy over the other variable's sum of
     // squared deviations, and it passes through both means.
-    void Line(Quantity slope, Quantity intercept, const ExactDecimal& sss,
-              const ExactDecimal& meanFrom, const ExactDecimal& meanTo, bool constant,
-              const std::string& constantReason) {
+    void Line(Quantity slope, Quantity intercept, const ExactDecimal& sss, Quantity meanFrom,
+              Quantity meanTo, bool constant, const std::string& constantReason) {
         if (constant) {
             SetUndefined(slope, constantReason);
             SetUndefined(intercept, constantReason);
@@ -219,13 +244,17 @@ private:
         }
         const mpq_class value = Ratio(sxyc_, sss);
         Set(slope, value);
-        Set(intercept, Fraction(meanTo) - value * Fraction(meanFrom));
+        Set(intercept, *solution_.Rational(meanTo) - value * *solution_.Rational(meanFrom));
     }
 
-    // T = r·√48/√(1 − r²), so T² = 48·r²/(1 − r²). p is rational where r is, and kept exactly
-    // where it may lie on a rounding boundary; otherwise Enclose works it out.
+    // T = r·√k/√(1 − r²) with k = n − 2, so T² = k·r²/(1 − r²). p is rational where r is, and
+    // kept exactly where it may lie on a rounding boundary; otherwise Enclose works it out.
     void Test() {
-        Set(df, DegreesOfFreedom);
+        Set(df, freedom_);
+        if (!law_.Missing().empty()) {
+            for (const Quantity q : {t_crit_05, t_crit_01, r_crit_05})
+                SetUndefined(q, law_.Missing());
+        }
         const std::initializer_list<Quantity> fromT = {
             t, p, z, rho_low_95, rho_high_95, rho_low_99, rho_high_99};
         if (!solution_.Defined(r)) {
@@ -236,56 +265,37 @@ private:
             for (const Quantity q : fromT) SetUndefined(q, Functional);
             return;
         }
-        SetRoot(t, sgn(sxyc_.mantissa), Ratio(DegreesOfFreedom * (sxyc_ * sxyc_), unexplained_));
-        if (const mpq_class* exactR = solution_.Rational(r)) {
+        SetRoot(t, sgn(sxyc_.mantissa), Ratio(freedom_ * (sxyc_ * sxyc_), unexplained_));
+        if (!law_.Missing().empty()) {
+            SetUndefined(p, law_.Missing());
+        } else if (const mpq_class* exactR = solution_.Rational(r)) {
             const mpq_class magnitude = abs(*exactR);
-            if (StudentPMayBeDecimal(magnitude)) Set(p, StudentPOfRational(magnitude));
+            if (law_.PMayBeDecimal(magnitude)) Set(p, law_.POfRational(magnitude));
         }
         if (r2_ == 0) Set(z, 0);
+        if (n_ == FewestPairs) {
+            for (const Quantity q : {rho_low_95, rho_high_95, rho_low_99, rho_high_99})
+                SetUndefined(q, ThreePairs);
+        }
     }
 
     // Σe² = Σ(y − ȳ)² − (Σ(x − x̄)(y − ȳ))²/Σ(x − x̄)². The standard errors are those of SciPy's
     // linregress: stderr = √((1 − r²)·ssym/ssxm/df) and intercept_stderr =
     // stderr·√(ssxm + x̄²), with ssxm, ssym the ÷n variances and df = n − 2, where r is taken as
-    // 0 when y is constant; in deviation sums stderr² = Σe²/(48·Σ(x − x̄)²), and
-    // ssxm + x̄² = (x²)‾.
+    // 0 when y is constant; in deviation sums stderr² = Σe²/(k·Σ(x − x̄)²), and
+    // ssxm + x̄² = (x²)‾. With the sums n times the deviation sums, Σe² = U/(n·Sxx) and
+    // stderr² = U/(k·Sxx²) for U = Sxx·Syy − Sxy².
     void Residuals() {
         if (XConstant()) {
             for (const Quantity q : {s_e, se_a1, se_a0}) SetUndefined(q, AllXEqual);
             return;
         }
-        RowResiduals();
-        solution_.residualSquares_ = Ratio(unexplained_, sxx_);
-        SetRoot(s_e, 1, Ratio(unexplained_, DegreesOfFreedom * sxx_));
-        const ExactDecimal slopeVarianceDenominator = DegreesOfFreedom * (sxx_ * sxx_);
+        const long n = static_cast<long>(n_);
+        solution_.residualSquares_ = Ratio(unexplained_, n * sxx_);
+        SetRoot(s_e, 1, Ratio(unexplained_, (freedom_ * n) * sxx_));
+        const ExactDecimal slopeVarianceDenominator = freedom_ * (sxx_ * sxx_);
         SetRoot(se_a1, 1, Ratio(unexplained_, slopeVarianceDenominator));
-        SetRoot(se_a0, 1, Ratio(unexplained_ * meanX2_, slopeVarianceDenominator));
-    }
-
-    // e = (y − ȳ) − (u/v)·(x − x̄) with a1 = u/v canonical: with a common power of ten 10^L,
-    // e = (v·A − u·B)·10^L/v with integers A, B. As u and v are coprime, v·A − u·B shares with v
-    // exactly gcd(B, v), and once that is cancelled from both they are coprime: the canonical
-    // residual costs a greatest common divisor of the deviation, not of the sums.
-    void RowResiduals() {
-        const mpq_class& slope = *solution_.Rational(a1);
-        const mpz_class& u = slope.get_num();
-        const mpz_class& v = slope.get_den();
-        for (std::size_t i = 0; i < SampleSize; ++i) {
-            const ExactDecimal dx = sample_.x[i] - meanX_;
-            const ExactDecimal dy = sample_.y[i] - meanY_;
-            const long common = std::min(dx.exponent, dy.exponent);
-            const mpz_class a =
-                dy.mantissa * PowerOfTen(static_cast<unsigned long>(dy.exponent - common));
-            const mpz_class b =
-                dx.mantissa * PowerOfTen(static_cast<unsigned long>(dx.exponent - common));
-            mpz_class shared;
-            mpz_gcd(shared.get_mpz_t(), b.get_mpz_t(), v.get_mpz_t());
-            mpz_class numerator = v * a - u * b;
-            mpz_class denominator = v;
-            mpz_divexact(numerator.get_mpz_t(), numerator.get_mpz_t(), shared.get_mpz_t());
-            mpz_divexact(denominator.get_mpz_t(), denominator.get_mpz_t(), shared.get_mpz_t());
-            solution_.rows_[i].e = CoprimeTimesPowerOfTen(numerator, denominator, common);
-        }
+        SetRoot(se_a0, 1, Ratio(unexplained_ * sumX2_, n * slopeVarianceDenominator));
     }
 
     std::string WindowFailure(const WindowRecorder& recorder) const {
@@ -308,22 +318,103 @@ private:
 
     WorkedSolution& solution_;
     const ExactSample& sample_;
-    ExactDecimal meanX_, meanY_, meanX2_;
+    const unsigned long n_;
+    const long freedom_;
+    const StudentLaw law_;
+    ExactDecimal sumX2_;
+    // n times the deviation sums: Sxx = n·Σ(x − x̄)², Syy, Sxy.
     ExactDecimal sxx_, syy_, sxyc_;
-    // Σ(x − x̄)²·Σ(y − ȳ)² − (Σ(x − x̄)(y − ȳ))² = (1 − r²)·Σ(x − x̄)²·Σ(y − ȳ)² = Σe²·Σ(x − x̄)².
+    // Sxx·Syy − Sxy² = (1 − r²)·Sxx·Syy = n·Σe²·Sxx.
     ExactDecimal unexplained_;
     mpq_class r2_;
 };
 
-WorkedSolution WorkedSolution::Solve(const SampleTable& table) {
-    RequireMemory(ReadingBound(table));
-    const ExactSample sample = ReadExactSample(table);
+const std::string& StudentLaw::Missing() const {
+    static const std::string none;
+    return freedom_ == KnownFreedom ? none : CriticalPointsPending;
+}
+
+void StudentLaw::EncloseCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits) const {
+    EncloseStudentCritical(out, atOnePercent, bits);
+}
+
+void StudentLaw::EncloseA(mpfi_ptr out, mpfi_srcptr t) const {
+    EncloseStudentA(out, t);
+}
+
+void StudentLaw::EncloseP(mpfi_ptr out, mpfi_srcptr oneMinusSquare, mpfi_srcptr magnitude) const {
+    EncloseStudentP(out, oneMinusSquare, magnitude);
+}
+
+mpq_class StudentLaw::POfRational(const mpq_class& magnitude) const {
+    return StudentPOfRational(magnitude);
+}
+
+bool StudentLaw::PMayBeDecimal(const mpq_class& magnitude) const {
+    return StudentPMayBeDecimal(magnitude);
+}
+
+WorkedSolution WorkedSolution::Solve(ExactSample sample, const SampleTable* grid) {
     RequireMemory(MemoryBound(sample));
-    WorkedSolution solution;
-    SolutionBuilder builder(solution, sample);
+    WorkedSolution solution(std::move(sample));
+    SolutionBuilder builder(solution);
     builder.Build();
-    builder.RunWindowCalculation(table);
+    if (grid != nullptr) builder.RunWindowCalculation(*grid);
     return solution;
+}
+
+WorkedSolution WorkedSolution::Solve(const SampleTable& table) {
+    RequireMemory(ReadingBound(table, SampleSize));
+    return Solve(ReadExactSample(table), &table);
+}
+
+WorkedSolution WorkedSolution::Solve(const SampleTable& table, int rows) {
+    RequireMemory(ReadingBound(table, rows));
+    return Solve(ReadExactSample(table, rows), nullptr);
+}
+
+WorkedSolution WorkedSolution::Solve(const std::vector<CellTextPair>& pairs) {
+    RequireMemory(ReadingBound(pairs));
+    return Solve(ReadExactSample(pairs), nullptr);
+}
+
+// With the sums S = Σy, Sx = Σx: n·e = (n·y − Σy) − (u/v)·(n·x − Σx) for a1 = u/v canonical,
+// so with a common power of ten 10^L, e = (v·A − u·B)·10^L/(v·n) with integers A, B. As u and v
+// are coprime, v·A − u·B shares with v exactly gcd(B, v), and once that is cancelled from both
+// they are coprime; what it shares with the small n is one more cheap divisor: the canonical
+// residual costs a greatest common divisor of the deviation, not of the sums.
+SolutionRow WorkedSolution::Row(std::size_t row) const {
+    const ExactDecimal& x = sample_.x.at(row - 1);
+    const ExactDecimal& y = sample_.y.at(row - 1);
+    SolutionRow result;
+    result.x = Fraction(x);
+    result.y = Fraction(y);
+    // The square of a canonical fraction is canonical.
+    result.x2 = result.x * result.x;
+    result.y2 = result.y * result.y;
+    result.xy = Fraction(x * y);
+    const mpq_class* slope = Rational(a1);
+    if (slope == nullptr) return result;
+    const mpz_class& u = slope->get_num();
+    const mpz_class& v = slope->get_den();
+    const long n = static_cast<long>(Size());
+    const ExactDecimal dx = n * x - sumX_;
+    const ExactDecimal dy = n * y - sumY_;
+    const long common = std::min(dx.exponent, dy.exponent);
+    const mpz_class a = dy.mantissa * PowerOfTen(static_cast<unsigned long>(dy.exponent - common));
+    const mpz_class b = dx.mantissa * PowerOfTen(static_cast<unsigned long>(dx.exponent - common));
+    mpz_class shared;
+    mpz_gcd(shared.get_mpz_t(), b.get_mpz_t(), v.get_mpz_t());
+    mpz_class numerator = v * a - u * b;
+    mpz_class denominator = v;
+    mpz_divexact(numerator.get_mpz_t(), numerator.get_mpz_t(), shared.get_mpz_t());
+    mpz_divexact(denominator.get_mpz_t(), denominator.get_mpz_t(), shared.get_mpz_t());
+    const unsigned long withN =
+        mpz_gcd_ui(nullptr, numerator.get_mpz_t(), static_cast<unsigned long>(n));
+    mpz_divexact_ui(numerator.get_mpz_t(), numerator.get_mpz_t(), withN);
+    denominator *= static_cast<unsigned long>(n) / withN;
+    result.e = CoprimeTimesPowerOfTen(numerator, denominator, common);
+    return result;
 }
 
 bool WorkedSolution::Defined(Quantity q) const {
@@ -393,14 +484,14 @@ void WorkedSolution::Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const {
     switch (q) {
         case t_crit_05:
         case t_crit_01:
-            EncloseStudentCritical(out, q == t_crit_01, bits);
+            Law().EncloseCritical(out, q == t_crit_01, bits);
             return;
         case r_crit_05: {
-            // t/√(48 + t²).
+            // t/√(k + t²).
             Interval critical(work), root(work);
-            EncloseStudentCritical(critical.get(), false, work);
+            Law().EncloseCritical(critical.get(), false, work);
             mpfi_sqr(root.get(), critical.get());
-            mpfi_add_ui(root.get(), root.get(), DegreesOfFreedom);
+            mpfi_add_ui(root.get(), root.get(), static_cast<unsigned long>(Law().Freedom()));
             mpfi_sqrt(root.get(), root.get());
             mpfi_div(out, critical.get(), root.get());
             return;
@@ -412,7 +503,7 @@ void WorkedSolution::Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const {
             mpfi_set_q(oneMinusSquare.get(), mpq_class(1 - square).get_mpq_t());
             mpfi_set_q(magnitude.get(), square.get_mpq_t());
             mpfi_sqrt(magnitude.get(), magnitude.get());
-            EncloseStudentP(out, oneMinusSquare.get(), magnitude.get());
+            Law().EncloseP(out, oneMinusSquare.get(), magnitude.get());
             return;
         }
         case z:
@@ -426,7 +517,7 @@ void WorkedSolution::Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const {
             Interval fisher(work), shift(work), root(work);
             EncloseZ(fisher.get(), work);
             EncloseNormalCritical(shift.get(), q == rho_low_99 || q == rho_high_99, work);
-            mpfi_set_ui(root.get(), SampleSize - 3);
+            mpfi_set_ui(root.get(), Size() - 3);
             mpfi_sqrt(root.get(), root.get());
             mpfi_div(shift.get(), shift.get(), root.get());
             if (q == rho_low_95 || q == rho_low_99) {
@@ -472,13 +563,13 @@ const std::string& WorkedSolution::WindowFailure() const {
 }
 
 std::optional<bool> WorkedSolution::Significant(bool atOnePercent) const {
-    if (!Defined(t)) return std::nullopt;
+    if (!Defined(t) || !Defined(atOnePercent ? t_crit_01 : t_crit_05)) return std::nullopt;
     const mpq_class* exact = Rational(t);
     const mpq_class tSquare = exact ? mpq_class(*exact * *exact) : Quadratic(t)->radicand;
     // t_кр is irrational, so a fine enough enclosure of t_кр² leaves T² on one side.
     return RefineUntilDecided(FirstComparisonBits, [&](mpfr_prec_t bits) -> std::optional<bool> {
         Interval critical(bits);
-        EncloseStudentCritical(critical.get(), atOnePercent, bits);
+        Law().EncloseCritical(critical.get(), atOnePercent, bits);
         mpfi_sqr(critical.get(), critical.get());
         if (tSquare > RightEnd(critical.get())) return true;
         if (tSquare < LeftEnd(critical.get())) return false;

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "solution/decimal.h"
 #include "solution/exact_sample.h"
@@ -26,17 +27,52 @@ struct QuadraticValue {
     mpq_class factor, radicand;
 };
 
-// The whole solution of a sample of 50 pairs, exact: rationals where the value is rational,
-// roots of rationals where it is one, proved enclosures otherwise. The p-value is rational
-// where r is; it is kept only as enclosures where no decimal fraction can equal it (see
-// StudentPMayBeDecimal), since its fraction may run to a million digits.
+// Student's t with k degrees of freedom as the solution and the check use it: every use of the
+// law goes through here, so that it takes k in one place.
+class StudentLaw {
+public:
+    explicit StudentLaw(long freedom) : freedom_(freedom) {}
+
+    long Freedom() const { return freedom_; }
+    // Russian, UTF-8: why the critical points of this k are not at hand; empty when they are.
+    // The calls below need them at hand.
+    const std::string& Missing() const;
+    // The two-sided critical value t(1 − α/2; k), α = 0,05 or 0,01.
+    void EncloseCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits) const;
+    // A(t) = P(|T| < t).
+    void EncloseA(mpfi_ptr out, mpfi_srcptr t) const;
+    // The two-sided p of the T of a sample correlation, from 1 − r² and |r|.
+    void EncloseP(mpfi_ptr out, mpfi_srcptr oneMinusSquare, mpfi_srcptr magnitude) const;
+    // p exactly for a rational |r| < 1, and whether it may be a decimal fraction.
+    mpq_class POfRational(const mpq_class& magnitude) const;
+    bool PMayBeDecimal(const mpq_class& magnitude) const;
+
+private:
+    long freedom_;
+};
+
+// The whole solution of a sample of n pairs, FewestPairs <= n <= MostPairs, exact: rationals
+// where the value is rational, roots of rationals where it is one, proved enclosures otherwise.
+// The p-value is rational where r is; it is kept only as enclosures where no decimal fraction
+// can equal it (see StudentPMayBeDecimal), since its fraction may run to a million digits. Of
+// the rows only the cells are kept; a row's squares, product and residual are worked out when
+// asked for.
 class WorkedSolution {
 public:
-    // Reads the 100 cells as the main window does, each exactly m·10^(e−f), and runs the main
-    // window's Calculate beside it for its six texts (the floating-point environment must be
-    // set as for Calculate). Throws CellConversionError for a cell that does not convert;
+    // Reads the grid's 100 cells as the main window does, each exactly m·10^(e−f), and runs the
+    // main window's Calculate beside it for its six texts (the floating-point environment must
+    // be set as for Calculate). Throws CellConversionError for a cell that does not convert;
     // never throws for arithmetic: undefined quantities say why.
     static WorkedSolution Solve(const SampleTable& table);
+    // The grid's rows 1..rows alone, without the main window's texts; throws SampleSizeError
+    // unless FewestPairs <= rows <= SampleSize.
+    static WorkedSolution Solve(const SampleTable& table, int rows);
+    // A table of pairs, without the main window's texts; throws SampleSizeError or
+    // LineConversionError.
+    static WorkedSolution Solve(const std::vector<CellTextPair>& pairs);
+
+    // n, the number of pairs.
+    std::size_t Size() const { return sample_.Size(); }
 
     bool Defined(Quantity q) const;
     // Russian, UTF-8; empty when the quantity is defined.
@@ -62,23 +98,28 @@ public:
     const QuadraticValue* Quadratic(Quantity q) const;
 
     // The main window's text (its 80-bit arithmetic and FormatResult) for mean_x, mean_y, R,
-    // r, a1 and a0 where the window got that far; nullopt for the others.
+    // r, a1 and a0 where the window got that far; nullopt for the others, and for every
+    // quantity of a sample that is not the grid's 50 rows.
     std::optional<std::string> WindowText(Quantity q) const;
-    // Where the main window's arithmetic stopped, in Russian; empty when Calculate succeeded.
+    // Where the main window's arithmetic stopped, in Russian; empty when Calculate succeeded
+    // and for a sample that is not the grid's 50 rows.
     const std::string& WindowFailure() const;
 
-    // Rows 1..50.
-    const SolutionRow& Row(int row) const { return rows_.at(row - 1); }
+    // Rows 1..RowCount(), worked out on each call.
+    SolutionRow Row(std::size_t row) const;
+    std::size_t RowCount() const { return Size(); }
     // Σe² over the rows, exact; nullptr where the line of y on x does not exist.
     const mpq_class* ResidualSquareSum() const;
     // «прямая высокая» and the like on the Chaddock scale; empty when r is undefined.
     std::string Strength() const;
     // |T| > t_crit_05: «коэффициент корреляции значим при α = 0,05», or «… не значим …»;
-    // empty when T is undefined.
+    // empty when T or t_crit_05 is undefined.
     std::string Conclusion() const;
     // Whether |T| exceeds the critical value at α = 0,05 (false) or 0,01 (true); nullopt when
-    // T is undefined.
+    // T or the critical value is undefined.
     std::optional<bool> Significant(bool atOnePercent) const;
+    // Student's t with k = n − 2 degrees of freedom.
+    StudentLaw Law() const { return StudentLaw(static_cast<long>(Size()) - 2); }
 
 private:
     struct Value {
@@ -88,12 +129,18 @@ private:
     };
     static constexpr std::size_t QuantityCount = static_cast<std::size_t>(Quantity::se_a0) + 1;
 
+    explicit WorkedSolution(ExactSample sample) : sample_(std::move(sample)) {}
+    // The main window's texts only for the grid's 50 rows, `grid`.
+    static WorkedSolution Solve(ExactSample sample, const SampleTable* grid);
+
     void EncloseZ(mpfi_ptr out, mpfr_prec_t bits) const;
     Value& At(Quantity q) { return values_.at(static_cast<std::size_t>(q)); }
     const Value& At(Quantity q) const { return values_.at(static_cast<std::size_t>(q)); }
 
     std::array<Value, QuantityCount> values_;
-    std::array<SolutionRow, SampleSize> rows_;
+    ExactSample sample_;
+    // Σx and Σy, for the residuals of the rows.
+    ExactDecimal sumX_, sumY_;
     std::optional<mpq_class> residualSquares_;
     std::array<std::optional<std::string>, QuantityCount> windowTexts_;
     std::string windowFailure_;

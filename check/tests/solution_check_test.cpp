@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -35,7 +36,7 @@ TEST(SolutionCheck, EveryFormulaOfExactValuesGivesTheExactValue) {
             const mpq_class margin =
                 abs(value) / mpq_class(mpz_class("1000000000000000000000000000000")) +
                 mpq_class(mpz_class(1), mpz_class("1" + std::string(60, '0')));
-            const std::vector<Formula>& formulas = FormulasOf(info.id);
+            const std::vector<Formula>& formulas = FormulasOf(info.id, c->check.Solution().Size());
             for (std::size_t i = 0; i < formulas.size(); ++i) {
                 EXPECT_TRUE(formulas[i].compute(exact).Meets(value - margin, value + margin))
                     << c->name << " " << info.name << " formula " << i;
@@ -425,5 +426,44 @@ TEST(SolutionCheck, TheSummaryCountsAndPointsAtTheFirstError) {
     EXPECT_EQ(verdicts.items[ItemIndex(Q::r)]->explanation, "после первой ошибки: s²x");
     EXPECT_EQ(c.Judge({}).summary, "Ответов нет: ничего не принято");
 }
+
+// The mistakes of a sample of other than 50 pairs are worked out in its own n.
+struct SizedMistakeCase {
+    Quantity q;
+    std::function<mpq_class(const WorkedSolution&)> written;  // what the student wrote
+    Grade grade;
+    const char* explanation;
+};
+
+class SizedSampleMistake : public testing::TestWithParam<SizedMistakeCase> {};
+
+TEST_P(SizedSampleMistake, IsNamedInTheSamplesOwnN) {
+    SetDecimalMark(',');
+    std::vector<CellTextPair> pairs;
+    for (int i = 1; i <= 12; ++i)
+        pairs.push_back({std::to_string(i * 37 % 11) + ",5", std::to_string(3 * i % 7), 0});
+    const WorkedSolution solution = WorkedSolution::Solve(pairs);
+    const SolutionCheck check(solution);
+    AnswerSheet sheet(CheckItems().size());
+    sheet[ItemIndex(GetParam().q)] = Written(GetParam().written(solution), 6);
+    const Verdict verdict = *check.Judge(sheet).items[ItemIndex(GetParam().q)];
+    EXPECT_EQ(verdict.grade, GetParam().grade) << Describe(verdict);
+    EXPECT_EQ(verdict.explanation, GetParam().explanation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwelvePairs, SizedSampleMistake,
+    testing::Values(
+        SizedMistakeCase{Q::mean_x, [](const auto& s) { return *s.Rational(Q::sum_x) / 11; },
+                         Grade::Wrong, "деление на n − 1 вместо n"},
+        SizedMistakeCase{Q::mean_x, [](const auto& s) { return *s.Rational(Q::sum_x) / 12; },
+                         Grade::Right, ""},
+        SizedMistakeCase{Q::df, [](const auto&) { return mpq_class(11); }, Grade::Wrong,
+                         "k = n − 1 вместо n − 2"},
+        SizedMistakeCase{Q::df, [](const auto&) { return mpq_class(10); }, Grade::Right, ""},
+        SizedMistakeCase{Q::var_x, [](const auto& s) { return *s.Rational(Q::s2_x); }, Grade::Wrong,
+                         "s²x вместо D_B(x) (делитель n − 1 вместо n)"},
+        SizedMistakeCase{Q::t_crit_05, [](const auto&) { return mpq_class(201, 100); },
+                         Grade::Wrong, "критические точки для k ≠ 48 ещё не подключены"}));
 
 }  // namespace

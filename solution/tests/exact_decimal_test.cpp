@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -128,10 +129,34 @@ TEST(ExactDecimal, AddsAndMultipliesAtTheLowerExponent) {
     EXPECT_EQ(Fraction(a - b), mpq_class(120005, 4));
     EXPECT_EQ(Fraction(a * b), mpq_class(-37500));
     EXPECT_EQ(Fraction(7 * a), mpq_class(35, 4));
-    EXPECT_EQ(Fraction(OverSampleSize(a)), mpq_class(1, 40));
+    EXPECT_EQ(Fraction(*OverCount(a, 50)), mpq_class(1, 40));
     EXPECT_EQ((a + zero).exponent, -2);
     EXPECT_EQ(Ratio(a, b), mpq_class(-1, 24000));
     EXPECT_THROW(Ratio(a, zero), std::invalid_argument);
 }
+
+struct CountCase {
+    ExactDecimal value;
+    unsigned long count;
+    std::optional<mpq_class> quotient;  // nullopt: no decimal
+};
+
+class OverCountOf : public testing::TestWithParam<CountCase> {};
+
+TEST_P(OverCountOf, IsADecimalOnlyForTheFactorsOfTen) {
+    const std::optional<ExactDecimal> quotient = OverCount(GetParam().value, GetParam().count);
+    ASSERT_EQ(quotient.has_value(), GetParam().quotient.has_value());
+    if (quotient) {
+        EXPECT_EQ(Fraction(*quotient), *GetParam().quotient);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, OverCountOf,
+    testing::Values(CountCase{{125, -2}, 50, mpq_class(1, 40)},
+                    CountCase{{7, 3}, 1, mpq_class(7000)}, CountCase{{3, 0}, 4, mpq_class(3, 4)},
+                    CountCase{{-1, -5}, 100'000, mpq_class(-1, 10'000'000'000)},
+                    CountCase{{1, 0}, 1024, mpq_class(1, 1024)}, CountCase{{9, 0}, 3, std::nullopt},
+                    CountCase{{7, 2}, 7, std::nullopt}, CountCase{{1, 0}, 99'999, std::nullopt}));
 
 }  // namespace

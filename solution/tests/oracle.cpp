@@ -70,23 +70,23 @@ Digits RoundedDigits(Digits value, int digits) {
     return value;
 }
 
-// Student's law with 48 degrees of freedom and the normal law: their upper quantiles at the
-// two-sided 5 % or 1 %, and the two-sided p of T.
+// Student's law with k degrees of freedom (48 unless said) and the normal law: their upper
+// quantiles at the two-sided 5 % or 1 %, and the two-sided p of T.
 template <class Law>
 Real TwoSidedCritical(const Law& law, bool atOnePercent) {
     return quantile(complement(law, Real(atOnePercent ? 5 : 25) / 1000));
 }
 
-Real StudentCritical(bool atOnePercent) {
-    return TwoSidedCritical(boost::math::students_t_distribution<Real>(48), atOnePercent);
+Real StudentCritical(bool atOnePercent, long freedom = 48) {
+    return TwoSidedCritical(boost::math::students_t_distribution<Real>(freedom), atOnePercent);
 }
 
 Real NormalCritical(bool atOnePercent) {
     return TwoSidedCritical(boost::math::normal_distribution<Real>(), atOnePercent);
 }
 
-Real StudentP(const Real& t) {
-    return 2 * cdf(complement(boost::math::students_t_distribution<Real>(48), abs(t)));
+Real StudentP(const Real& t, long freedom = 48) {
+    return 2 * cdf(complement(boost::math::students_t_distribution<Real>(freedom), abs(t)));
 }
 
 std::string WindowStyle(const Digits& rounded, char mark) {
@@ -123,7 +123,8 @@ struct Oracle::Values {
 
 Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
     : values_(new Values) {
-    constexpr int n = 50;
+    const long n = static_cast<long>(x.size());
+    const long k = n - 2;
     auto& v = values_->value;
     mpq_class sx, sy, sx2, sy2, sxy;
     for (int i = 0; i < n; ++i) {
@@ -156,15 +157,15 @@ Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
                                                                    {s2_y, dyy / (n - 1)},
                                                                    {mu_xy, dxy / n},
                                                                    {R, dxy / (n - 1)},
-                                                                   {df, 48}};
+                                                                   {df, k}};
     for (const auto& [q, value] : rationals) v[q] = ToReal(value);
     v[sd_x] = sqrt(v[var_x]);
     v[sd_y] = sqrt(v[var_y]);
     v[s_x] = sqrt(v[s2_x]);
     v[s_y] = sqrt(v[s2_y]);
-    v[t_crit_05] = StudentCritical(false);
-    v[t_crit_01] = StudentCritical(true);
-    v[r_crit_05] = v[t_crit_05] / sqrt(48 + v[t_crit_05] * v[t_crit_05]);
+    v[t_crit_05] = StudentCritical(false, k);
+    v[t_crit_01] = StudentCritical(true, k);
+    v[r_crit_05] = v[t_crit_05] / sqrt(k + v[t_crit_05] * v[t_crit_05]);
     const mpq_class slopeNumerator = n * sxy - sx * sy;
     const mpq_class xDenominator = n * sx2 - sx * sx;
     const mpq_class yDenominator = n * sy2 - sy * sy;
@@ -183,8 +184,8 @@ Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
         const mpq_class rSquare =
             yDenominator == 0 ? mpq_class(0)
                               : slopeNumerator * slopeNumerator / (xDenominator * yDenominator);
-        v[s_e] = sqrt(ToReal(squares) / 48);
-        v[se_a1] = sqrt((1 - ToReal(rSquare)) * v[var_y] / v[var_x] / 48);
+        v[s_e] = sqrt(ToReal(squares) / k);
+        v[se_a1] = sqrt((1 - ToReal(rSquare)) * v[var_y] / v[var_x] / k);
         v[se_a0] = v[se_a1] * sqrt(v[var_x] + v[mean_x] * v[mean_x]);
     }
     if (yDenominator != 0) {
@@ -197,12 +198,13 @@ Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
     v[r2] = ToReal(rSquare);
     v[r] = v[mu_xy] / (v[sd_x] * v[sd_y]);
     if (rSquare == 1) return;
-    v[t] = v[r] * sqrt(Real(48)) / sqrt(1 - v[r2]);
-    v[p] = StudentP(v[t]);
+    v[t] = v[r] * sqrt(Real(k)) / sqrt(1 - v[r2]);
+    v[p] = StudentP(v[t], k);
     v[z] = atanh(v[r]);
+    if (n == 3) return;
     for (const bool ninetyNine : {false, true}) {
         const Real u = NormalCritical(ninetyNine);
-        const Real shift = u / sqrt(Real(47));
+        const Real shift = u / sqrt(Real(n - 3));
         v[ninetyNine ? rho_low_99 : rho_low_95] = tanh(v[z] - shift);
         v[ninetyNine ? rho_high_99 : rho_high_95] = tanh(v[z] + shift);
     }

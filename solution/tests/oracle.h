@@ -16,6 +16,7 @@
 // 250 decimal digits, and its own rounding and number style.
 class Oracle {
 public:
+    // A sample of n = x.size() = y.size() pairs, n >= 3.
     Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y);
     ~Oracle();
     Oracle(const Oracle&) = delete;
@@ -28,7 +29,7 @@ public:
     std::string Scientific30(Quantity q) const;
     // The rational of its first 120 significant digits: exact for a decimal fraction as short.
     mpq_class Value(Quantity q) const;
-    // The residual of row i (1..50), exact, when the line of y on x exists.
+    // The residual of row i (1..n), exact, when the line of y on x exists.
     std::optional<mpq_class> Residual(int row) const;
 
 private:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
 #include <stdexcept>
 
@@ -289,6 +290,154 @@ const Sample& SampleNamed(std::string_view name) {
         if (sample.name == name) return sample;
     }
     throw std::invalid_argument("no such sample");
+}
+
+// Samples of n pairs, read as a table of pairs: each kind gives the texts of pair i of n.
+using PairText = std::function<std::pair<std::string, std::string>(std::mt19937&, int i, int n)>;
+
+struct SizedSample {
+    const char* kind;
+    int n;
+    std::vector<int> digits;  // the digit counts shown
+};
+
+void PrintTo(const SizedSample& sample, std::ostream* out) {
+    *out << sample.kind << sample.n;
+}
+
+const std::map<std::string_view, PairText>& Kinds() {
+    static const std::map<std::string_view, PairText> kinds = {
+        {"Magnitudes",
+         [](std::mt19937& g, int, int) {
+             const auto cell = [&] {
+                 return (g() % 2 ? "-" : "") + Digits(g, 3) + "," + Digits(g, 2) + "E" +
+                        Integer(static_cast<int>(g() % 11) - 5);
+             };
+             const std::string x = cell();
+             return std::pair{x, cell()};
+         }},
+        {"Offsets",
+         [](std::mt19937& g, int, int) {
+             const std::string x = "1000000000" + Digits(g, 3) + "," + Digits(g, 2);
+             return std::pair{x, "-1000000000" + Digits(g, 3) + "," + Digits(g, 3)};
+         }},
+        {"ConstantX",
+         [](std::mt19937&, int i, int) {
+             return std::pair{"3", Integer(2 * i + 1)};
+         }},
+        {"Functional",
+         [](std::mt19937&, int i, int) {
+             return std::pair{Integer(i), Integer(100 - 3 * i)};
+         }},
+        {"ZeroCorrelation",
+         [](std::mt19937&, int i, int n) {
+             return std::pair{Integer(i), Integer((2 * i - n - 1) * (2 * i - n - 1))};
+         }},
+    };
+    return kinds;
+}
+
+std::vector<CellTextPair> Pairs(const SizedSample& sample) {
+    std::mt19937 random(static_cast<unsigned>(sample.n));
+    std::vector<CellTextPair> pairs;
+    for (int i = 1; i <= sample.n; ++i) {
+        auto [x, y] = Kinds().at(sample.kind)(random, i, sample.n);
+        pairs.push_back({std::move(x), std::move(y), static_cast<std::uint64_t>(i + 1)});
+    }
+    return pairs;
+}
+
+std::vector<mpq_class> OracleColumn(const std::vector<CellTextPair>& pairs, bool y) {
+    std::vector<mpq_class> values;
+    for (const CellTextPair& pair : pairs) values.push_back(OracleCellValue(y ? pair.y : pair.x));
+    return values;
+}
+
+// The four quantities of Student's law of k, which the solution has for k = 48 only so far.
+bool PendingForOtherFreedom(const WorkedSolution& solution, Quantity q) {
+    return solution.UndefinedReason(q) == "критические точки для k ≠ 48 ещё не подключены";
+}
+
+class SizedAgainstOracle : public SolutionTest, public testing::WithParamInterface<SizedSample> {};
+
+TEST_P(SizedAgainstOracle, GivesEveryQuantityAndResidualOfNPairs) {
+    const std::vector<CellTextPair> pairs = Pairs(GetParam());
+    const WorkedSolution solution = WorkedSolution::Solve(pairs);
+    const Oracle oracle(OracleColumn(pairs, false), OracleColumn(pairs, true));
+    ASSERT_EQ(solution.Size(), pairs.size());
+    for (const QuantityInfo& info : AllQuantities()) {
+        SCOPED_TRACE(std::string(info.name));
+        const Quantity q = info.id;
+        if (PendingForOtherFreedom(solution, q)) {
+            EXPECT_NE(GetParam().n, SampleSize);
+            EXPECT_TRUE(q == t_crit_05 || q == t_crit_01 || q == p || q == r_crit_05);
+            continue;
+        }
+        ASSERT_EQ(solution.Defined(q), oracle.Defined(q));
+        if (!solution.Defined(q)) {
+            EXPECT_FALSE(solution.UndefinedReason(q).empty());
+            continue;
+        }
+        EXPECT_EQ(solution.Scientific30(q), oracle.Scientific30(q));
+        for (const int digits : GetParam().digits)
+            EXPECT_EQ(solution.Text(q, digits), oracle.Shown(q, digits, ',')) << digits;
+    }
+    ASSERT_EQ(solution.RowCount(), pairs.size());
+    for (std::size_t row = 1; row <= solution.RowCount(); ++row)
+        ASSERT_EQ(solution.Row(row).e, oracle.Residual(static_cast<int>(row))) << row;
+    EXPECT_EQ(solution.WindowText(mean_x), std::nullopt);
+    EXPECT_EQ(solution.WindowFailure(), "");
+}
+
+const std::vector<int> ThreeDigitCounts = {2, 4, 10};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizedAgainstOracle,
+                         testing::Values(SizedSample{"Magnitudes", 3, ThreeDigitCounts},
+                                         SizedSample{"Offsets", 3, ThreeDigitCounts},
+                                         SizedSample{"Functional", 3, ThreeDigitCounts},
+                                         SizedSample{"ZeroCorrelation", 3, ThreeDigitCounts},
+                                         SizedSample{"ConstantX", 3, ThreeDigitCounts},
+                                         SizedSample{"Magnitudes", 4, ThreeDigitCounts},
+                                         SizedSample{"ZeroCorrelation", 4, ThreeDigitCounts},
+                                         SizedSample{"Magnitudes", 5, ThreeDigitCounts},
+                                         SizedSample{"Offsets", 7, ThreeDigitCounts},
+                                         SizedSample{"ZeroCorrelation", 7, ThreeDigitCounts},
+                                         SizedSample{"Magnitudes", 12, ThreeDigitCounts},
+                                         SizedSample{"ConstantX", 12, ThreeDigitCounts},
+                                         SizedSample{"Offsets", 22, ThreeDigitCounts},
+                                         SizedSample{"Functional", 22, ThreeDigitCounts},
+                                         SizedSample{"Magnitudes", 49, ThreeDigitCounts},
+                                         SizedSample{"Magnitudes", 50, ThreeDigitCounts},
+                                         SizedSample{"Offsets", 51, ThreeDigitCounts},
+                                         SizedSample{"ZeroCorrelation", 51, ThreeDigitCounts},
+                                         SizedSample{"Magnitudes", 100, ThreeDigitCounts},
+                                         SizedSample{"Offsets", 1000, ThreeDigitCounts},
+                                         SizedSample{"Magnitudes", 100'000, {4}}),
+                         [](const auto& info) {
+                             return info.param.kind + std::to_string(info.param.n);
+                         });
+
+TEST_F(SolutionTest, ThreePairsLeaveOnlyTheIntervalForRhoUndefined) {
+    const WorkedSolution solution =
+        WorkedSolution::Solve({{"1", "2", 1}, {"2", "3", 2}, {"4", "3", 3}});
+    for (const Quantity q : {rho_low_95, rho_high_95, rho_low_99, rho_high_99})
+        EXPECT_EQ(solution.UndefinedReason(q).rfind("при n = 3 ", 0), 0u) << Info(q).name;
+    for (const Quantity q : {r, t, z, s_e, se_a0, df}) EXPECT_TRUE(solution.Defined(q));
+    EXPECT_EQ(*solution.Rational(df), 1);
+    EXPECT_EQ(*solution.Rational(mean_x), mpq_class(7, 3));
+}
+
+// The grid's first rows give the solution of those rows alone, as a table of them does.
+TEST_F(SolutionTest, TheGridsFirstRowsAreASampleOfTheirOwn) {
+    const SampleTable grid = MakeTable(SampleNamed("OffsetOf1E12"));
+    std::vector<CellTextPair> pairs;
+    for (int row = 1; row <= 22; ++row) pairs.push_back({grid.X(row), grid.Y(row), 0});
+    const WorkedSolution fromGrid = WorkedSolution::Solve(grid, 22);
+    const WorkedSolution fromPairs = WorkedSolution::Solve(pairs);
+    ASSERT_EQ(fromGrid.Size(), 22u);
+    for (const QuantityInfo& info : AllQuantities())
+        EXPECT_EQ(fromGrid.Text(info.id, 10), fromPairs.Text(info.id, 10)) << info.name;
+    EXPECT_EQ(fromGrid.WindowText(mean_x), std::nullopt);
 }
 
 // The reference values of coursework and of printed tables, and the worked example with
