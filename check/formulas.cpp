@@ -233,7 +233,7 @@ void AddLine(Rules& rules, const Line& l, std::string_view ownName, std::string_
 // The two-sided p of T with n − 2 = 48 degrees of freedom: 1 − P(|T'| < |T|).
 Enclosure TwoSidedP(const Enclosure& t) {
     Enclosure within;
-    EncloseStudentA(within.Get(), Abs(t).Get());
+    EncloseStudentA(within.Get(), Abs(t).Get(), static_cast<int>(N - 2));
     return Exact(1) - within;
 }
 

@@ -24,6 +24,9 @@ const std::string Functional = "|r| = 1, связь функциональная
 
 // The first enclosure of a comparison: more than a double's 53 bits, which decide most.
 constexpr mpfr_prec_t FirstComparisonBits = 64;
+// Student's t of the sample: n − 2 degrees of freedom.
+constexpr int DegreesOfFreedom = SampleSize - 2;
+
 // Guard bits of the intermediate steps of an enclosure.
 constexpr mpfr_prec_t GuardBits = 32;
 
@@ -239,7 +242,8 @@ private:
         SetRoot(t, sgn(sxyc_.mantissa), Ratio(DegreesOfFreedom * (sxyc_ * sxyc_), unexplained_));
         if (const mpq_class* exactR = solution_.Rational(r)) {
             const mpq_class magnitude = abs(*exactR);
-            if (StudentPMayBeDecimal(magnitude)) Set(p, StudentPOfRational(magnitude));
+            if (StudentPMayBeDecimal(magnitude, DegreesOfFreedom))
+                Set(p, StudentPOfRational(magnitude, DegreesOfFreedom));
         }
         if (r2_ == 0) Set(z, 0);
     }
@@ -393,12 +397,12 @@ void WorkedSolution::Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const {
     switch (q) {
         case t_crit_05:
         case t_crit_01:
-            EncloseStudentCritical(out, q == t_crit_01, bits);
+            EncloseStudentCritical(out, DegreesOfFreedom, q == t_crit_01, bits);
             return;
         case r_crit_05: {
             // t/√(48 + t²).
             Interval critical(work), root(work);
-            EncloseStudentCritical(critical.get(), false, work);
+            EncloseStudentCritical(critical.get(), DegreesOfFreedom, false, work);
             mpfi_sqr(root.get(), critical.get());
             mpfi_add_ui(root.get(), root.get(), DegreesOfFreedom);
             mpfi_sqrt(root.get(), root.get());
@@ -412,7 +416,7 @@ void WorkedSolution::Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const {
             mpfi_set_q(oneMinusSquare.get(), mpq_class(1 - square).get_mpq_t());
             mpfi_set_q(magnitude.get(), square.get_mpq_t());
             mpfi_sqrt(magnitude.get(), magnitude.get());
-            EncloseStudentP(out, oneMinusSquare.get(), magnitude.get());
+            EncloseStudentP(out, oneMinusSquare.get(), magnitude.get(), DegreesOfFreedom);
             return;
         }
         case z:
@@ -478,7 +482,7 @@ std::optional<bool> WorkedSolution::Significant(bool atOnePercent) const {
     // t_кр is irrational, so a fine enough enclosure of t_кр² leaves T² on one side.
     return RefineUntilDecided(FirstComparisonBits, [&](mpfr_prec_t bits) -> std::optional<bool> {
         Interval critical(bits);
-        EncloseStudentCritical(critical.get(), atOnePercent, bits);
+        EncloseStudentCritical(critical.get(), DegreesOfFreedom, atOnePercent, bits);
         mpfi_sqr(critical.get(), critical.get());
         if (tSquare > RightEnd(critical.get())) return true;
         if (tSquare < LeftEnd(critical.get())) return false;
