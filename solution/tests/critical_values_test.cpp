@@ -284,4 +284,26 @@ INSTANTIATE_TEST_SUITE_P(Values, StudentCritical,
                          testing::Values(FreedomRange{1, 200}, FreedomRange{1000, 1000},
                                          FreedomRange{10000, 10000}, FreedomRange{99998, 99998}));
 
+// A spread of k against Boost.Math's quantiles at its full 250 digits, beside the 40 of the
+// dense table: small k, where the law is furthest from normal, and the largest sample's.
+class StudentCriticalAt250Digits : public testing::TestWithParam<int> {};
+
+TEST_P(StudentCriticalAt250Digits, RoundsAsBoostsQuantileAtEveryShownDigits) {
+    const int freedom = GetParam();
+    for (const bool atOnePercent : {false, true}) {
+        for (const int digits : {2, 4, 10, 15}) {
+            const RoundedDecimal rounded =
+                RoundIrrational(digits, [&](mpfi_ptr out, mpfr_prec_t bits) {
+                    EncloseStudentCritical(out, freedom, atOnePercent, bits);
+                });
+            EXPECT_EQ(rounded.digits,
+                      OracleStudentQuantileFrom250Digits(freedom, atOnePercent, digits))
+                << (atOnePercent ? "1 %, " : "5 %, ") << digits << " digits";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StudentCriticalAt250Digits,
+                         testing::Values(1, 2, 3, 4, 5, 10, 30, 200, 1000, 10000, 99998));
+
 }  // namespace
