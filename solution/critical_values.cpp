@@ -391,8 +391,18 @@ constexpr std::size_t BytesPerDenominatorByteAndDegree = 22;
 
 namespace {
 
-// The primes of 2·C(k − 2, k/2 − 1) for even k, with that of C(2n, n) as Legendre counts them:
-// Σ_i (⌊2n/q^i⌋ − 2·⌊n/q^i⌋), each term 0 or 1.
+// v_q(C(2n, n)) for a prime q, as Legendre counts it: Σ_i (⌊2n/q^i⌋ − 2·⌊n/q^i⌋), each term 0
+// or 1 (the carries of n + n in base q, by Kummer) and 0 once q^i > 2n, so at most 1 for q² > 2n.
+unsigned long MultiplicityInCentralBinomial(unsigned long n, unsigned long q) {
+    unsigned long multiplicity = 0;
+    for (unsigned long power = q; power <= 2 * n; power *= q) {
+        multiplicity += 2 * n / power - 2 * (n / power);
+        if (power > 2 * n / q) break;
+    }
+    return multiplicity;
+}
+
+// The primes of 2·C(k − 2, k/2 − 1) for even k.
 std::vector<unsigned long> PrimesOfTwiceLastBinomial(int freedom) {
     const unsigned long n = static_cast<unsigned long>(freedom / 2 - 1);
     std::vector<unsigned long> primes = {2};
@@ -402,13 +412,42 @@ std::vector<unsigned long> PrimesOfTwiceLastBinomial(int freedom) {
         for (unsigned long multiple = q * q; multiple <= 2 * n; multiple += 2 * q) {
             composite[multiple] = true;
         }
-        bool divides = false;
-        for (unsigned long power = q; power <= 2 * n && !divides; power *= q) {
-            divides = 2 * n / power - 2 * (n / power) == 1;
-        }
-        if (divides) primes.push_back(q);
+        if (MultiplicityInCentralBinomial(n, q) != 0) primes.push_back(q);
     }
     return primes;
+}
+
+// The products and the scaled sum of the terms first ≤ j < last of Σ_j Π_{i ≤ j} p_i/q_i with
+// p_i = w·(2i − 1) and q_i = 2i·z: P = Π p_i, Q = Π q_i and T = Q·Σ_j Π_{first ≤ i ≤ j} p_i/q_i.
+// Halving the range keeps both factors of each product of a like size, so the whole sum costs
+// some log₂ k multiplications of numbers as long as the result, not k² of them.
+struct SplitSum {
+    mpz_class p, q, t;
+};
+
+SplitSum SumBySplitting(unsigned long first, unsigned long last, const mpz_class& w,
+                        const mpz_class& z) {
+    if (last - first == 1) {
+        SplitSum leaf{w * (2 * first - 1), z * (2 * first), 0};
+        leaf.t = leaf.p;
+        return leaf;
+    }
+    const unsigned long middle = first + (last - first) / 2;
+    const SplitSum left = SumBySplitting(first, middle, w, z);
+    const SplitSum right = SumBySplitting(middle, last, w, z);
+    return {left.p * right.p, left.q * right.q, left.t * right.q + left.p * right.t};
+}
+
+// H = Σ_{j<m} C(2j, j)·4^(m−1−j)·w^j·z^(m−1−j) = 4^(m−1)·z^(m−1)·Σ_{j<m} Π_{1 ≤ i ≤ j} p_i/q_i,
+// the terms' ratio being x·(2j − 1)/(2j) with x = w/z. From [1, m) the splitting gives
+// Q = 2^(m−1)·(m−1)!·z^(m−1), so H = 2^(m−1)·(Q + T)/(m − 1)!.
+mpz_class ClosedSumNumerator(unsigned long m, const mpz_class& w, const mpz_class& z) {
+    if (m == 1) return 1;
+    const SplitSum sum = SumBySplitting(1, m, w, z);
+    mpz_class factorial, h = (sum.q + sum.t) << (m - 1);
+    mpz_fac_ui(factorial.get_mpz_t(), m - 1);
+    mpz_divexact(h.get_mpz_t(), h.get_mpz_t(), factorial.get_mpz_t());
+    return h;
 }
 
 }  // namespace
@@ -440,46 +479,56 @@ void EncloseStudentP(mpfi_ptr out, mpfi_srcptr oneMinusSquare, mpfi_srcptr magni
 // with the integer H = Σ_{j<m} C(2j, j)·4^(m−1−j)·w^j·z^(m−1−j). A prime q of v divides u·H only
 // by the term j = m − 1, u·C(2m − 2, m − 1)·(−u²)^(m−1) mod q, so never unless it divides
 // C(2m − 2, m − 1): the numerator 4^(m−1)·v^(2m−1) − u·H and the denominator have no common
-// prime but those of 2·C(2m − 2, m − 1). For odd k only r = 0 gets here, with p = 1.
+// prime but those of 2·C(2m − 2, m − 1) that divide 2·v. H is summed by binary splitting (see
+// ClosedSumNumerator). For odd k only r = 0 gets here, with p = 1.
 mpq_class StudentPOfRational(const mpq_class& magnitude, int freedom) {
     if (magnitude == 0) return 1;
     if (freedom % 2 != 0) throw std::logic_error("p of an odd k and r ≠ 0 is irrational");
-    const int lastTerm = freedom / 2 - 1;
+    const unsigned long m = static_cast<unsigned long>(freedom / 2);
     const mpz_class& u = magnitude.get_num();
     const mpz_class& v = magnitude.get_den();
     RequireMemory(BytesPerDenominatorByteAndDegree * static_cast<std::size_t>(freedom - 1) *
                   mpz_sizeinbase(v.get_mpz_t(), 256));
     const mpz_class z = v * v;
-    const mpz_class w = z - u * u;
-    const auto coefficient = [lastTerm](int j) -> mpz_class {
-        mpz_class binomial;
-        mpz_bin_uiui(binomial.get_mpz_t(), 2 * j, j);
-        return binomial << (2 * (lastTerm - j));
-    };
-    mpz_class h = coefficient(lastTerm);
-    mpz_class zPower = 1;
-    for (int j = lastTerm - 1; j >= 0; --j) {
-        zPower *= z;
-        h = h * w + coefficient(j) * zPower;
+    const mpz_class h = ClosedSumNumerator(m, z - u * u, z);
+    mpz_class denominator;
+    mpz_pow_ui(denominator.get_mpz_t(), v.get_mpz_t(), 2 * m - 1);
+    denominator <<= 2 * (m - 1);
+    // A common prime divides the denominator too: 2 or one of v.
+    std::vector<unsigned long> common;
+    for (const unsigned long q : PrimesOfTwiceLastBinomial(freedom)) {
+        if (q == 2 || mpz_divisible_ui_p(v.get_mpz_t(), q) != 0) common.push_back(q);
     }
-    const mpz_class denominator = (zPower * v) << (2 * lastTerm);
-    return CancelledFraction(denominator - u * h, denominator, PrimesOfTwiceLastBinomial(freedom));
+    return CancelledFraction(denominator - u * h, denominator, common);
 }
 
-// For even k, p's denominator keeps every prime of that of |r| but those of 2·C(k − 2, k/2 − 1)
-// (see StudentPOfRational), so p may be a decimal fraction only when the denominator of |r| has
-// no other prime factor but 5. For odd k, p = 1 − (2/π)·(θ + s·c·Q(c²)) with sin θ = |r|: were
-// it rational for r ≠ 0, e^(i·(θ − π·(1 − p)/2)) = (c + i·s)·e^(−iπ(1 − p)/2) would be algebraic
-// at the algebraic nonzero −s·c·Q, against Lindemann–Weierstrass; s·c·Q vanishes only for k = 1,
-// where p = 1 − 2θ/π is rational by Niven's theorem only at |r| = 1/2, p = 2/3, no decimal.
+// For even k = 2m, with s = |r| = a/b in lowest terms and x = 1 − s² = (b² − a²)/b²,
+// p = 1 − s·Σ_{j<m} C(2j, j)·x^j/4^j. Take a prime q ∉ {2, 5} with e = v_q(b) ≥ 1: q divides
+// neither a nor b² − a² ≡ −a² (mod q), nor 4^j, so the term j of s·Σ has the q-valuation
+// c_j − (2j + 1)·e with c_j = v_q(C(2j, j)) ≥ 0. Every term j < m − 1 has at least −(2m − 3)·e,
+// so if c_(m−1) < 2e the last term's valuation c_(m−1) − (2m − 1)·e is strictly the least, and
+// negative (c_(m−1) − (2m − 1)·e < 2e − 3e for m ≥ 2, −e for m = 1): it is that of the sum and
+// of p, so q stays in p's denominator and p is no decimal fraction. As c_(m−1) ≤ 1 for q² > k − 2
+// (see MultiplicityInCentralBinomial), such a prime of b settles it unfactored: b is divided by
+// 2, 5 and the numbers up to √(k − 2) alone (a composite one no longer divides what is left), and
+// whatever is left over 1 has a prime of that kind. Otherwise p may be a decimal fraction: it is
+// one whenever b has no prime but 2 and 5. For odd k, p = 1 − (2/π)·(θ + s·c·Q(c²)) with
+// sin θ = |r|: were it rational for r ≠ 0, e^(i·(θ − π·(1 − p)/2)) = (c + i·s)·e^(−iπ(1 − p)/2)
+// would be algebraic at the algebraic nonzero −s·c·Q, against Lindemann–Weierstrass; s·c·Q
+// vanishes only for k = 1, where p = 1 − 2θ/π is rational by Niven's theorem only at |r| = 1/2,
+// p = 2/3, no decimal.
 bool StudentPMayBeDecimal(const mpq_class& magnitude, int freedom) {
     if (magnitude == 0) return true;
     if (freedom % 2 != 0) return false;
+    const unsigned long n = static_cast<unsigned long>(freedom / 2 - 1);
     mpz_class rest = magnitude.get_den();
-    std::vector<unsigned long> primes = PrimesOfTwiceLastBinomial(freedom);
-    primes.insert(primes.end(), DecimalPrimes.begin(), DecimalPrimes.end());
-    for (const unsigned long p : primes) {
-        mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(p).get_mpz_t());
+    for (const unsigned long q : DecimalPrimes) {
+        mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(q).get_mpz_t());
+    }
+    for (unsigned long q = 3; q * q <= 2 * n; q += 2) {
+        const unsigned long e =
+            mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(q).get_mpz_t());
+        if (e != 0 && MultiplicityInCentralBinomial(n, q) < 2 * e) return false;
     }
     return rest == 1;
 }

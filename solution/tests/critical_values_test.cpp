@@ -76,15 +76,19 @@ struct DecimalCase {
 
 class PAsDecimal : public testing::TestWithParam<DecimalCase> {};
 
-TEST_P(PAsDecimal, OnlyForDenominatorsOfThePrimesOfTwiceC4623) {
+// C(46, 23) = 2³·3³·5²·13·29·31·37·41·43: a prime of the denominator of |r| is kept by p unless
+// it divides C(46, 23) at least twice as often as the denominator.
+TEST_P(PAsDecimal, OnlyForDenominatorsOf2And5AndPrimesDividingC4623Twice) {
     EXPECT_EQ(StudentPMayBeDecimal(GetParam().magnitude, 48), GetParam().mayBeDecimal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PAsDecimal,
                          testing::Values(DecimalCase{mpq_class(0), true},
                                          DecimalCase{mpq_class(1, 2), true},
-                                         DecimalCase{mpq_class(7, 2 * 3 * 5 * 13 * 29 * 31), true},
-                                         DecimalCase{mpq_class(1, 37 * 41 * 43), true},
+                                         DecimalCase{mpq_class(1, 2 * 3 * 5 * 5), true},
+                                         DecimalCase{mpq_class(7, 2 * 3 * 5 * 13 * 29 * 31), false},
+                                         DecimalCase{mpq_class(1, 37 * 41 * 43), false},
+                                         DecimalCase{mpq_class(1, 9), false},
                                          DecimalCase{mpq_class(3, 7), false},
                                          DecimalCase{mpq_class(2, 47), false},
                                          DecimalCase{mpq_class(1, 2 * 3 * 11), false}));
@@ -162,9 +166,10 @@ struct DecimalOfKCase {
 
 class PAsDecimalOfAnyK : public testing::TestWithParam<DecimalOfKCase> {};
 
-// For even k, 2, 5 and the primes of C(k − 2, k/2 − 1): p = 1 − |r| for k = 2, 4/5 at r = 1/5;
-// C(4, 2) = 6; the primes from k/2 to k − 2 divide C(99996, 49998), 100003 does not. For odd k
-// only r = 0, where p = 1.
+// For even k, 2, 5 and the primes q of C(k − 2, k/2 − 1) with v_q(C) ≥ 2·v_q(denominator):
+// p = 1 − |r| for k = 2, 4/5 at r = 1/5; C(4, 2) = 6 has 3 once, and p = 1421/3456 at 5/12;
+// C(99996, 49998) has 3⁷, 7⁴ and 13³ but 11 and the primes from k/2 to k − 2 once, 100003 not at
+// all. For odd k only r = 0, where p = 1.
 TEST_P(PAsDecimalOfAnyK, OnlyForDenominatorsOfTheseOrOddKAtZero) {
     EXPECT_EQ(StudentPMayBeDecimal(GetParam().magnitude, GetParam().freedom),
               GetParam().mayBeDecimal);
@@ -173,14 +178,82 @@ TEST_P(PAsDecimalOfAnyK, OnlyForDenominatorsOfTheseOrOddKAtZero) {
 INSTANTIATE_TEST_SUITE_P(Values, PAsDecimalOfAnyK,
                          testing::Values(DecimalOfKCase{2, mpq_class(1, 5), true},
                                          DecimalOfKCase{2, mpq_class(1, 3), false},
-                                         DecimalOfKCase{6, mpq_class(5, 12), true},
+                                         DecimalOfKCase{6, mpq_class(5, 12), false},
                                          DecimalOfKCase{6, mpq_class(1, 7), false},
-                                         DecimalOfKCase{99998, mpq_class(1, 99991), true},
+                                         DecimalOfKCase{99998, mpq_class(1, 99991), false},
                                          DecimalOfKCase{99998, mpq_class(1, 100003), false},
+                                         DecimalOfKCase{99998, mpq_class(1, 7), true},
+                                         DecimalOfKCase{99998, mpq_class(2, 27 * 49 * 13), true},
+                                         DecimalOfKCase{99998, mpq_class(1, 2187), false},
+                                         DecimalOfKCase{99998, mpq_class(1, 77), false},
+                                         DecimalOfKCase{99998, mpq_class(1, 1001), false},
+                                         DecimalOfKCase{99998, mpq_class(1, 1024 * 243), false},
                                          DecimalOfKCase{1, mpq_class(0), true},
                                          DecimalOfKCase{1, mpq_class(1, 2), false},
                                          DecimalOfKCase{3, mpq_class(3, 5), false},
                                          DecimalOfKCase{99997, mpq_class(1, 2), false}));
+
+// Where the rule says no, the exact p keeps a prime but 2 and 5 in its denominator; where the
+// exact p is a decimal fraction, it says yes. Some yeses are not decimals: 1/3 for k = 48.
+struct DecimalAgainstExactCase {
+    int freedom;
+    mpq_class magnitude;
+    bool mayBeDecimal;
+    bool isDecimal;
+};
+
+bool IsDecimalFraction(const mpq_class& value) {
+    mpz_class rest = value.get_den();
+    for (const unsigned long q : {2UL, 5UL}) {
+        mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(q).get_mpz_t());
+    }
+    return rest == 1;
+}
+
+class PAsDecimalAgainstExactP : public testing::TestWithParam<DecimalAgainstExactCase> {};
+
+TEST_P(PAsDecimalAgainstExactP, SaysNoOnlyWhereTheExactPIsNoDecimal) {
+    const DecimalAgainstExactCase& c = GetParam();
+    EXPECT_EQ(StudentPMayBeDecimal(c.magnitude, c.freedom), c.mayBeDecimal);
+    EXPECT_EQ(IsDecimalFraction(StudentPOfRational(c.magnitude, c.freedom)), c.isDecimal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PAsDecimalAgainstExactP,
+    testing::Values(DecimalAgainstExactCase{2, mpq_class(1, 5), true, true},
+                    DecimalAgainstExactCase{2, mpq_class(1, 3), false, false},
+                    DecimalAgainstExactCase{6, mpq_class(5, 12), false, false},
+                    DecimalAgainstExactCase{6, mpq_class(1, 9), false, false},
+                    DecimalAgainstExactCase{48, mpq_class(3, 2000), true, true},
+                    DecimalAgainstExactCase{48, mpq_class(1, 3), true, false},
+                    DecimalAgainstExactCase{48, mpq_class(1, 9), false, false},
+                    DecimalAgainstExactCase{48, mpq_class(7, 2 * 3 * 5 * 13 * 29 * 31), false,
+                                            false},
+                    DecimalAgainstExactCase{48, mpq_class(1, 37 * 41 * 43), false, false},
+                    DecimalAgainstExactCase{100, mpq_class(1, 7), false, false},
+                    DecimalAgainstExactCase{100, mpq_class(2, 3), true, false},
+                    DecimalAgainstExactCase{1000, mpq_class(1, 9), false, false},
+                    DecimalAgainstExactCase{99998, mpq_class(3, 4000), true, true},
+                    DecimalAgainstExactCase{99998, mpq_class(2, 27 * 49 * 13), true, false}));
+
+// Where p may be a decimal for k = 99 998, its exact value is quick, Boost's, and inside its
+// enclosure.
+class StudentPOfRationalOfLargeK : public testing::TestWithParam<mpq_class> {};
+
+TEST_P(StudentPOfRationalOfLargeK, IsBoostsPAndInsideItsEnclosure) {
+    const mpq_class& magnitude = GetParam();
+    ASSERT_TRUE(StudentPMayBeDecimal(magnitude, 99998));
+    const mpq_class exact = StudentPOfRational(magnitude, 99998);
+    EXPECT_EQ(RoundRational(exact, 30),
+              RoundRational(OracleStudentPOfCorrelation(99998, magnitude), 30));
+    const Interval p = PEnclosure(magnitude, 128, 99998);
+    EXPECT_LE(LeftEnd(p.get()), exact);
+    EXPECT_GE(RightEnd(p.get()), exact);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StudentPOfRationalOfLargeK,
+                         testing::Values(mpq_class(1, 7), mpq_class(3, 4000),
+                                         mpq_class(2, 27 * 49 * 13)));
 
 // t(1 − α/2; k) correctly rounded at the digits shown, against Boost.Math's, for every k of a
 // range at α = 5 % and 1 %.
@@ -210,5 +283,27 @@ TEST_P(StudentCritical, RoundsAsBoostsQuantileAtEveryShownDigits) {
 INSTANTIATE_TEST_SUITE_P(Values, StudentCritical,
                          testing::Values(FreedomRange{1, 200}, FreedomRange{1000, 1000},
                                          FreedomRange{10000, 10000}, FreedomRange{99998, 99998}));
+
+// A spread of k against Boost.Math's quantiles at its full 250 digits, beside the 40 of the
+// dense table: small k, where the law is furthest from normal, and the largest sample's.
+class StudentCriticalAt250Digits : public testing::TestWithParam<int> {};
+
+TEST_P(StudentCriticalAt250Digits, RoundsAsBoostsQuantileAtEveryShownDigits) {
+    const int freedom = GetParam();
+    for (const bool atOnePercent : {false, true}) {
+        for (const int digits : {2, 4, 10, 15}) {
+            const RoundedDecimal rounded =
+                RoundIrrational(digits, [&](mpfi_ptr out, mpfr_prec_t bits) {
+                    EncloseStudentCritical(out, freedom, atOnePercent, bits);
+                });
+            EXPECT_EQ(rounded.digits,
+                      OracleStudentQuantileFrom250Digits(freedom, atOnePercent, digits))
+                << (atOnePercent ? "1 %, " : "5 %, ") << digits << " digits";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StudentCriticalAt250Digits,
+                         testing::Values(1, 2, 3, 4, 5, 10, 30, 200, 1000, 10000, 99998));
 
 }  // namespace

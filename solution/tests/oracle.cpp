@@ -292,6 +292,13 @@ std::string OracleStudentQuantile(int freedom, bool atOnePercent, int digits) {
     return RoundedDigits(DigitsOf(TabledStudentCritical(freedom, atOnePercent)), digits).digits;
 }
 
+std::string OracleStudentQuantileFrom250Digits(int freedom, bool atOnePercent, int digits) {
+    static std::map<std::pair<int, bool>, Real> known;
+    const auto [at, added] = known.try_emplace({freedom, atOnePercent});
+    if (added) at->second = StudentCritical(freedom, atOnePercent);
+    return RoundedDigits(DigitsOf(at->second), digits).digits;
+}
+
 std::string OracleNormalQuantile(bool atOnePercent, int digits) {
     return RoundedDigits(DigitsOf(NormalCritical(atOnePercent)), digits).digits;
 }

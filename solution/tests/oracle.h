@@ -43,8 +43,9 @@ mpq_class OracleCellValue(std::string_view text);
 // The reference values of Student's t(48) and the normal law to `digits` significant digits,
 // as a digit string and decimal exponent "2010634757624" for 2,010634757624.
 std::string OracleStudentQuantile(bool atOnePercent, int digits);
-// The same for Student's t with `freedom` degrees of freedom, from 40 digits.
+// The same for Student's t with `freedom` degrees of freedom, from 40 digits; and from 250.
 std::string OracleStudentQuantile(int freedom, bool atOnePercent, int digits);
+std::string OracleStudentQuantileFrom250Digits(int freedom, bool atOnePercent, int digits);
 std::string OracleNormalQuantile(bool atOnePercent, int digits);
 // u of the normal law at the two-sided 5 % or 1 %, as Value() gives it.
 mpq_class OracleNormalCritical(bool atOnePercent);

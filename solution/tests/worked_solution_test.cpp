@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -405,6 +406,61 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SizedAgainstOracle,
                                          SizedSample{"Magnitudes", 100'000, {4}}),
                          [](const auto& info) {
                              return info.param.kind + std::to_string(info.param.n);
+                         });
+
+// 100 000 pairs whose y is a permutation of x, so that s_x = s_y and r = R/s²_x is rational:
+// x = 1…n shuffled, where the denominator of r has primes that no decimal p keeps; and 50 000
+// zeros and ones with `swapped` ones moved onto zeros, r = 1 − swapped/25000, whose p may be a
+// decimal fraction and is worked out exactly. Either way p is found quickly and is Boost's.
+struct PermutedSample {
+    const char* kind;
+    int swapped;  // the ones moved, for the sample of zeros and ones
+    bool exactP;
+};
+
+void PrintTo(const PermutedSample& sample, std::ostream* out) {
+    *out << sample.kind << sample.swapped;
+}
+
+std::vector<CellTextPair> PermutedPairs(const PermutedSample& sample) {
+    constexpr int n = 100'000;
+    std::vector<int> x(n), y;
+    for (int i = 0; i < n; ++i) x[i] = sample.swapped == 0 ? i + 1 : (i < n / 2 ? 1 : 0);
+    y = x;
+    if (sample.swapped == 0) {
+        std::mt19937 random(n);
+        std::shuffle(y.begin(), y.end(), random);
+    } else {
+        for (int i = 0; i < sample.swapped; ++i) std::swap(y[i], y[n - 1 - i]);
+    }
+    std::vector<CellTextPair> pairs;
+    for (int i = 0; i < n; ++i) pairs.push_back({Integer(x[i]), Integer(y[i]), 0});
+    return pairs;
+}
+
+class PermutedLargeSample : public SolutionTest,
+                            public testing::WithParamInterface<PermutedSample> {};
+
+TEST_P(PermutedLargeSample, GivesBoostsPToFifteenDigits) {
+    const WorkedSolution solution = WorkedSolution::Solve(PermutedPairs(GetParam()));
+    ASSERT_NE(solution.Rational(r), nullptr);
+    const mpq_class correlation = *solution.Rational(r);
+    if (GetParam().swapped != 0) {
+        mpq_class expected(25000 - GetParam().swapped, 25000);
+        expected.canonicalize();
+        EXPECT_EQ(correlation, expected);
+    }
+    EXPECT_EQ(solution.Rational(p) != nullptr, GetParam().exactP);
+    EXPECT_EQ(solution.Rounded(p, 15),
+              RoundRational(OracleStudentPOfCorrelation(99'998, correlation), 15));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, PermutedLargeSample,
+                         testing::Values(PermutedSample{"Shuffled", 0, false},
+                                         PermutedSample{"ZerosAndOnes", 12345, true},
+                                         PermutedSample{"ZerosAndOnes", 24000, true}),
+                         [](const auto& info) {
+                             return info.param.kind + std::to_string(info.param.swapped);
                          });
 
 TEST_F(SolutionTest, ThreePairsLeaveOnlyTheIntervalForRhoUndefined) {
