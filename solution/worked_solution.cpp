@@ -244,10 +244,23 @@ private:
         Set(intercept, *solution_.Rational(meanTo) - value * *solution_.Rational(meanFrom));
     }
 
+    // With k = 2 Student's law has P(|T| < t) = t/√(2 + t²) = c, so t² = 2c²/(1 − c²) with
+    // c = 1 − α: the critical points are roots of rationals, and r_кр = t/√(k + t²) = c is a
+    // rational that lies on a rounding boundary, which no enclosure would ever leave.
+    void TwoFreedomsCriticalPoints() {
+        const auto criticalSquare = [](const mpq_class& c) {
+            return mpq_class(2 * c * c / (1 - c * c));
+        };
+        SetRoot(t_crit_05, 1, criticalSquare(mpq_class(19, 20)));
+        SetRoot(t_crit_01, 1, criticalSquare(mpq_class(99, 100)));
+        Set(r_crit_05, mpq_class(19, 20));
+    }
+
     // T = r·√k/√(1 − r²) with k = n − 2, so T² = k·r²/(1 − r²). p is rational where r is, and
     // kept exactly where it may lie on a rounding boundary; otherwise Enclose works it out.
     void Test() {
         Set(df, freedom_);
+        if (freedom_ == 2) TwoFreedomsCriticalPoints();
         const std::initializer_list<Quantity> fromT = {
             t, p, z, rho_low_95, rho_high_95, rho_low_99, rho_high_99};
         if (!solution_.Defined(r)) {

@@ -473,6 +473,18 @@ TEST_F(SolutionTest, ThreePairsLeaveOnlyTheIntervalForRhoUndefined) {
     EXPECT_EQ(*solution.Rational(mean_x), mpq_class(7, 3));
 }
 
+// With k = 2, r_кр(0,05) is 0,95 exactly: a rounding boundary at one digit, and equal to itself.
+TEST_F(SolutionTest, FourPairsHaveAnExactCriticalR) {
+    const WorkedSolution solution =
+        WorkedSolution::Solve({{"1", "2", 1}, {"2", "3", 2}, {"4", "3", 3}, {"5", "7", 4}});
+    EXPECT_EQ(*solution.Rational(r_crit_05), mpq_class(19, 20));
+    EXPECT_EQ(solution.Compare(r_crit_05, mpq_class(19, 20)), 0);
+    EXPECT_EQ(solution.Text(r_crit_05, 1), "1");
+    // t(0,975; 2) = 4,3026527297…, t(0,995; 2) = 9,9248432009…
+    EXPECT_EQ(solution.Text(t_crit_05, 10), "4,30265273");
+    EXPECT_EQ(solution.Text(t_crit_01, 10), "9,924843201");
+}
+
 // The grid's first rows give the solution of those rows alone, as a table of them does.
 TEST_F(SolutionTest, TheGridsFirstRowsAreASampleOfTheirOwn) {
     const SampleTable grid = MakeTable(SampleNamed("OffsetOf1E12"));
