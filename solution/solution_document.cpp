@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "solution/critical_values.h"
+#include "solution/rich_text.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -39,8 +40,8 @@ public:
     Steps(const WorkedSolution& solution, int digits) : s_(solution), digits_(digits) {}
 
     std::string Line(Quantity q) const {
-        const std::string head =
-            WithDecimalMark(std::string(Info(q).symbol) + " = " + std::string(Info(q).formula));
+        const std::string head = WithDecimalMark(PlainText(
+            RichText::Markup(std::string(Info(q).symbol) + " = " + std::string(Info(q).formula))));
         if (!s_.Defined(q)) return head + ": не определено — " + s_.UndefinedReason(q);
         std::string line = head;
         const std::string substitution = Substitution(q);
@@ -176,12 +177,12 @@ public:
         StepsOf({mu_xy, R, r});
         if (s_.Defined(r)) Line("Связь " + s_.Strength() + " (по шкале Чеддока).");
         Heading("Уравнения регрессии");
-        Labelled(a1, "угловой коэффициент регрессии Y на X");
+        Labelled(a1, "угловой коэффициент регрессии y на x");
         Labelled(a0, "свободный член");
-        if (s_.Defined(a1)) Line("Уравнение регрессии Y на X: " + Equation(LineOfYOnX) + ".");
-        Labelled(b1, "угловой коэффициент регрессии X на Y");
+        if (s_.Defined(a1)) Line("Уравнение регрессии y на x: " + Equation(LineOfYOnX) + ".");
+        Labelled(b1, "угловой коэффициент регрессии x на y");
         Labelled(b0, "свободный член");
-        if (s_.Defined(b1)) Line("Уравнение регрессии X на Y: " + Equation(LineOfXOnY) + ".");
+        if (s_.Defined(b1)) Line("Уравнение регрессии x на y: " + Equation(LineOfXOnY) + ".");
         StepsOf({r2});
         Test();
         Interval();
@@ -250,8 +251,8 @@ private:
         if (const std::optional<bool> significant = s_.Significant(false)) {
             const std::string shownT = s_.Text(t, digits_);
             const std::string magnitude = shownT.front() == '-' ? shownT.substr(1) : shownT;
-            Line("|T_набл| = " + magnitude + (*significant ? " > " : " ≤ ") +
-                 "t_кр = " + s_.Text(t_crit_05, digits_) + ": " + s_.Conclusion() + ".");
+            Line("|Tнабл| = " + magnitude + (*significant ? " > " : " ≤ ") +
+                 "tкр = " + s_.Text(t_crit_05, digits_) + ": " + s_.Conclusion() + ".");
         }
         StepsOf({p, r_crit_05});
     }
@@ -363,8 +364,8 @@ std::string RegressionEquation(const WorkedSolution& solution, const RegressionL
     const std::string left = std::string(line.left) + " = ";
     if (!solution.Defined(line.slope) || !solution.Defined(line.intercept)) {
         const Quantity undefined = solution.Defined(line.slope) ? line.intercept : line.slope;
-        return left + std::string(Info(line.slope).symbol) + "·" + line.right + " + " +
-               std::string(Info(line.intercept).symbol) + ": " +
+        return left + std::string(PlainSymbol(line.slope)) + "·" + line.right + " + " +
+               std::string(PlainSymbol(line.intercept)) + ": " +
                solution.UndefinedReason(undefined);
     }
     const std::string slope = solution.Text(line.slope, digits) + "·" + line.right;

@@ -51,7 +51,7 @@ std::string TsvTexts(const WorkedSolution& solution, int digits) {
 }
 
 std::string AllTsvTexts() {
-    std::string text;
+    std::string text = "# SPDX-License-Identifier: GPL-3.0-or-later\n";
     for (const PinnedSample& sample : PinnedSamples()) {
         SampleTable table;
         for (int row = 1; row <= SampleSize; ++row) {
