@@ -6,6 +6,7 @@
 
 #include "solution/critical_values.h"
 #include "solution/rich_text.h"
+#include "solution/typeset_number.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -17,6 +18,12 @@ constexpr int CellDigits = MaxRoundedDigits;
 
 std::string Number(const mpq_class& value, int digits) {
     return ShowNumber(RoundRational(value, digits), DecimalMark());
+}
+
+// An entry of the calculation table: all its digits where it has at most a double's, so that
+// the sums can be added up again; its rounding otherwise.
+std::string Entry(const mpq_class& value, int digits) {
+    return PlainText(TypesetNumber(value, digits, DecimalMark()));
 }
 
 // A negative factor or term of a substitution is put in parentheses.
@@ -229,18 +236,20 @@ private:
     void Table() {
         Heading("Расчётная таблица");
         SolutionBlock table{SolutionBlock::Kind::Table, {}, {}};
-        table.cells.push_back({"№", "x", "y", "x²", "y²", "xy", "e = y − (a1·x + a0)"});
+        table.cells.push_back(
+            {"№", "x", "y", "x²", "y²", "xy", "e = y − (a1·x + a0), a1 и a0 точные"});
         const bool residuals = s_.Defined(a1);
         for (int i = 1; i <= SampleSize; ++i) {
             const SolutionRow& row = s_.Row(i);
-            table.cells.push_back({std::to_string(i), Number(row.x, CellDigits),
-                                   Number(row.y, CellDigits), Number(row.x2, digits_),
-                                   Number(row.y2, digits_), Number(row.xy, digits_),
-                                   residuals ? Number(*row.e, digits_) : "—"});
+            table.cells.push_back({std::to_string(i), Entry(row.x, CellDigits),
+                                   Entry(row.y, CellDigits), Entry(row.x2, digits_),
+                                   Entry(row.y2, digits_), Entry(row.xy, digits_),
+                                   residuals ? Entry(*row.e, digits_) : "—"});
         }
-        table.cells.push_back({"Σ", s_.Text(sum_x, digits_), s_.Text(sum_y, digits_),
-                               s_.Text(sum_x2, digits_), s_.Text(sum_y2, digits_),
-                               s_.Text(sum_xy, digits_), residuals ? "0" : "—"});
+        table.cells.push_back(
+            {"Σ", Entry(*s_.Rational(sum_x), digits_), Entry(*s_.Rational(sum_y), digits_),
+             Entry(*s_.Rational(sum_x2), digits_), Entry(*s_.Rational(sum_y2), digits_),
+             Entry(*s_.Rational(sum_xy), digits_), residuals ? "0" : "—"});
         document_.blocks.push_back(std::move(table));
     }
 

@@ -59,7 +59,7 @@ void StepsTerminalTest::printsTheWorkedSolution() {
     QVERIFY(run.out.contains("x̄ = Σx / n = 1275 / 50 = 25,5\n"));
     QVERIFY(run.out.contains("— угловой коэффициент регрессии y на x\n"));
     QVERIFY(run.out.contains("коэффициент корреляции значим при α = 0,05"));
-    QVERIFY(run.out.contains("\n50    50   102     2500"));
+    QVERIFY(run.out.contains("\n50    50   102   2500   10404   5100"));
     QCOMPARE(run.err, QString());
 }
 

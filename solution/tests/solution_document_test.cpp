@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -132,6 +133,27 @@ TEST_F(DocumentTest, SaysWhereTheMainWindowStopped) {
     EXPECT_NE(text.find("В главном окне расчёт прерван на r(x,y) после x̄ и ȳ: все x равны"),
               std::string::npos);
     EXPECT_NE(text.find("b0 = x̄ − b1·ȳ = 3 − 0·25,5 = 3"), std::string::npos);
+}
+
+// x = 151…200: the squares have five digits and the sums seven, more than the four shown.
+TEST_F(DocumentTest, TableShowsExactEntriesAndSumsWithAllTheirDigits) {
+    const WorkedSolution solution =
+        WorkedSolution::Solve(MakeTable([](int i) { return std::to_string(150 + i); },
+                                        [](int i) { return std::to_string(2 * i + 1) + ",25"; }));
+    const SolutionDocument document = BuildSolutionDocument(solution, 4);
+    const auto table =
+        std::find_if(document.blocks.begin(), document.blocks.end(),
+                     [](const auto& b) { return b.kind == SolutionBlock::Kind::Table; });
+    ASSERT_NE(table, document.blocks.end());
+    const auto& cells = table->cells;
+    ASSERT_EQ(cells.size(), 52u);
+    EXPECT_EQ(cells[0][6], "e = y − (a1·x + a0), a1 и a0 точные");
+    EXPECT_EQ(cells[7],
+              (std::vector<std::string>{"7", "157", "15,25", "24649", "232,5625", "2394,25", "0"}));
+    // Σx = 7500 + 1275, Σx² = 50·150² + 300·1275 + 42925, Σy = 2·1275 + 62,5,
+    // Σy² = 4·42925 + 5·1275 + 78,125, Σxy = 301,25·1275 + 50·187,5 + 2·42925.
+    EXPECT_EQ(cells[51], (std::vector<std::string>{"Σ", "8775", "2612,5", "1550425", "178153,125",
+                                                   "479318,75", "0"}));
 }
 
 struct EquationCase {
