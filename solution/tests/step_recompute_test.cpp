@@ -254,6 +254,8 @@ protected:
 
 // What `sample2d --steps` prints: a student who redoes a step with the numbers it shows gets
 // its value.
+// Disabled while the steps round their operands to the value's digits, so that many do not
+// recompute.
 TEST_P(WorkedSolutionSteps, DISABLED_RecomputeFromTheirShownNumbers) {
     const WorkedSolution solution = WorkedSolution::Solve(GetParam().table());
     for (const int digits : ShownDigits) {
