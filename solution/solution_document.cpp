@@ -22,8 +22,8 @@ std::string Number(const mpq_class& value, int digits) {
 
 // An entry of the calculation table: all its digits where it has at most a double's, so that
 // the sums can be added up again; its rounding otherwise.
-std::string Entry(const mpq_class& value, int digits) {
-    return PlainText(TypesetNumber(value, digits, DecimalMark()));
+RichText Entry(const mpq_class& value, int digits) {
+    return TypesetNumber(value, digits, DecimalMark());
 }
 
 // A negative factor or term of a substitution is put in parentheses.
@@ -222,10 +222,11 @@ private:
         return RegressionEquation(s_, line, digits_);
     }
 
-    void Heading(std::string text) {
-        document_.blocks.push_back({SolutionBlock::Kind::Heading, std::move(text), {}});
+    void Heading(const std::string& text) {
+        document_.blocks.push_back({SolutionBlock::Kind::Heading, RichText(text), {}});
     }
-    void Line(std::string text) {
+    void Line(const std::string& text) { Line(RichText(text)); }
+    void Line(RichText text) {
         document_.blocks.push_back({SolutionBlock::Kind::Line, std::move(text), {}});
     }
     void StepsOf(std::initializer_list<Quantity> quantities) {
@@ -236,20 +237,22 @@ private:
     void Table() {
         Heading("Расчётная таблица");
         SolutionBlock table{SolutionBlock::Kind::Table, {}, {}};
-        table.cells.push_back(
-            {"№", "x", "y", "x²", "y²", "xy", "e = y − (a1·x + a0), a1 и a0 точные"});
+        table.cells.push_back({RichText("№"), RichText("x"), RichText("y"), RichText("x²"),
+                               RichText("y²"), RichText("xy"),
+                               RichText("e = y − (a1·x + a0), a1 и a0 точные")});
         const bool residuals = s_.Defined(a1);
         for (int i = 1; i <= SampleSize; ++i) {
             const SolutionRow& row = s_.Row(i);
-            table.cells.push_back({std::to_string(i), Entry(row.x, CellDigits),
+            table.cells.push_back({RichText(std::to_string(i)), Entry(row.x, CellDigits),
                                    Entry(row.y, CellDigits), Entry(row.x2, digits_),
                                    Entry(row.y2, digits_), Entry(row.xy, digits_),
-                                   residuals ? Entry(*row.e, digits_) : "—"});
+                                   residuals ? Entry(*row.e, digits_) : RichText("—")});
         }
         table.cells.push_back(
-            {"Σ", Entry(*s_.Rational(sum_x), digits_), Entry(*s_.Rational(sum_y), digits_),
-             Entry(*s_.Rational(sum_x2), digits_), Entry(*s_.Rational(sum_y2), digits_),
-             Entry(*s_.Rational(sum_xy), digits_), residuals ? "0" : "—"});
+            {RichText("Σ"), Entry(*s_.Rational(sum_x), digits_),
+             Entry(*s_.Rational(sum_y), digits_), Entry(*s_.Rational(sum_x2), digits_),
+             Entry(*s_.Rational(sum_y2), digits_), Entry(*s_.Rational(sum_xy), digits_),
+             RichText(residuals ? "0" : "—")});
         document_.blocks.push_back(std::move(table));
     }
 
@@ -302,14 +305,19 @@ std::size_t ShownWidth(const std::string& text) {
 }
 
 std::string PlainTable(const SolutionBlock& table) {
-    std::vector<std::size_t> widths;
+    std::vector<std::vector<std::string>> cells;
     for (const auto& row : table.cells) {
+        cells.emplace_back();
+        for (const RichText& cell : row) cells.back().push_back(PlainText(cell));
+    }
+    std::vector<std::size_t> widths;
+    for (const auto& row : cells) {
         widths.resize(std::max(widths.size(), row.size()));
         for (std::size_t c = 0; c < row.size(); ++c)
             widths[c] = std::max(widths[c], ShownWidth(row[c]));
     }
     std::string text;
-    for (const auto& row : table.cells) {
+    for (const auto& row : cells) {
         std::string line;
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0) line += "  ";
@@ -321,36 +329,16 @@ std::string PlainTable(const SolutionBlock& table) {
     return text;
 }
 
-std::string Escaped(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string HtmlTable(const SolutionBlock& table) {
     std::string html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n";
     for (std::size_t r = 0; r < table.cells.size(); ++r) {
         const bool header = r == 0;
         const bool sums = r + 1 == table.cells.size();
         html += "<tr>";
-        for (const std::string& cell : table.cells[r]) {
+        for (const RichText& cell : table.cells[r]) {
             const char* tag = header ? "th" : "td";
             html += std::string("<") + tag + (header ? "" : " align=\"right\"") + ">";
-            html += sums ? "<b>" + Escaped(cell) + "</b>" : Escaped(cell);
+            html += sums ? "<b>" + HtmlText(cell) + "</b>" : HtmlText(cell);
             html += std::string("</") + tag + ">";
         }
         html += "</tr>\n";
@@ -393,10 +381,10 @@ std::string RenderPlainText(const SolutionDocument& document) {
         switch (block.kind) {
             case SolutionBlock::Kind::Heading:
                 if (!text.empty()) text += "\n";
-                text += block.text + "\n";
+                text += PlainText(block.text) + "\n";
                 break;
             case SolutionBlock::Kind::Line:
-                text += block.text + "\n";
+                text += PlainText(block.text) + "\n";
                 break;
             case SolutionBlock::Kind::Table:
                 text += PlainTable(block);
@@ -415,12 +403,12 @@ std::string RenderHtml(const SolutionDocument& document) {
     for (const SolutionBlock& block : document.blocks) {
         switch (block.kind) {
             case SolutionBlock::Kind::Heading:
-                html += (first ? "<h2>" : "<h3>") + Escaped(block.text) +
+                html += (first ? "<h2>" : "<h3>") + HtmlText(block.text) +
                         (first ? "</h2>\n" : "</h3>\n");
                 first = false;
                 break;
             case SolutionBlock::Kind::Line:
-                html += "<p>" + Escaped(block.text) + "</p>\n";
+                html += "<p>" + HtmlText(block.text) + "</p>\n";
                 break;
             case SolutionBlock::Kind::Table:
                 html += HtmlTable(block);

@@ -41,7 +41,7 @@ WorkedSolution CalculatedSolution(const SampleTable& table) {
 QStringList SolutionLines(const WorkedSolution& solution, int digits) {
     QStringList lines;
     for (const SolutionBlock& block : BuildShortSolution(solution, digits).blocks)
-        lines << QString::fromStdString(block.text);
+        lines << QString::fromStdString(PlainText(block.text));
     return lines;
 }
 

@@ -159,7 +159,8 @@ void SolutionOdtTest::isAPackageWriterOpens() {
 void SolutionOdtTest::headingsAreWritersHeadings() {
     std::vector<QString> headings;
     for (const SolutionBlock& block : solution.blocks) {
-        if (block.kind == SolutionBlock::Kind::Heading) headings.push_back(Utf8(block.text));
+        if (block.kind == SolutionBlock::Kind::Heading)
+            headings.push_back(Utf8(PlainText(block.text)));
     }
     const std::vector<QDomElement> written = Descendants(Member("content.xml"), "text:h");
     QCOMPARE(written.size(), headings.size());
@@ -200,14 +201,15 @@ void SolutionOdtTest::paragraphsAndTablesHoldTheSolution() {
                 break;
             case SolutionBlock::Kind::Line:
                 QCOMPARE(element.tagName(), "text:p");
-                QCOMPARE(element.text(), Utf8(block.text));
+                QCOMPARE(element.text(), Utf8(PlainText(block.text)));
                 break;
             case SolutionBlock::Kind::Table: {
                 QCOMPARE(element.tagName(), "table:table");
                 std::vector<std::vector<QString>> expected;
                 for (const auto& row : block.cells) {
                     expected.emplace_back();
-                    for (const std::string& cell : row) expected.back().push_back(Utf8(cell));
+                    for (const RichText& cell : row)
+                        expected.back().push_back(Utf8(PlainText(cell)));
                 }
                 QVERIFY(TableCells(element) == expected);
                 const QDomElement header = element.firstChildElement("table:table-header-rows");

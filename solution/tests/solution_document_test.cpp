@@ -145,7 +145,11 @@ TEST_F(DocumentTest, TableShowsExactEntriesAndSumsWithAllTheirDigits) {
         std::find_if(document.blocks.begin(), document.blocks.end(),
                      [](const auto& b) { return b.kind == SolutionBlock::Kind::Table; });
     ASSERT_NE(table, document.blocks.end());
-    const auto& cells = table->cells;
+    std::vector<std::vector<std::string>> cells;
+    for (const auto& row : table->cells) {
+        cells.emplace_back();
+        for (const RichText& cell : row) cells.back().push_back(PlainText(cell));
+    }
     ASSERT_EQ(cells.size(), 52u);
     EXPECT_EQ(cells[0][6], "e = y − (a1·x + a0), a1 и a0 точные");
     EXPECT_EQ(cells[7],
@@ -213,7 +217,7 @@ TEST_F(DocumentTest, ShortSolutionIsWhatTheReportPrints) {
     for (const SolutionBlock& block :
          BuildShortSolution(WorkedSolution::Solve(Strong()), 4).blocks) {
         EXPECT_EQ(block.kind, SolutionBlock::Kind::Line);
-        lines.push_back(block.text);
+        lines.push_back(PlainText(block.text));
     }
     EXPECT_EQ(lines, expected);
 }
