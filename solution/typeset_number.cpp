@@ -54,7 +54,7 @@ RichText TypesetRounded(const RoundedDecimal& value, char decimalMark) {
 }
 
 std::optional<RoundedDecimal> ExactDigits(const mpq_class& value) {
-    if (value == 0) return RoundedDecimal{};
+    if (value == 0) return RoundedDecimal{false, "0", 1};
     const RoundedDecimal rounded = RoundRational(value, ExactlyShownDigits);
     if (RationalOf(rounded) != value) return std::nullopt;
     RoundedDecimal exact = rounded;

@@ -75,15 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, Step,
     testing::Values(
         StepCase{Linear, mean_x, 4, "x̄ = Σx / n = 1275 / 50 = 25,5"},
-        StepCase{Linear, var_x, 4, "Dв(x) = x̅²̅ − x̄² = 858,5 − 25,5² = 208,3"},
-        StepCase{Linear, s2_x, 4, "s²ₓ = Σ(x − x̄)² / (n − 1) = 1,041E4 / 49 = 212,5"},
+        StepCase{Linear, var_x, 4, "Dв(x) = x̅²̅ − x̄² = Σ(x − x̄)² / n = 10412,5 / 50 = 208,25"},
+        StepCase{Linear, s2_x, 4, "s²ₓ = Σ(x − x̄)² / (n − 1) = 10412,5 / 49 = 212,5"},
         StepCase{Linear, a1, 4, "a1 = R(x,y) / s²ₓ = 425 / 212,5 = 2"},
         StepCase{Linear, a0, 4, "a0 = ȳ − a1·x̄ = 52 − 2·25,5 = 1"},
         StepCase{Linear, Quantity::t, 4,
                  "Tнабл = r·√(n − 2) / √(1 − r²): не определено — |r| = 1, связь "
                  "функциональная: деление на ноль"},
         StepCase{Linear, t_crit_05, 10, "tкр(0,05; 48) = t(0,975; 48) = 2,010634758"},
-        StepCase{Strong, p, 4, "p = P(|T₄₈| ≥ |Tнабл|) < 0,001"},
+        StepCase{Strong, p, 4, "p = P(|T₄₈| ≥ |Tнабл|) = 2,012·10⁻⁵⁶ < 0,001"},
         StepCase{FarFromZero, r, 4,
                  "r(x,y) = R(x,y) / (sₓ·sy) = 1,051 / (2,901·3,165) = 0,1144 (в окне: 0,1142; "
                  "точно: 0,1144)"},
@@ -124,7 +124,11 @@ TEST_F(DocumentTest, HtmlIsOnePlainTableWithEscapedText) {
          at = html.find("<tr>", at + 1))
         ++rows;
     EXPECT_EQ(rows, 52u);
-    EXPECT_EQ(html.find("style="), std::string::npos);
+    // No style but the bars over x², y² and xy.
+    const std::string overline = "style=\"text-decoration: overline\"";
+    for (std::size_t at = html.find("style="); at != std::string::npos;
+         at = html.find("style=", at + 1))
+        EXPECT_EQ(html.compare(at, overline.size(), overline), 0) << html.substr(at, 40);
 }
 
 TEST_F(DocumentTest, SaysWhereTheMainWindowStopped) {
@@ -190,29 +194,29 @@ TEST_F(DocumentTest, ShortSolutionIsWhatTheReportPrints) {
     const std::vector<std::string> expected = {
         "Σx = x₁ + x₂ + … + x₅₀ = 1275",
         "Σy = y₁ + y₂ + … + y₅₀ = 4074",
-        "Σx² = x₁² + x₂² + … + x₅₀² = 4,293E4",
-        "Σy² = y₁² + y₂² + … + y₅₀² = 4,257E5",
-        "Σxy = x₁·y₁ + x₂·y₂ + … + x₅₀·y₅₀ = 1,351E5",
+        "Σx² = x₁² + x₂² + … + x₅₀² = 42925",
+        "Σy² = y₁² + y₂² + … + y₅₀² = 425748",
+        "Σxy = x₁·y₁ + x₂·y₂ + … + x₅₀·y₅₀ = 135057",
         "x̄ = Σx / n = 1275 / 50 = 25,5",
         "ȳ = Σy / n = 4074 / 50 = 81,48",
-        "Dв(x) = x̅²̅ − x̄² = 858,5 − 25,5² = 208,3",
-        "Dв(y) = y̅²̅ − ȳ² = 8515 − 81,48² = 1876",
-        "s²ₓ = Σ(x − x̄)² / (n − 1) = 1,041E4 / 49 = 212,5",
-        "s²y = Σ(y − ȳ)² / (n − 1) = 9,38E4 / 49 = 1914",
-        "R(x,y) = Σ(x − x̄)(y − ȳ) / (n − 1) = 3,117E4 / 49 = 636,1",
-        "r(x,y) = R(x,y) / (sₓ·sy) = 636,1 / (14,58·43,75) = 0,9974",
+        "Dв(x) = x̅²̅ − x̄² = Σ(x − x̄)² / n = 10412,5 / 50 = 208,25",
+        "Dв(y) = y̅²̅ − ȳ² = Σ(y − ȳ)² / n = 93798,48 / 50 = 1875,9696",
+        "s²ₓ = Σ(x − x̄)² / (n − 1) = 10412,5 / 49 = 212,5",
+        "s²y = Σ(y − ȳ)² / (n − 1) = 93798,48 / 49 = 1914",
+        "R(x,y) = Σ(x − x̄)(y − ȳ) / (n − 1) = 31170 / 49 = 636,1",
+        "r(x,y) = R(x,y) / (sₓ·sy) = 636,12 / (14,577·43,752) = 0,9974",
         "a1 = R(x,y) / s²ₓ = 636,1 / 212,5 = 2,994",
-        "a0 = ȳ − a1·x̄ = 81,48 − 2,994·25,5 = 5,145",
+        "a0 = ȳ − a1·x̄ = 81,48 − 2,9935·25,5 = 5,145",
         "b1 = R(x,y) / s²y = 636,1 / 1914 = 0,3323",
-        "b0 = x̄ − b1·ȳ = 25,5 − 0,3323·81,48 = -1,576",
+        "b0 = x̄ − b1·ȳ = 25,5 − 0,33231·81,48 = −1,576",
         "Уравнение регрессии y на x: y = 2,994·x + 5,145",
         "Уравнение регрессии x на y: x = 0,3323·y − 1,576",
-        "Tнабл = r·√(n − 2) / √(1 − r²) = 0,9974·√48 / √(1 − 0,9948) = 95,55",
+        "Tнабл = r·√(n − 2) / √(1 − r²) = 0,99738·√48 / √(1 − 0,99477) = 95,55",
         "tкр(0,05; 48) = t(0,975; 48) = 2,011",
-        "p = P(|T₄₈| ≥ |Tнабл|) < 0,001",
+        "p = P(|T₄₈| ≥ |Tнабл|) = 2,012·10⁻⁵⁶ < 0,001",
         "Вывод: коэффициент корреляции значим при α = 0,05",
-        "ρн(0,95) = th(z − u(0,975) / √(n − 3)) = th(3,319 − 1,96 / √47) = 0,9954",
-        "ρв(0,95) = th(z + u(0,975) / √(n − 3)) = th(3,319 + 1,96 / √47) = 0,9985"};
+        "ρн(0,95) = th(z − u(0,975) / √(n − 3)) = th(3,319 − 1,960 / √47) = 0,9954",
+        "ρв(0,95) = th(z + u(0,975) / √(n − 3)) = th(3,319 + 1,960 / √47) = 0,9985"};
     std::vector<std::string> lines;
     for (const SolutionBlock& block :
          BuildShortSolution(WorkedSolution::Solve(Strong()), 4).blocks) {

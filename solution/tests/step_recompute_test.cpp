@@ -252,19 +252,25 @@ protected:
     void TearDown() override { SetDecimalMark(','); }
 };
 
-// What `sample2d --steps` prints: a student who redoes a step with the numbers it shows gets
-// its value.
-// Disabled while the steps round their operands to the value's digits, so that many do not
-// recompute.
-TEST_P(WorkedSolutionSteps, DISABLED_RecomputeFromTheirShownNumbers) {
+// What `sample2d --steps` prints, and the report's short solution: a student who redoes a step
+// with the numbers it shows gets its value, and no step owns up to missing it with «≈».
+TEST_P(WorkedSolutionSteps, RecomputeFromTheirShownNumbers) {
     const WorkedSolution solution = WorkedSolution::Solve(GetParam().table());
-    for (const int digits : ShownDigits) {
-        std::istringstream text(RenderPlainText(BuildSolutionDocument(solution, digits)));
-        for (std::string line; std::getline(text, line);) {
-            const auto [verdict, why] = Judge(line, GetParam().decimalMark);
-            if (verdict != Verdict::NotAStep && verdict != Verdict::Recomputes)
-                ADD_FAILURE() << GetParam().name << ", " << digits << " digits: «" << line << "» "
-                              << why;
+    const std::pair<const char*, std::function<SolutionDocument(int)>> documents[] = {
+        {"solution", [&](int digits) { return BuildSolutionDocument(solution, digits); }},
+        {"short solution", [&](int digits) { return BuildShortSolution(solution, digits); }},
+    };
+    for (const auto& [document, build] : documents) {
+        for (const int digits : ShownDigits) {
+            std::istringstream text(RenderPlainText(build(digits)));
+            for (std::string line; std::getline(text, line);) {
+                const auto [verdict, why] = Judge(line, GetParam().decimalMark);
+                const std::string where = GetParam().name + ", " + document + ", " +
+                                          std::to_string(digits) + " digits: «" + line + "» ";
+                if (verdict != Verdict::NotAStep && verdict != Verdict::Recomputes)
+                    ADD_FAILURE() << where << why;
+                EXPECT_EQ(line.find(" ≈ "), std::string::npos) << where;
+            }
         }
     }
 }

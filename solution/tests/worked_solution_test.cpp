@@ -14,6 +14,7 @@
 #include "solution/solution_document.h"
 #include "solution/tests/oracle.h"
 #include "solution/tests/solution_samples.h"
+#include "solution/tests/step_evaluator.h"
 #include "stats/float_env.h"
 #include "stats/number_text.h"
 
@@ -80,21 +81,34 @@ TEST_P(SolutionAgainstOracle, KeepsTheBoundsOfItsValues) {
     }
 }
 
-// What `sample2d --steps` prints: each step ends in the oracle's rounding of its value.
+// The significant digits of a shown number: «11,00» has 4, «1,490·10⁻¹²» 4, «24649» 5.
+std::size_t SignificantDigits(const ShownNumber& number) {
+    const mpq_class units = abs(number.value) / number.unit;
+    if (units == 0) return 1;
+    return mpz_class(units.get_num()).get_str().size();
+}
+
+// What `sample2d --steps` prints: each step ends in its exact value where that has at most 15
+// significant digits, else in the oracle's rounding of it with its 4 digits, trailing zeros
+// and all.
 TEST_P(SolutionAgainstOracle, PrintsEveryStepCorrectlyRounded) {
     const WorkedSolution solution = WorkedSolution::Solve(MakeTable(GetParam()));
     const Oracle oracle(OracleColumn(GetParam().x), OracleColumn(GetParam().y));
     const std::string text = RenderPlainText(BuildSolutionDocument(solution, 4));
     for (const QuantityInfo& info : AllQuantities()) {
-        if (!oracle.Defined(info.id) ||
-            (info.id == p && solution.Compare(p, mpq_class(1, 1000)) < 0))
-            continue;
+        if (!oracle.Defined(info.id)) continue;
         SCOPED_TRACE(std::string(info.name));
         std::string line = StepLine(solution, info.id, 4);
         line = line.substr(0, line.find(" (в окне: "));
-        const std::string value = " = " + oracle.Shown(info.id, 4, ',');
-        ASSERT_GE(line.size(), value.size());
-        EXPECT_EQ(line.substr(line.size() - value.size()), value);
+        std::string value = line.substr(line.rfind(" = ") + 3);
+        value = value.substr(0, value.find(" < "));
+        const ShownNumber shown = ReadShownNumber(value, ',');
+        const bool exact = shown.value == oracle.Value(info.id) && SignificantDigits(shown) <= 15;
+        if (!exact) {
+            EXPECT_EQ(shown.value, ReadShownNumber(oracle.Shown(info.id, 4, ','), ',').value)
+                << value;
+            EXPECT_EQ(SignificantDigits(shown), 4u) << value;
+        }
         EXPECT_NE(text.find(line), std::string::npos);
     }
 }
