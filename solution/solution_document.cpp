@@ -246,7 +246,12 @@ public:
     SolutionDocument Write() {
         Heading("Ход решения");
         if (!s_.WindowFailure().empty()) Line(s_.WindowFailure() + ".");
-        Line("Объём выборки n = 50; значащих цифр: " + std::to_string(digits_) + ".");
+        Line("Объём выборки n = " + std::to_string(SampleCount(s_)) +
+             "; значащих цифр: " + std::to_string(digits_) + ".");
+        Line(
+            "Некоторые числа в подстановках даны с большим числом цифр, чем результаты: так "
+            "каждую строку можно пересчитать на калькуляторе. Результаты округлены до "
+            "выбранного числа значащих цифр.");
         Table();
         Heading("Суммы");
         StepsOf({sum_x, sum_y, sum_x2, sum_y2, sum_xy});
