@@ -13,7 +13,7 @@ constexpr CheckItem SignificanceItem = {std::nullopt, WordAnswer::Significance, 
 std::vector<CheckItem> BuildItems() {
     std::vector<CheckItem> items;
     for (const QuantityInfo& info : AllQuantities()) {
-        items.push_back({info.id, std::nullopt, info.name, info.symbol, info.title});
+        items.push_back({info.id, std::nullopt, info.name, PlainSymbol(info.id), info.title});
         if (info.id == Quantity::r) items.push_back(StrengthItem);
         if (info.id == Quantity::p) items.push_back(SignificanceItem);
     }

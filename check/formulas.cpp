@@ -53,7 +53,7 @@ Formula MakeFormula(Compute compute) {
 }
 
 std::string Sym(Quantity q) {
-    return std::string(Info(q).symbol);
+    return std::string(PlainSymbol(q));
 }
 
 // The student wrote the value of `other` where q was asked.

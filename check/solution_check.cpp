@@ -34,7 +34,7 @@ mpq_class ValueOf(const RoundedDecimal& rounded) {
 }
 
 std::string Symbol(Quantity q) {
-    return std::string(Info(q).symbol);
+    return std::string(PlainSymbol(q));
 }
 
 // The digit counts a value may be read with, most first; fewer than two are too coarse, and

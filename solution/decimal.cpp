@@ -84,7 +84,7 @@ mpfr_prec_t FirstBitsForDigits(int digits) {
 }
 
 RoundedDecimal RoundRational(const mpq_class& value, int digits) {
-    if (digits < MinRoundedDigits || digits > MaxRoundedDigits)
+    if (digits < MinRoundedDigits || digits > MostRoundingDigits)
         throw std::invalid_argument("digits out of range");
     if (Large(value)) {
         if (auto rounded = RoundByEnclosure(value, digits)) return *std::move(rounded);

@@ -18,8 +18,12 @@ struct RoundedDecimal {
 
 inline constexpr int MinRoundedDigits = 1;
 inline constexpr int MaxRoundedDigits = 40;
+// The most digits RoundRational gives: beyond the digits a student picks, the guard digits of a
+// step's operands, where a correlation near ±1 cancels in 1 − r² (r = 1 − 10⁻⁴⁷ takes some 60).
+inline constexpr int MostRoundingDigits = 100;
 
-// Rounded to `digits` significant digits, halves away from zero, exactly.
+// Rounded to `digits` significant digits, halves away from zero, exactly;
+// MinRoundedDigits <= digits <= MostRoundingDigits.
 RoundedDecimal RoundRational(const mpq_class& value, int digits);
 
 // The precision of a first enclosure of a value to be rounded to `digits`: the bits of the

@@ -4,59 +4,63 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
+
+#include "solution/rich_text.h"
 
 namespace {
 
 using enum Quantity;
 
 constexpr std::array<QuantityInfo, 40> Quantities = {{
-    {sum_x, "sum_x", "Σx", "сумма x", "x₁ + x₂ + … + x₅₀"},
-    {sum_y, "sum_y", "Σy", "сумма y", "y₁ + y₂ + … + y₅₀"},
-    {sum_x2, "sum_x2", "Σx²", "сумма квадратов x", "x₁² + x₂² + … + x₅₀²"},
-    {sum_y2, "sum_y2", "Σy²", "сумма квадратов y", "y₁² + y₂² + … + y₅₀²"},
-    {sum_xy, "sum_xy", "Σxy", "сумма произведений xy", "x₁·y₁ + x₂·y₂ + … + x₅₀·y₅₀"},
+    {sum_x, "sum_x", "Σx", "сумма x", "x_{1} + x_{2} + … + x_{50}"},
+    {sum_y, "sum_y", "Σy", "сумма y", "y_{1} + y_{2} + … + y_{50}"},
+    {sum_x2, "sum_x2", "Σx²", "сумма квадратов x", "x_{1}² + x_{2}² + … + x_{50}²"},
+    {sum_y2, "sum_y2", "Σy²", "сумма квадратов y", "y_{1}² + y_{2}² + … + y_{50}²"},
+    {sum_xy, "sum_xy", "Σxy", "сумма произведений xy",
+     "x_{1}·y_{1} + x_{2}·y_{2} + … + x_{50}·y_{50}"},
     {mean_x, "mean_x", "x̄", "выборочное среднее x", "Σx / n"},
     {mean_y, "mean_y", "ȳ", "выборочное среднее y", "Σy / n"},
-    {mean_x2, "mean_x2", "(x²)‾", "среднее квадратов x", "Σx² / n"},
-    {mean_y2, "mean_y2", "(y²)‾", "среднее квадратов y", "Σy² / n"},
-    {mean_xy, "mean_xy", "(xy)‾", "среднее произведений xy", "Σxy / n"},
-    {var_x, "var_x", "D_B(x)", "выборочная (смещённая) дисперсия x, делитель n", "(x²)‾ − x̄²"},
-    {var_y, "var_y", "D_B(y)", "выборочная (смещённая) дисперсия y, делитель n", "(y²)‾ − ȳ²"},
-    {s2_x, "s2_x", "s²x", "исправленная дисперсия x, делитель n − 1", "Σ(x − x̄)² / (n − 1)"},
-    {s2_y, "s2_y", "s²y", "исправленная дисперсия y, делитель n − 1", "Σ(y − ȳ)² / (n − 1)"},
-    {sd_x, "sd_x", "σ_B(x)", "выборочное среднее квадратическое отклонение x", "√D_B(x)"},
-    {sd_y, "sd_y", "σ_B(y)", "выборочное среднее квадратическое отклонение y", "√D_B(y)"},
-    {s_x, "s_x", "s_x", "исправленное среднее квадратическое отклонение x", "√s²x"},
-    {s_y, "s_y", "s_y", "исправленное среднее квадратическое отклонение y", "√s²y"},
-    {mu_xy, "mu_xy", "μxy", "корреляционный момент, делитель n", "(xy)‾ − x̄·ȳ"},
+    {mean_x2, "mean_x2", "‾{x²}", "среднее квадратов x", "Σx² / n"},
+    {mean_y2, "mean_y2", "‾{y²}", "среднее квадратов y", "Σy² / n"},
+    {mean_xy, "mean_xy", "‾{xy}", "среднее произведений xy", "Σxy / n"},
+    {var_x, "var_x", "D_{в}(x)", "выборочная (смещённая) дисперсия x, делитель n", "‾{x²} − x̄²"},
+    {var_y, "var_y", "D_{в}(y)", "выборочная (смещённая) дисперсия y, делитель n", "‾{y²} − ȳ²"},
+    {s2_x, "s2_x", "s^{2}_{x}", "исправленная дисперсия x, делитель n − 1", "Σ(x − x̄)² / (n − 1)"},
+    {s2_y, "s2_y", "s^{2}_{y}", "исправленная дисперсия y, делитель n − 1", "Σ(y − ȳ)² / (n − 1)"},
+    {sd_x, "sd_x", "σ_{в}(x)", "выборочное среднее квадратическое отклонение x", "√D_{в}(x)"},
+    {sd_y, "sd_y", "σ_{в}(y)", "выборочное среднее квадратическое отклонение y", "√D_{в}(y)"},
+    {s_x, "s_x", "s_{x}", "исправленное среднее квадратическое отклонение x", "√s^{2}_{x}"},
+    {s_y, "s_y", "s_{y}", "исправленное среднее квадратическое отклонение y", "√s^{2}_{y}"},
+    {mu_xy, "mu_xy", "μ_{xy}", "корреляционный момент, делитель n", "‾{xy} − x̄·ȳ"},
     {R, "R", "R(x,y)", "корреляционный момент, делитель n − 1", "Σ(x − x̄)(y − ȳ) / (n − 1)"},
-    {r, "r", "r(x,y)", "выборочный коэффициент корреляции", "R(x,y) / (s_x·s_y)"},
-    {a1, "a1", "a1", "угловой коэффициент регрессии Y на X", "R(x,y) / s²x"},
-    {a0, "a0", "a0", "свободный член регрессии Y на X", "ȳ − a1·x̄"},
-    {b1, "b1", "b1", "угловой коэффициент регрессии X на Y", "R(x,y) / s²y"},
-    {b0, "b0", "b0", "свободный член регрессии X на Y", "x̄ − b1·ȳ"},
+    {r, "r", "r(x,y)", "выборочный коэффициент корреляции", "R(x,y) / (s_{x}·s_{y})"},
+    {a1, "a1", "a1", "угловой коэффициент регрессии y на x", "R(x,y) / s^{2}_{x}"},
+    {a0, "a0", "a0", "свободный член регрессии y на x", "ȳ − a1·x̄"},
+    {b1, "b1", "b1", "угловой коэффициент регрессии x на y", "R(x,y) / s^{2}_{y}"},
+    {b0, "b0", "b0", "свободный член регрессии x на y", "x̄ − b1·ȳ"},
     {r2, "r2", "r²", "коэффициент детерминации", "a1·b1"},
-    {t, "t", "T_набл", "наблюдаемое значение критерия Стьюдента", "r·√(n − 2) / √(1 − r²)"},
+    {t, "t", "T_{набл}", "наблюдаемое значение критерия Стьюдента", "r·√(n − 2) / √(1 − r²)"},
     {df, "df", "k", "число степеней свободы", "n − 2"},
-    {t_crit_05, "t_crit_05", "t_кр(0,05; 48)", "критическая точка Стьюдента при α = 0,05",
+    {t_crit_05, "t_crit_05", "t_{кр}(0,05; 48)", "критическая точка Стьюдента при α = 0,05",
      "t(0,975; 48)"},
-    {t_crit_01, "t_crit_01", "t_кр(0,01; 48)", "критическая точка Стьюдента при α = 0,01",
+    {t_crit_01, "t_crit_01", "t_{кр}(0,01; 48)", "критическая точка Стьюдента при α = 0,01",
      "t(0,995; 48)"},
-    {p, "p", "p", "двустороннее p-значение", "P(|T₄₈| ≥ |T_набл|)"},
-    {r_crit_05, "r_crit_05", "r_кр(0,05)", "критическое значение r при α = 0,05",
-     "t_кр / √(k + t_кр²)"},
+    {p, "p", "p", "двустороннее p-значение", "P(|T_{48}| ≥ |T_{набл}|)"},
+    {r_crit_05, "r_crit_05", "r_{кр}(0,05)", "критическое значение r при α = 0,05",
+     "t_{кр} / √(k + t_{кр}²)"},
     {z, "z", "z", "z-преобразование Фишера", "½·ln((1 + r) / (1 − r))"},
-    {rho_low_95, "rho_low_95", "ρ_н(0,95)", "нижняя граница ρ, γ = 0,95",
+    {rho_low_95, "rho_low_95", "ρ_{н}(0,95)", "нижняя граница ρ, γ = 0,95",
      "th(z − u(0,975) / √(n − 3))"},
-    {rho_high_95, "rho_high_95", "ρ_в(0,95)", "верхняя граница ρ, γ = 0,95",
+    {rho_high_95, "rho_high_95", "ρ_{в}(0,95)", "верхняя граница ρ, γ = 0,95",
      "th(z + u(0,975) / √(n − 3))"},
-    {rho_low_99, "rho_low_99", "ρ_н(0,99)", "нижняя граница ρ, γ = 0,99",
+    {rho_low_99, "rho_low_99", "ρ_{н}(0,99)", "нижняя граница ρ, γ = 0,99",
      "th(z − u(0,995) / √(n − 3))"},
-    {rho_high_99, "rho_high_99", "ρ_в(0,99)", "верхняя граница ρ, γ = 0,99",
+    {rho_high_99, "rho_high_99", "ρ_{в}(0,99)", "верхняя граница ρ, γ = 0,99",
      "th(z + u(0,995) / √(n − 3))"},
-    {s_e, "s_e", "s_e", "стандартная ошибка остатков", "√(Σe² / (n − 2))"},
-    {se_a1, "se_a1", "m(a1)", "стандартная ошибка a1", "s_e / √Σ(x − x̄)²"},
-    {se_a0, "se_a0", "m(a0)", "стандартная ошибка a0", "m(a1)·√(x²)‾"},
+    {s_e, "s_e", "s_{e}", "стандартная ошибка остатков", "√(Σe² / (n − 2))"},
+    {se_a1, "se_a1", "m(a1)", "стандартная ошибка a1", "s_{e} / √Σ(x − x̄)²"},
+    {se_a0, "se_a0", "m(a0)", "стандартная ошибка a0", "m(a1)·√‾{x²}"},
 }};
 
 constexpr bool InEnumerationOrder() {
@@ -66,6 +70,31 @@ constexpr bool InEnumerationOrder() {
     return Quantities.back().id == se_a0;
 }
 static_assert(InEnumerationOrder());
+
+// The symbols as the solution wrote them before it set subscripts and bars: answers files and
+// scripts written then name quantities so.
+constexpr std::array<std::pair<std::string_view, Quantity>, 20> FormerSymbols = {{
+    {"(x²)‾", mean_x2},
+    {"(y²)‾", mean_y2},
+    {"(xy)‾", mean_xy},
+    {"D_B(x)", var_x},
+    {"D_B(y)", var_y},
+    {"s²x", s2_x},
+    {"s²y", s2_y},
+    {"σ_B(x)", sd_x},
+    {"σ_B(y)", sd_y},
+    {"s_x", s_x},
+    {"s_y", s_y},
+    {"T_набл", t},
+    {"t_кр(0,05; 48)", t_crit_05},
+    {"t_кр(0,01; 48)", t_crit_01},
+    {"r_кр(0,05)", r_crit_05},
+    {"ρ_н(0,95)", rho_low_95},
+    {"ρ_в(0,95)", rho_high_95},
+    {"ρ_н(0,99)", rho_low_99},
+    {"ρ_в(0,99)", rho_high_99},
+    {"s_e", s_e},
+}};
 
 }  // namespace
 
@@ -77,12 +106,27 @@ const QuantityInfo& Info(Quantity q) {
     return Quantities.at(static_cast<std::size_t>(q));
 }
 
+std::string_view PlainSymbol(Quantity q) {
+    static const std::array<std::string, Quantities.size()> plain = [] {
+        std::array<std::string, Quantities.size()> symbols;
+        for (std::size_t i = 0; i < Quantities.size(); ++i)
+            symbols[i] = PlainText(RichText::Markup(Quantities[i].symbol));
+        return symbols;
+    }();
+    return plain.at(static_cast<std::size_t>(q));
+}
+
 std::optional<Quantity> FindQuantity(std::string_view nameOrSymbol) {
     const auto found = std::find_if(Quantities.begin(), Quantities.end(), [&](const auto& info) {
-        return info.name == nameOrSymbol || info.symbol == nameOrSymbol;
+        return info.name == nameOrSymbol || PlainSymbol(info.id) == nameOrSymbol ||
+               info.symbol == nameOrSymbol;
     });
-    if (found == Quantities.end()) return std::nullopt;
-    return found->id;
+    if (found != Quantities.end()) return found->id;
+    const auto former =
+        std::find_if(FormerSymbols.begin(), FormerSymbols.end(),
+                     [&](const auto& entry) { return entry.first == nameOrSymbol; });
+    if (former != FormerSymbols.end()) return former->second;
+    return std::nullopt;
 }
 
 Quantity QuantityOf(ResultLabel label) {

@@ -54,18 +54,22 @@ enum class Quantity {
 
 struct QuantityInfo {
     Quantity id;
-    std::string_view name;    // "sum_x"
-    std::string_view symbol;  // as the solution writes it, UTF-8: "Σx", "x̄", "s²x"
-    std::string_view title;   // Russian: "сумма x"
-    // How the solution works it out, before the numbers are put in, UTF-8 with "," as the
-    // decimal mark: "Σx / n".
+    std::string_view name;  // "sum_x"
+    // As the solution writes it, UTF-8 in the markup of RichText::Markup: "Σx", "x̄",
+    // "s^{2}_{x}", "D_{в}(x)".
+    std::string_view symbol;
+    std::string_view title;  // Russian: "сумма x"
+    // How the solution works it out, before the numbers are put in, UTF-8 markup with "," as
+    // the decimal mark: "Σx / n".
     std::string_view formula;
 };
 
 // In the order of the enumeration.
 std::span<const QuantityInfo> AllQuantities();
 const QuantityInfo& Info(Quantity q);
-// By its stable name or its symbol.
+// The symbol in plain UTF-8: "s²ₓ", "Dв(x)".
+std::string_view PlainSymbol(Quantity q);
+// By its stable name, its symbol (plain or markup) or a symbol the solution wrote before.
 std::optional<Quantity> FindQuantity(std::string_view nameOrSymbol);
 // The quantity that one of the main window's six results shows.
 Quantity QuantityOf(ResultLabel label);

@@ -5,6 +5,9 @@
 #include <functional>
 
 #include "solution/critical_values.h"
+#include "solution/rich_text.h"
+#include "solution/step_expression.h"
+#include "solution/typeset_number.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -14,13 +17,10 @@ using enum Quantity;
 // A sample value of the table is shown with all its digits, as the cell holds it.
 constexpr int CellDigits = MaxRoundedDigits;
 
-std::string Number(const mpq_class& value, int digits) {
-    return ShowNumber(RoundRational(value, digits), DecimalMark());
-}
-
-// A negative factor or term of a substitution is put in parentheses.
-std::string Factor(const std::string& number) {
-    return !number.empty() && number.front() == '-' ? "(" + number + ")" : number;
+// An entry of the calculation table: all its digits where it has at most a double's, so that
+// the sums can be added up again; its rounding otherwise.
+RichText Entry(const mpq_class& value, int digits) {
+    return TypesetNumber(value, digits, DecimalMark());
 }
 
 std::string Decimal(const char* integer, const char* fraction) {
@@ -34,122 +34,209 @@ std::string WithDecimalMark(std::string text) {
     return text;
 }
 
+RichText MarkupText(std::string_view markup) {
+    return RichText::Markup(WithDecimalMark(std::string(markup)));
+}
+
+// The sample size as the steps write it.
+int SampleCount(const WorkedSolution&) {
+    return SampleSize;
+}
+
+// A sum of deviations, a line of the document before the quantities worked out from it.
+struct DeviationSum {
+    const char* symbol;
+    const char* shortcut;  // its shortcut through the sums, in markup
+};
+constexpr DeviationSum SquaresOfX{"Σ(x − x̄)²", "Σx² − (Σx)² / n"};
+constexpr DeviationSum SquaresOfY{"Σ(y − ȳ)²", "Σy² − (Σy)² / n"};
+constexpr DeviationSum Products{"Σ(x − x̄)(y − ȳ)", "Σxy − Σx·Σy / n"};
+
 class Steps {
 public:
-    Steps(const WorkedSolution& solution, int digits) : s_(solution), digits_(digits) {}
+    Steps(const WorkedSolution& solution, int digits)
+        : s_(solution), digits_(digits), n_(SampleCount(solution)) {}
 
-    std::string Line(Quantity q) const {
-        const std::string head =
-            WithDecimalMark(std::string(Info(q).symbol) + " = " + std::string(Info(q).formula));
-        if (!s_.Defined(q)) return head + ": не определено — " + s_.UndefinedReason(q);
-        std::string line = head;
-        const std::string substitution = Substitution(q);
-        if (!substitution.empty()) line += " = " + substitution;
-        const std::string value = Value(q);
-        line += (value.front() == '<' ? " " : " = ") + value;
+    RichText Line(Quantity q) const {
+        RichText line =
+            MarkupText(std::string(Info(q).symbol) + " = " + std::string(Info(q).formula));
+        if (!s_.Defined(q)) return line + (": не определено — " + s_.UndefinedReason(q));
+        if (const char* deviation = DeviationForm(q)) line += MarkupText(deviation);
+        if (const std::optional<StepExpression> substitution = Substitution(q)) {
+            line += Written(*substitution, Of(q));
+        } else {
+            line += RichText(" = ") + TypesetOperandValue(Of(q), digits_, DecimalMark());
+        }
+        if (q == p && s_.Compare(p, mpq_class(1, 1000)) < 0) line += " < " + Decimal("0", "001");
         return line + WindowDifference(q);
     }
 
-    std::string Value(Quantity q) const {
-        if (q == p && s_.Compare(p, mpq_class(1, 1000)) < 0) return "< " + Decimal("0", "001");
-        return s_.Text(q, digits_);
+    RichText DeviationLine(const DeviationSum& sum) const {
+        const StepOperand value = StepOperand::Exact(DeviationSumOf(sum));
+        const StepExpression n = n_;
+        StepExpression substitution = Op(sum_xy) - Op(sum_x) * Op(sum_y) / n;
+        if (&sum == &SquaresOfX) substitution = Op(sum_x2) - Squared(Op(sum_x)) / n;
+        if (&sum == &SquaresOfY) substitution = Op(sum_y2) - Squared(Op(sum_y)) / n;
+        return MarkupText(std::string(sum.symbol) + " = " + sum.shortcut) +
+               Written(substitution, value);
     }
 
-    std::string N(Quantity q) const { return Factor(s_.Text(q, digits_)); }
-    std::string N(const mpq_class& value) const { return Factor(Number(value, digits_)); }
+    RichText Value(Quantity q) const { return TypesetOperandValue(Of(q), digits_, DecimalMark()); }
+
+    StepOperand Of(Quantity q) const { return StepOperand::Of(s_, q); }
 
 private:
-    // Σ(x − x̄)² = n·D_B(x); Σ(x − x̄)(y − ȳ) = (n − 1)·R.
-    mpq_class DeviationSquares(Quantity variance) const {
-        return *s_.Rational(variance) * SampleSize;
+    StepExpression Op(Quantity q) const { return Of(q); }
+
+    // « = substitution = value», «≈» before a value its shown operands could not reach.
+    RichText Written(const StepExpression& substitution, const StepOperand& result) const {
+        const WrittenStep step = WriteStep(substitution, result, digits_, DecimalMark());
+        return RichText(" = ") + step.substitution + RichText(step.reconciled ? " = " : " ≈ ") +
+               step.value;
     }
 
-    std::string Quantile(bool atOnePercent) const {
-        return ShowNumber(RoundedNormalCritical(atOnePercent, digits_), DecimalMark());
+    mpq_class DeviationSumOf(const DeviationSum& sum) const {
+        if (&sum == &SquaresOfX) return *s_.Rational(var_x) * n_;
+        if (&sum == &SquaresOfY) return *s_.Rational(var_y) * n_;
+        return *s_.Rational(mu_xy) * n_;
+    }
+    StepOperand Deviations(const DeviationSum& sum) const {
+        return StepOperand::Exact(DeviationSumOf(sum));
     }
 
-    std::string Substitution(Quantity q) const {
+    // The variances and moments by the deviation sums written before them: the shortcut
+    // through the means cancels.
+    static const char* DeviationForm(Quantity q) {
         switch (q) {
-            case mean_x:
-                return N(sum_x) + " / 50";
-            case mean_y:
-                return N(sum_y) + " / 50";
-            case mean_x2:
-                return N(sum_x2) + " / 50";
-            case mean_y2:
-                return N(sum_y2) + " / 50";
-            case mean_xy:
-                return N(sum_xy) + " / 50";
             case var_x:
-                return N(mean_x2) + " − " + N(mean_x) + "²";
+                return " = Σ(x − x̄)² / n";
             case var_y:
-                return N(mean_y2) + " − " + N(mean_y) + "²";
-            case s2_x:
-                return N(DeviationSquares(var_x)) + " / 49";
-            case s2_y:
-                return N(DeviationSquares(var_y)) + " / 49";
-            case sd_x:
-                return "√" + N(var_x);
-            case sd_y:
-                return "√" + N(var_y);
-            case s_x:
-                return "√" + N(s2_x);
-            case s_y:
-                return "√" + N(s2_y);
+                return " = Σ(y − ȳ)² / n";
             case mu_xy:
-                return N(mean_xy) + " − " + N(mean_x) + "·" + N(mean_y);
-            case R:
-                return N(*s_.Rational(R) * (SampleSize - 1)) + " / 49";
-            case r:
-                return N(R) + " / (" + N(s_x) + "·" + N(s_y) + ")";
-            case a1:
-                return N(R) + " / " + N(s2_x);
-            case a0:
-                return N(mean_y) + " − " + N(a1) + "·" + N(mean_x);
-            case b1:
-                return N(R) + " / " + N(s2_y);
-            case b0:
-                return N(mean_x) + " − " + N(b1) + "·" + N(mean_y);
-            case r2:
-                return N(a1) + "·" + N(b1);
-            case t:
-                return N(r) + "·√48 / √(1 − " + N(r2) + ")";
-            case df:
-                return "50 − 2";
-            case r_crit_05:
-                return N(t_crit_05) + " / √(48 + " + N(t_crit_05) + "²)";
-            case z:
-                return "½·ln((1 + " + N(r) + ") / (1 − " + N(r) + "))";
-            case rho_low_95:
-                return "th(" + N(z) + " − " + Quantile(false) + " / √47)";
-            case rho_high_95:
-                return "th(" + N(z) + " + " + Quantile(false) + " / √47)";
-            case rho_low_99:
-                return "th(" + N(z) + " − " + Quantile(true) + " / √47)";
-            case rho_high_99:
-                return "th(" + N(z) + " + " + Quantile(true) + " / √47)";
-            case s_e:
-                return "√(" + N(*s_.ResidualSquareSum()) + " / 48)";
-            case se_a1:
-                return N(s_e) + " / √" + N(DeviationSquares(var_x));
-            case se_a0:
-                return N(se_a1) + "·√" + N(mean_x2);
+                return " = Σ(x − x̄)(y − ȳ) / n";
             default:
-                return {};
+                return nullptr;
         }
     }
 
-    std::string WindowDifference(Quantity q) const {
+    std::optional<StepExpression> Substitution(Quantity q) const {
+        const StepExpression n = n_;
+        const auto u = [](bool atOnePercent) {
+            return StepExpression(StepOperand::NormalQuantile(atOnePercent));
+        };
+        switch (q) {
+            case mean_x:
+                return Op(sum_x) / n;
+            case mean_y:
+                return Op(sum_y) / n;
+            case mean_x2:
+                return Op(sum_x2) / n;
+            case mean_y2:
+                return Op(sum_y2) / n;
+            case mean_xy:
+                return Op(sum_xy) / n;
+            case var_x:
+                return Deviations(SquaresOfX) / n;
+            case var_y:
+                return Deviations(SquaresOfY) / n;
+            case s2_x:
+                return Deviations(SquaresOfX) / (n_ - 1);
+            case s2_y:
+                return Deviations(SquaresOfY) / (n_ - 1);
+            case sd_x:
+                return Root(Op(var_x));
+            case sd_y:
+                return Root(Op(var_y));
+            case s_x:
+                return Root(Op(s2_x));
+            case s_y:
+                return Root(Op(s2_y));
+            case mu_xy:
+                return Deviations(Products) / n;
+            case R:
+                return Deviations(Products) / (n_ - 1);
+            case r:
+                return Op(R) / Parenthesised(Op(s_x) * Op(s_y));
+            case a1:
+                return Op(R) / Op(s2_x);
+            case a0:
+                return Op(mean_y) - Op(a1) * Op(mean_x);
+            case b1:
+                return Op(R) / Op(s2_y);
+            case b0:
+                return Op(mean_x) - Op(b1) * Op(mean_y);
+            case r2:
+                return Op(a1) * Op(b1);
+            case t:
+                return Op(r) * Root(n_ - 2) / Root(Parenthesised(1 - Op(r2)));
+            case df:
+                return n - 2;
+            case r_crit_05:
+                return Op(t_crit_05) /
+                       Root(Parenthesised(StepExpression(n_ - 2) + Squared(Op(t_crit_05))));
+            case z:
+                return HalfLn(Parenthesised(1 + Op(r)) / Parenthesised(1 - Op(r)));
+            case rho_low_95:
+                return Tanh(Op(z) - u(false) / Root(n_ - 3));
+            case rho_high_95:
+                return Tanh(Op(z) + u(false) / Root(n_ - 3));
+            case rho_low_99:
+                return Tanh(Op(z) - u(true) / Root(n_ - 3));
+            case rho_high_99:
+                return Tanh(Op(z) + u(true) / Root(n_ - 3));
+            case s_e:
+                return Root(Parenthesised(StepOperand::Exact(*s_.ResidualSquareSum()) / (n_ - 2)));
+            case se_a1:
+                return Op(s_e) / Root(Deviations(SquaresOfX));
+            case se_a0:
+                return Op(se_a1) * Root(Op(mean_x2));
+            default:
+                return std::nullopt;
+        }
+    }
+
+    RichText WindowDifference(Quantity q) const {
         const std::optional<std::string> window = s_.WindowText(q);
         if (!window) return {};
         const std::string exact = s_.Text(q, 4);
         if (*window == exact) return {};
-        return " (в окне: " + *window + "; точно: " + exact + ")";
+        return RichText(" (в окне: " + *window + "; точно: " + exact + ")");
     }
 
     const WorkedSolution& s_;
     int digits_;
+    int n_;
 };
+
+// A typeset number without its minus.
+RichText Magnitude(const RichText& number) {
+    RichText magnitude;
+    for (const TextRun& run : number.Runs()) {
+        const bool minus = magnitude.Empty() && run.text.starts_with("−");
+        magnitude.Append(run.style, minus ? std::string_view(run.text).substr(3) : run.text);
+    }
+    return magnitude;
+}
+
+bool Negative(const RichText& number) {
+    return !number.Runs().empty() && number.Runs().front().text.starts_with("−");
+}
+
+// «y = 2·x − 1»: the intercept's sign becomes the operator; with a coefficient undefined
+// «y = a1·x + a0: » and the reason.
+RichText TypesetEquation(const WorkedSolution& solution, const RegressionLine& line, int digits) {
+    const RichText left(std::string(line.left) + " = ");
+    if (!solution.Defined(line.slope) || !solution.Defined(line.intercept)) {
+        const Quantity undefined = solution.Defined(line.slope) ? line.intercept : line.slope;
+        return left + RichText(std::string(PlainSymbol(line.slope)) + "·" + line.right + " + " +
+                               std::string(PlainSymbol(line.intercept)) + ": " +
+                               solution.UndefinedReason(undefined));
+    }
+    const Steps steps(solution, digits);
+    const RichText slope = steps.Value(line.slope) + ("·" + std::string(line.right));
+    const RichText intercept = steps.Value(line.intercept);
+    return left + slope + (Negative(intercept) ? " − " : " + ") + Magnitude(intercept);
+}
 
 class DocumentWriter {
 public:
@@ -159,7 +246,12 @@ public:
     SolutionDocument Write() {
         Heading("Ход решения");
         if (!s_.WindowFailure().empty()) Line(s_.WindowFailure() + ".");
-        Line("Объём выборки n = 50; значащих цифр: " + std::to_string(digits_) + ".");
+        Line("Объём выборки n = " + std::to_string(SampleCount(s_)) +
+             "; значащих цифр: " + std::to_string(digits_) + ".");
+        Line(
+            "Некоторые числа в подстановках даны с большим числом цифр, чем результаты: так "
+            "каждую строку можно пересчитать на калькуляторе. Результаты округлены до "
+            "выбранного числа значащих цифр.");
         Table();
         Heading("Суммы");
         StepsOf({sum_x, sum_y, sum_x2, sum_y2, sum_xy});
@@ -167,27 +259,34 @@ public:
         StepsOf({mean_x, mean_y, mean_x2, mean_y2, mean_xy});
         Heading("Дисперсии и средние квадратические отклонения");
         Line("Выборочная (смещённая) дисперсия, делитель n:");
+        Line(steps_.DeviationLine(SquaresOfX));
+        Line(steps_.DeviationLine(SquaresOfY));
         StepsOf({var_x, var_y, sd_x, sd_y});
         Line(
             "Исправленная дисперсия, делитель n − 1 (с этим делителем главное окно считает "
             "R(x,y) и r(x,y)):");
         StepsOf({s2_x, s2_y, s_x, s_y});
         Heading("Корреляционный момент и коэффициент корреляции");
+        Line(steps_.DeviationLine(Products));
         StepsOf({mu_xy, R, r});
         if (s_.Defined(r)) Line("Связь " + s_.Strength() + " (по шкале Чеддока).");
         Heading("Уравнения регрессии");
-        Labelled(a1, "угловой коэффициент регрессии Y на X");
+        Labelled(a1, "угловой коэффициент регрессии y на x");
         Labelled(a0, "свободный член");
-        if (s_.Defined(a1)) Line("Уравнение регрессии Y на X: " + Equation(LineOfYOnX) + ".");
-        Labelled(b1, "угловой коэффициент регрессии X на Y");
+        if (s_.Defined(a1))
+            Line(RichText("Уравнение регрессии y на x: ") + Equation(LineOfYOnX) + ".");
+        Labelled(b1, "угловой коэффициент регрессии x на y");
         Labelled(b0, "свободный член");
-        if (s_.Defined(b1)) Line("Уравнение регрессии X на Y: " + Equation(LineOfXOnY) + ".");
+        if (s_.Defined(b1))
+            Line(RichText("Уравнение регрессии x на y: ") + Equation(LineOfXOnY) + ".");
         StepsOf({r2});
         Test();
         Interval();
         Heading("Остатки и стандартные ошибки");
         if (s_.Defined(s_e)) {
-            Line("Σe² = Σ(y − (a1·x + a0))² = " + steps_.N(*s_.ResidualSquareSum()));
+            Line(RichText("Σe² = Σ(y − (a1·x + a0))² = ") +
+                 TypesetOperandValue(StepOperand::Exact(*s_.ResidualSquareSum()), digits_,
+                                     DecimalMark()));
         }
         StepsOf({s_e});
         Labelled(se_a1, "стандартная ошибка a1");
@@ -201,8 +300,8 @@ public:
     SolutionDocument WriteShort() {
         StepsOf({sum_x, sum_y, sum_x2, sum_y2, sum_xy, mean_x, mean_y, var_x, var_y, s2_x, s2_y, R,
                  r, a1, a0, b1, b0});
-        Line("Уравнение регрессии y на x: " + Equation(LineOfYOnX));
-        Line("Уравнение регрессии x на y: " + Equation(LineOfXOnY));
+        Line(RichText("Уравнение регрессии y на x: ") + Equation(LineOfYOnX));
+        Line(RichText("Уравнение регрессии x на y: ") + Equation(LineOfXOnY));
         StepsOf({t, t_crit_05, p});
         if (!s_.Conclusion().empty()) Line("Вывод: " + s_.Conclusion());
         StepsOf({rho_low_95, rho_high_95});
@@ -210,36 +309,41 @@ public:
     }
 
 private:
-    std::string Equation(const RegressionLine& line) const {
-        return RegressionEquation(s_, line, digits_);
+    RichText Equation(const RegressionLine& line) const {
+        return TypesetEquation(s_, line, digits_);
     }
 
-    void Heading(std::string text) {
-        document_.blocks.push_back({SolutionBlock::Kind::Heading, std::move(text), {}});
+    void Heading(const std::string& text) {
+        document_.blocks.push_back({SolutionBlock::Kind::Heading, RichText(text), {}});
     }
-    void Line(std::string text) {
+    void Line(const std::string& text) { Line(RichText(text)); }
+    void Line(RichText text) {
         document_.blocks.push_back({SolutionBlock::Kind::Line, std::move(text), {}});
     }
     void StepsOf(std::initializer_list<Quantity> quantities) {
         for (const Quantity q : quantities) Line(steps_.Line(q));
     }
-    void Labelled(Quantity q, const std::string& label) { Line(steps_.Line(q) + " — " + label); }
+    void Labelled(Quantity q, const std::string& label) { Line(steps_.Line(q) + (" — " + label)); }
 
     void Table() {
         Heading("Расчётная таблица");
         SolutionBlock table{SolutionBlock::Kind::Table, {}, {}};
-        table.cells.push_back({"№", "x", "y", "x²", "y²", "xy", "e = y − (a1·x + a0)"});
+        table.cells.push_back({RichText("№"), RichText("x"), RichText("y"), RichText("x²"),
+                               RichText("y²"), RichText("xy"),
+                               RichText("e = y − (a1·x + a0), a1 и a0 точные")});
         const bool residuals = s_.Defined(a1);
         for (int i = 1; i <= SampleSize; ++i) {
             const SolutionRow& row = s_.Row(i);
-            table.cells.push_back({std::to_string(i), Number(row.x, CellDigits),
-                                   Number(row.y, CellDigits), Number(row.x2, digits_),
-                                   Number(row.y2, digits_), Number(row.xy, digits_),
-                                   residuals ? Number(*row.e, digits_) : "—"});
+            table.cells.push_back({RichText(std::to_string(i)), Entry(row.x, CellDigits),
+                                   Entry(row.y, CellDigits), Entry(row.x2, digits_),
+                                   Entry(row.y2, digits_), Entry(row.xy, digits_),
+                                   residuals ? Entry(*row.e, digits_) : RichText("—")});
         }
-        table.cells.push_back({"Σ", s_.Text(sum_x, digits_), s_.Text(sum_y, digits_),
-                               s_.Text(sum_x2, digits_), s_.Text(sum_y2, digits_),
-                               s_.Text(sum_xy, digits_), residuals ? "0" : "—"});
+        table.cells.push_back(
+            {RichText("Σ"), Entry(*s_.Rational(sum_x), digits_),
+             Entry(*s_.Rational(sum_y), digits_), Entry(*s_.Rational(sum_x2), digits_),
+             Entry(*s_.Rational(sum_y2), digits_), Entry(*s_.Rational(sum_xy), digits_),
+             RichText(residuals ? "0" : "—")});
         document_.blocks.push_back(std::move(table));
     }
 
@@ -248,10 +352,9 @@ private:
         Line("H0: ρ = 0; H1: ρ ≠ 0; уровень значимости α = " + Decimal("0", "05") + ".");
         StepsOf({t, df, t_crit_05, t_crit_01});
         if (const std::optional<bool> significant = s_.Significant(false)) {
-            const std::string shownT = s_.Text(t, digits_);
-            const std::string magnitude = shownT.front() == '-' ? shownT.substr(1) : shownT;
-            Line("|T_набл| = " + magnitude + (*significant ? " > " : " ≤ ") +
-                 "t_кр = " + s_.Text(t_crit_05, digits_) + ": " + s_.Conclusion() + ".");
+            Line(RichText::Markup("|T_{набл}| = ") + Magnitude(steps_.Value(t)) +
+                 (*significant ? " > " : " ≤ ") + RichText::Markup("t_{кр} = ") +
+                 steps_.Value(t_crit_05) + (": " + s_.Conclusion() + "."));
         }
         StepsOf({p, r_crit_05});
     }
@@ -260,13 +363,13 @@ private:
         Heading("Доверительный интервал для ρ (z-преобразование Фишера)");
         StepsOf({z, rho_low_95, rho_high_95});
         if (s_.Defined(rho_low_95)) {
-            Line(s_.Text(rho_low_95, digits_) + " < ρ < " + s_.Text(rho_high_95, digits_) +
-                 " с надёжностью γ = " + Decimal("0", "95") + ".");
+            Line(steps_.Value(rho_low_95) + " < ρ < " + steps_.Value(rho_high_95) +
+                 (" с надёжностью γ = " + Decimal("0", "95") + "."));
         }
         StepsOf({rho_low_99, rho_high_99});
         if (s_.Defined(rho_low_99)) {
-            Line(s_.Text(rho_low_99, digits_) + " < ρ < " + s_.Text(rho_high_99, digits_) +
-                 " с надёжностью γ = " + Decimal("0", "99") + ".");
+            Line(steps_.Value(rho_low_99) + " < ρ < " + steps_.Value(rho_high_99) +
+                 (" с надёжностью γ = " + Decimal("0", "99") + "."));
         }
     }
 
@@ -292,14 +395,19 @@ std::size_t ShownWidth(const std::string& text) {
 }
 
 std::string PlainTable(const SolutionBlock& table) {
-    std::vector<std::size_t> widths;
+    std::vector<std::vector<std::string>> cells;
     for (const auto& row : table.cells) {
+        cells.emplace_back();
+        for (const RichText& cell : row) cells.back().push_back(PlainText(cell));
+    }
+    std::vector<std::size_t> widths;
+    for (const auto& row : cells) {
         widths.resize(std::max(widths.size(), row.size()));
         for (std::size_t c = 0; c < row.size(); ++c)
             widths[c] = std::max(widths[c], ShownWidth(row[c]));
     }
     std::string text;
-    for (const auto& row : table.cells) {
+    for (const auto& row : cells) {
         std::string line;
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0) line += "  ";
@@ -311,36 +419,16 @@ std::string PlainTable(const SolutionBlock& table) {
     return text;
 }
 
-std::string Escaped(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string HtmlTable(const SolutionBlock& table) {
     std::string html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n";
     for (std::size_t r = 0; r < table.cells.size(); ++r) {
         const bool header = r == 0;
         const bool sums = r + 1 == table.cells.size();
         html += "<tr>";
-        for (const std::string& cell : table.cells[r]) {
+        for (const RichText& cell : table.cells[r]) {
             const char* tag = header ? "th" : "td";
             html += std::string("<") + tag + (header ? "" : " align=\"right\"") + ">";
-            html += sums ? "<b>" + Escaped(cell) + "</b>" : Escaped(cell);
+            html += sums ? "<b>" + HtmlText(cell) + "</b>" : HtmlText(cell);
             html += std::string("</") + tag + ">";
         }
         html += "</tr>\n";
@@ -360,21 +448,11 @@ SolutionDocument BuildShortSolution(const WorkedSolution& solution, int digits) 
 
 std::string RegressionEquation(const WorkedSolution& solution, const RegressionLine& line,
                                int digits) {
-    const std::string left = std::string(line.left) + " = ";
-    if (!solution.Defined(line.slope) || !solution.Defined(line.intercept)) {
-        const Quantity undefined = solution.Defined(line.slope) ? line.intercept : line.slope;
-        return left + std::string(Info(line.slope).symbol) + "·" + line.right + " + " +
-               std::string(Info(line.intercept).symbol) + ": " +
-               solution.UndefinedReason(undefined);
-    }
-    const std::string slope = solution.Text(line.slope, digits) + "·" + line.right;
-    const std::string intercept = solution.Text(line.intercept, digits);
-    if (intercept.front() == '-') return left + slope + " − " + intercept.substr(1);
-    return left + slope + " + " + intercept;
+    return PlainText(TypesetEquation(solution, line, digits));
 }
 
 std::string StepLine(const WorkedSolution& solution, Quantity q, int digits) {
-    return Steps(solution, digits).Line(q);
+    return PlainText(Steps(solution, digits).Line(q));
 }
 
 std::string RenderPlainText(const SolutionDocument& document) {
@@ -383,10 +461,10 @@ std::string RenderPlainText(const SolutionDocument& document) {
         switch (block.kind) {
             case SolutionBlock::Kind::Heading:
                 if (!text.empty()) text += "\n";
-                text += block.text + "\n";
+                text += PlainText(block.text) + "\n";
                 break;
             case SolutionBlock::Kind::Line:
-                text += block.text + "\n";
+                text += PlainText(block.text) + "\n";
                 break;
             case SolutionBlock::Kind::Table:
                 text += PlainTable(block);
@@ -405,12 +483,12 @@ std::string RenderHtml(const SolutionDocument& document) {
     for (const SolutionBlock& block : document.blocks) {
         switch (block.kind) {
             case SolutionBlock::Kind::Heading:
-                html += (first ? "<h2>" : "<h3>") + Escaped(block.text) +
+                html += (first ? "<h2>" : "<h3>") + HtmlText(block.text) +
                         (first ? "</h2>\n" : "</h3>\n");
                 first = false;
                 break;
             case SolutionBlock::Kind::Line:
-                html += "<p>" + Escaped(block.text) + "</p>\n";
+                html += "<p>" + HtmlText(block.text) + "</p>\n";
                 break;
             case SolutionBlock::Kind::Table:
                 html += HtmlTable(block);

@@ -5,18 +5,19 @@
 #include <vector>
 
 #include "solution/quantity.h"
+#include "solution/rich_text.h"
 #include "solution/worked_solution.h"
 
-// The worked solution as a student writes it: headings, lines of text and steps, tables. All
-// texts UTF-8.
+// The worked solution as a student writes it: headings, lines of text and steps, tables, set
+// with subscripts, superscripts and bars.
 struct SolutionBlock {
     enum class Kind { Heading, Line, Table };
 
     Kind kind = Kind::Line;
     // Heading and Line: the text.
-    std::string text;
+    RichText text;
     // Table: the first row is the header; the last row may be the sums.
-    std::vector<std::vector<std::string>> cells;
+    std::vector<std::vector<RichText>> cells;
 };
 
 struct SolutionDocument {
@@ -45,7 +46,8 @@ std::string RegressionEquation(const WorkedSolution& solution, const RegressionL
 // «x̄ = Σx / n = 1275 / 50 = 25,5»: formula = substitution = value; for an undefined quantity
 // its formula and the reason.
 std::string StepLine(const WorkedSolution& solution, Quantity q, int digits);
-// What `sample2d --steps` prints: the tables with columns aligned.
+// What `sample2d --steps` prints: PlainText of every block, the tables with columns aligned.
 std::string RenderPlainText(const SolutionDocument& document);
-// HTML 4 with plain tables, for a QTextBrowser and for pasting into a word processor.
+// HTML 4 with plain tables, for a QTextBrowser and for pasting into a word processor: HtmlText
+// of every block.
 std::string RenderHtml(const SolutionDocument& document);

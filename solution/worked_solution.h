@@ -76,7 +76,7 @@ public:
     bool Defined(Quantity q) const;
     // Russian, UTF-8; empty when the quantity is defined.
     const std::string& UndefinedReason(Quantity q) const;
-    // Correctly rounded, halves away from zero; MinRoundedDigits <= digits <= MaxRoundedDigits.
+    // Correctly rounded, halves away from zero; MinRoundedDigits <= digits <= MostRoundingDigits.
     // The quantity must be defined.
     RoundedDecimal Rounded(Quantity q, int digits) const;
     // Rounded, in the main window's style with DecimalMark(); empty when undefined.

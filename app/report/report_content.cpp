@@ -22,7 +22,8 @@ std::vector<ShownResult> ShownResults(const WorkedSolution& solution) {
     for (const ResultRow& row : ResultTable) {
         const QuantityInfo& info = Info(QuantityOf(row.label));
         shown.push_back({QString::fromUtf8(info.title.data(), qsizetype(info.title.size())),
-                         QString::fromUtf8(info.symbol.data(), qsizetype(info.symbol.size())) +
+                         QString::fromUtf8(PlainSymbol(info.id).data(),
+                                           qsizetype(PlainSymbol(info.id).size())) +
                              " = " + FromCp1251(solution.WindowText(info.id).value_or(""))});
     }
     return shown;
@@ -40,7 +41,7 @@ WorkedSolution CalculatedSolution(const SampleTable& table) {
 QStringList SolutionLines(const WorkedSolution& solution, int digits) {
     QStringList lines;
     for (const SolutionBlock& block : BuildShortSolution(solution, digits).blocks)
-        lines << QString::fromStdString(block.text);
+        lines << QString::fromStdString(PlainText(block.text));
     return lines;
 }
 

@@ -59,10 +59,10 @@ void CheckTerminalTest::printsFiveFieldsAnAnswerAndTheSummary() {
     QCOMPARE(run.err, "");
     QCOMPARE(run.out,
              "mean_x\t21,51\tверно\t\t\n"
-             "s2_x\t45,16\tневерно\t\tD_B(x) вместо s²x (делитель n вместо n − 1)\n"
-             "s_x\t6,72\tневерно, но следует из вашего значения s²x\t\t\n"
+             "s2_x\t45,16\tневерно\t\tDв(x) вместо s²ₓ (делитель n вместо n − 1)\n"
+             "s_x\t6,72\tневерно, но следует из вашего значения s²ₓ\t\t\n"
              "conclusion\tзначим\tверно\t\t\n"
-             "Верно 2 из 4; первая ошибка: s²x\n");
+             "Верно 2 из 4; первая ошибка: s²ₓ\n");
 }
 
 void CheckTerminalTest::showGivesTheExactValues() {

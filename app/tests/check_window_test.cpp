@@ -175,10 +175,10 @@ void CheckWindowTest::aWrongStepIsNamedAndLaterOnesFollowFromIt() {
     CheckWindow& window = OpenWithF4();
     TypeInto(window, "s2_x", "45,16");
     QCOMPARE(Mark(window, "s2_x"), "✗");
-    QCOMPARE(Verdict(window, "s2_x"), "неверно — D_B(x) вместо s²x (делитель n вместо n − 1)");
+    QCOMPARE(Verdict(window, "s2_x"), "неверно — Dв(x) вместо s²ₓ (делитель n вместо n − 1)");
     TypeInto(window, "s_x", "6,72");
-    QCOMPARE(Verdict(window, "s_x"), "неверно, но следует из вашего значения s²x");
-    QCOMPARE(Summary(window), "Верно 0 из 2; первая ошибка: s²x");
+    QCOMPARE(Verdict(window, "s_x"), "неверно, но следует из вашего значения s²ₓ");
+    QCOMPARE(Summary(window), "Верно 0 из 2; первая ошибка: s²ₓ");
 }
 
 void CheckWindowTest::revealShowsTheCurrentFieldsExactValueAlone() {
@@ -234,10 +234,10 @@ void CheckWindowTest::ctrlSSavesTheAnswersWithTheirVerdicts() {
     QCOMPARE(fixture->dialogs.proposedSaveNames, std::vector<QString>{"Ответы"});
     QVERIFY(fixture->boxes.errorMessages.empty());
     const QString saved = QString::fromUtf8(FileBytes(path + ".txt"));
-    QVERIFY2(saved.contains("# Верно 1 из 2; первая ошибка: s²x\n"), qPrintable(saved));
+    QVERIFY2(saved.contains("# Верно 1 из 2; первая ошибка: s²ₓ\n"), qPrintable(saved));
     QVERIFY2(saved.contains("# x̄: верно\nmean_x = 21,51\n"), qPrintable(saved));
     QVERIFY2(saved.contains(
-                 "# s²x: неверно — D_B(x) вместо s²x (делитель n вместо n − 1)\ns2_x = 45,16\n"),
+                 "# s²ₓ: неверно — Dв(x) вместо s²ₓ (делитель n вместо n − 1)\ns2_x = 45,16\n"),
              qPrintable(saved));
     // A file that cannot be written says so and keeps nothing half-written.
     fixture->dialogs.answer = fixture->folder.filePath("missing/folder.txt");

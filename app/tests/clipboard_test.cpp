@@ -775,8 +775,9 @@ void ClipboardTest::valueLabelsAreNamedForScreenReaders() {
         QVERIFY(accessible);
         // The symbol that the worked solution writes for the quantity.
         const QuantityInfo& quantity = Info(QuantityOf(result.label));
-        QCOMPARE(accessible->text(QAccessible::Name),
-                 QString::fromUtf8(quantity.symbol.data(), quantity.symbol.size()));
+        QCOMPARE(
+            accessible->text(QAccessible::Name),
+            QString::fromUtf8(PlainSymbol(quantity.id).data(), PlainSymbol(quantity.id).size()));
         QCOMPARE(accessible->text(QAccessible::Value), values[i]);
         QAccessibleTextInterface* text = accessible->textInterface();
         QVERIFY(text);

@@ -25,6 +25,7 @@
 #include "app/tests/sample_failures.h"
 #include "app/tests/window_test_support.h"
 #include "solution/solution_document.h"
+#include "solution/step_expression.h"
 #include "solution/worked_solution.h"
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
@@ -298,10 +299,14 @@ void ReportTest::reportsEveryNumber() {
         const QString wanted = WithoutSpaces(QString::fromStdString(expected));
         return steps.contains(wanted);
     };
+    // A value as the steps set it: exact where it has at most 15 digits, else rounded.
+    const auto shown = [&](Quantity q) {
+        if (!solution.Defined(q)) return std::string();
+        return PlainText(TypesetOperandValue(StepOperand::Of(solution, q), digits, DecimalMark()));
+    };
     for (const Quantity q : ReportedSteps) {
         QVERIFY2(holds(StepLine(solution, q, digits)), Info(q).name.data());
-        // The step gives a tiny p as a bound, «p < 0,001».
-        if (q != Quantity::p) QVERIFY2(holds(solution.Text(q, digits)), Info(q).name.data());
+        QVERIFY2(holds(shown(q)), Info(q).name.data());
     }
     QVERIFY(holds(solution.Conclusion()));
     QVERIFY(holds("Σx=" + solution.Text(Quantity::sum_x, digits)));

@@ -26,6 +26,13 @@ QString Utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The characters of every run, as the ODT keeps them.
+QString Characters(const RichText& text) {
+    std::string characters;
+    for (const TextRun& run : text.Runs()) characters += run.text;
+    return Utf8(characters);
+}
+
 const SolutionFileType& OdtType() {
     const auto types = SolutionFileTypes();
     return *std::find_if(types.begin(), types.end(), [](const SolutionFileType& type) {
@@ -159,7 +166,7 @@ void SolutionOdtTest::isAPackageWriterOpens() {
 void SolutionOdtTest::headingsAreWritersHeadings() {
     std::vector<QString> headings;
     for (const SolutionBlock& block : solution.blocks) {
-        if (block.kind == SolutionBlock::Kind::Heading) headings.push_back(Utf8(block.text));
+        if (block.kind == SolutionBlock::Kind::Heading) headings.push_back(Characters(block.text));
     }
     const std::vector<QDomElement> written = Descendants(Member("content.xml"), "text:h");
     QCOMPARE(written.size(), headings.size());
@@ -200,14 +207,14 @@ void SolutionOdtTest::paragraphsAndTablesHoldTheSolution() {
                 break;
             case SolutionBlock::Kind::Line:
                 QCOMPARE(element.tagName(), "text:p");
-                QCOMPARE(element.text(), Utf8(block.text));
+                QCOMPARE(element.text(), Characters(block.text));
                 break;
             case SolutionBlock::Kind::Table: {
                 QCOMPARE(element.tagName(), "table:table");
                 std::vector<std::vector<QString>> expected;
                 for (const auto& row : block.cells) {
                     expected.emplace_back();
-                    for (const std::string& cell : row) expected.back().push_back(Utf8(cell));
+                    for (const RichText& cell : row) expected.back().push_back(Characters(cell));
                 }
                 QVERIFY(TableCells(element) == expected);
                 const QDomElement header = element.firstChildElement("table:table-header-rows");

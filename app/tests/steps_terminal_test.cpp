@@ -57,9 +57,9 @@ void StepsTerminalTest::printsTheWorkedSolution() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.startsWith("Файл: good.txt\nХод решения\n"), qPrintable(run.out));
     QVERIFY(run.out.contains("x̄ = Σx / n = 1275 / 50 = 25,5\n"));
-    QVERIFY(run.out.contains("— угловой коэффициент регрессии Y на X\n"));
+    QVERIFY(run.out.contains("— угловой коэффициент регрессии y на x\n"));
     QVERIFY(run.out.contains("коэффициент корреляции значим при α = 0,05"));
-    QVERIFY(run.out.contains("\n50    50   102     2500"));
+    QVERIFY(run.out.contains("\n50    50   102   2500   10404   5100"));
     QCOMPARE(run.err, QString());
 }
 

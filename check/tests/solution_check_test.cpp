@@ -232,7 +232,7 @@ TEST(SolutionCheck, ATableValueThatTurnsTheConclusionIsFlagged) {
     sheet[ItemIndex(Q::t_crit_05)] = "2,02";
     const Verdict followed = *c.check.Judge(sheet).items[conclusion];
     EXPECT_EQ(followed.grade, Grade::RightGivenRounding);
-    EXPECT_EQ(followed.explanation, "расхождение из-за округления t_кр(0,05; 48) до 2,02");
+    EXPECT_EQ(followed.explanation, "расхождение из-за округления tкр(0,05; 48) до 2,02");
 }
 
 // Σxy off by 100: every step that uses it follows from it, and the summary points at Σxy.
@@ -422,8 +422,8 @@ TEST(SolutionCheck, TheSummaryCountsAndPointsAtTheFirstError) {
                                            {Q::s2_x, Written(v.Value(Q::var_x), 4)},
                                            {Q::s_x, Written(v.Value(Q::s_x), 4)},
                                            {Q::r, "0,5"}});
-    EXPECT_EQ(verdicts.summary, "Верно 3 из 5; первая ошибка: s²x");
-    EXPECT_EQ(verdicts.items[ItemIndex(Q::r)]->explanation, "после первой ошибки: s²x");
+    EXPECT_EQ(verdicts.summary, "Верно 3 из 5; первая ошибка: s²ₓ");
+    EXPECT_EQ(verdicts.items[ItemIndex(Q::r)]->explanation, "после первой ошибки: s²ₓ");
     EXPECT_EQ(c.Judge({}).summary, "Ответов нет: ничего не принято");
 }
 

@@ -113,7 +113,7 @@ std::vector<LongValueRow> LongValueRows() {
          [](const Oracle&, int digits) { return Written(mpq_class(256, 10), digits); },
          Grade::Wrong, AtTheCap},
         {"direct", Q::s2_x, [](const Oracle& v, int digits) { return Written(VarX(v), digits); },
-         Grade::Wrong, "D_B(x) вместо s²x (делитель n вместо n − 1); " + AtTheCap},
+         Grade::Wrong, "Dв(x) вместо s²ₓ (делитель n вместо n − 1); " + AtTheCap},
     };
 }
 
@@ -312,8 +312,8 @@ TEST_P(LaterWrongValues, NameTheFirstErrorOnlyWhenTheyDependOnIt) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, LaterWrongValues,
     testing::Values(
-        FirstErrorRow{{{"s2_x", "45,16"}, {"r", "0,5"}}, "r", "после первой ошибки: s²x"},
-        FirstErrorRow{{{"s2_x", "45,16"}, {"s_x", "9,9"}}, "s_x", "после первой ошибки: s²x"},
+        FirstErrorRow{{{"s2_x", "45,16"}, {"r", "0,5"}}, "r", "после первой ошибки: s²ₓ"},
+        FirstErrorRow{{{"s2_x", "45,16"}, {"s_x", "9,9"}}, "s_x", "после первой ошибки: s²ₓ"},
         FirstErrorRow{{{"s2_x", "45,16"}, {"R", "123,4"}}, "R", ""},
         FirstErrorRow{{{"s2_x", "45,16"}, {"s2_y", "123,4"}}, "s2_y", ""},
         FirstErrorRow{{{"a1", "7,5"}, {"a0", "-3,25"}}, "a0", "после первой ошибки: a1"},

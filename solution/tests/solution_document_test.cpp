@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -74,17 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, Step,
     testing::Values(
         StepCase{Linear, mean_x, 4, "x̄ = Σx / n = 1275 / 50 = 25,5"},
-        StepCase{Linear, var_x, 4, "D_B(x) = (x²)‾ − x̄² = 858,5 − 25,5² = 208,3"},
-        StepCase{Linear, s2_x, 4, "s²x = Σ(x − x̄)² / (n − 1) = 1,041E4 / 49 = 212,5"},
-        StepCase{Linear, a1, 4, "a1 = R(x,y) / s²x = 425 / 212,5 = 2"},
+        StepCase{Linear, var_x, 4, "Dв(x) = x̅²̅ − x̄² = Σ(x − x̄)² / n = 10412,5 / 50 = 208,25"},
+        StepCase{Linear, s2_x, 4, "s²ₓ = Σ(x − x̄)² / (n − 1) = 10412,5 / 49 = 212,5"},
+        StepCase{Linear, a1, 4, "a1 = R(x,y) / s²ₓ = 425 / 212,5 = 2"},
         StepCase{Linear, a0, 4, "a0 = ȳ − a1·x̄ = 52 − 2·25,5 = 1"},
         StepCase{Linear, Quantity::t, 4,
-                 "T_набл = r·√(n − 2) / √(1 − r²): не определено — |r| = 1, связь "
+                 "Tнабл = r·√(n − 2) / √(1 − r²): не определено — |r| = 1, связь "
                  "функциональная: деление на ноль"},
-        StepCase{Linear, t_crit_05, 10, "t_кр(0,05; 48) = t(0,975; 48) = 2,010634758"},
-        StepCase{Strong, p, 4, "p = P(|T₄₈| ≥ |T_набл|) < 0,001"},
+        StepCase{Linear, t_crit_05, 10, "tкр(0,05; 48) = t(0,975; 48) = 2,010634758"},
+        StepCase{Strong, p, 4, "p = P(|T₄₈| ≥ |Tнабл|) = 2,012·10⁻⁵⁶ < 0,001"},
         StepCase{FarFromZero, r, 4,
-                 "r(x,y) = R(x,y) / (s_x·s_y) = 1,051 / (2,901·3,165) = 0,1144 (в окне: 0,1142; "
+                 "r(x,y) = R(x,y) / (sₓ·sy) = 1,051 / (2,901·3,165) = 0,1144 (в окне: 0,1142; "
                  "точно: 0,1144)"},
         StepCase{FarFromZero, mean_y, 4, "ȳ = Σy / n = 254 / 50 = 5,08"}));
 
@@ -93,7 +94,7 @@ TEST_F(DocumentTest, FollowsTheDecimalMark) {
     const WorkedSolution solution = WorkedSolution::Solve(MakeTable(
         [](int i) { return std::to_string(i); }, [](int i) { return std::to_string(2 * i + 1); }));
     EXPECT_EQ(StepLine(solution, mean_x, 4), "x̄ = Σx / n = 1275 / 50 = 25.5");
-    EXPECT_EQ(StepLine(solution, t_crit_01, 4), "t_кр(0.01; 48) = t(0.995; 48) = 2.682");
+    EXPECT_EQ(StepLine(solution, t_crit_01, 4), "tкр(0.01; 48) = t(0.995; 48) = 2.682");
 }
 
 TEST_F(DocumentTest, PlainTextHoldsTheTableAndEveryStep) {
@@ -102,8 +103,8 @@ TEST_F(DocumentTest, PlainTextHoldsTheTableAndEveryStep) {
     for (const QuantityInfo& info : AllQuantities()) {
         EXPECT_NE(text.find(StepLine(solution, info.id, 4)), std::string::npos) << info.name;
     }
-    EXPECT_NE(text.find("Уравнение регрессии Y на X: y = "), std::string::npos);
-    EXPECT_NE(text.find("Уравнение регрессии X на Y: x = "), std::string::npos);
+    EXPECT_NE(text.find("Уравнение регрессии y на x: y = "), std::string::npos);
+    EXPECT_NE(text.find("Уравнение регрессии x на y: x = "), std::string::npos);
     EXPECT_NE(text.find("H0: ρ = 0"), std::string::npos);
     EXPECT_NE(text.find("коэффициент корреляции значим при α = 0,05"), std::string::npos);
     EXPECT_NE(text.find("(с этим делителем главное окно считает R(x,y) и r(x,y))"),
@@ -123,7 +124,11 @@ TEST_F(DocumentTest, HtmlIsOnePlainTableWithEscapedText) {
          at = html.find("<tr>", at + 1))
         ++rows;
     EXPECT_EQ(rows, 52u);
-    EXPECT_EQ(html.find("style="), std::string::npos);
+    // No style but the bars over x², y² and xy.
+    const std::string overline = "style=\"text-decoration: overline\"";
+    for (std::size_t at = html.find("style="); at != std::string::npos;
+         at = html.find("style=", at + 1))
+        EXPECT_EQ(html.compare(at, overline.size(), overline), 0) << html.substr(at, 40);
 }
 
 TEST_F(DocumentTest, SaysWhereTheMainWindowStopped) {
@@ -132,6 +137,31 @@ TEST_F(DocumentTest, SaysWhereTheMainWindowStopped) {
     EXPECT_NE(text.find("В главном окне расчёт прерван на r(x,y) после x̄ и ȳ: все x равны"),
               std::string::npos);
     EXPECT_NE(text.find("b0 = x̄ − b1·ȳ = 3 − 0·25,5 = 3"), std::string::npos);
+}
+
+// x = 151…200: the squares have five digits and the sums seven, more than the four shown.
+TEST_F(DocumentTest, TableShowsExactEntriesAndSumsWithAllTheirDigits) {
+    const WorkedSolution solution =
+        WorkedSolution::Solve(MakeTable([](int i) { return std::to_string(150 + i); },
+                                        [](int i) { return std::to_string(2 * i + 1) + ",25"; }));
+    const SolutionDocument document = BuildSolutionDocument(solution, 4);
+    const auto table =
+        std::find_if(document.blocks.begin(), document.blocks.end(),
+                     [](const auto& b) { return b.kind == SolutionBlock::Kind::Table; });
+    ASSERT_NE(table, document.blocks.end());
+    std::vector<std::vector<std::string>> cells;
+    for (const auto& row : table->cells) {
+        cells.emplace_back();
+        for (const RichText& cell : row) cells.back().push_back(PlainText(cell));
+    }
+    ASSERT_EQ(cells.size(), 52u);
+    EXPECT_EQ(cells[0][6], "e = y − (a1·x + a0), a1 и a0 точные");
+    EXPECT_EQ(cells[7],
+              (std::vector<std::string>{"7", "157", "15,25", "24649", "232,5625", "2394,25", "0"}));
+    // Σx = 7500 + 1275, Σx² = 50·150² + 300·1275 + 42925, Σy = 2·1275 + 62,5,
+    // Σy² = 4·42925 + 5·1275 + 78,125, Σxy = 301,25·1275 + 50·187,5 + 2·42925.
+    EXPECT_EQ(cells[51], (std::vector<std::string>{"Σ", "8775", "2612,5", "1550425", "178153,125",
+                                                   "479318,75", "0"}));
 }
 
 struct EquationCase {
@@ -164,34 +194,34 @@ TEST_F(DocumentTest, ShortSolutionIsWhatTheReportPrints) {
     const std::vector<std::string> expected = {
         "Σx = x₁ + x₂ + … + x₅₀ = 1275",
         "Σy = y₁ + y₂ + … + y₅₀ = 4074",
-        "Σx² = x₁² + x₂² + … + x₅₀² = 4,293E4",
-        "Σy² = y₁² + y₂² + … + y₅₀² = 4,257E5",
-        "Σxy = x₁·y₁ + x₂·y₂ + … + x₅₀·y₅₀ = 1,351E5",
+        "Σx² = x₁² + x₂² + … + x₅₀² = 42925",
+        "Σy² = y₁² + y₂² + … + y₅₀² = 425748",
+        "Σxy = x₁·y₁ + x₂·y₂ + … + x₅₀·y₅₀ = 135057",
         "x̄ = Σx / n = 1275 / 50 = 25,5",
         "ȳ = Σy / n = 4074 / 50 = 81,48",
-        "D_B(x) = (x²)‾ − x̄² = 858,5 − 25,5² = 208,3",
-        "D_B(y) = (y²)‾ − ȳ² = 8515 − 81,48² = 1876",
-        "s²x = Σ(x − x̄)² / (n − 1) = 1,041E4 / 49 = 212,5",
-        "s²y = Σ(y − ȳ)² / (n − 1) = 9,38E4 / 49 = 1914",
-        "R(x,y) = Σ(x − x̄)(y − ȳ) / (n − 1) = 3,117E4 / 49 = 636,1",
-        "r(x,y) = R(x,y) / (s_x·s_y) = 636,1 / (14,58·43,75) = 0,9974",
-        "a1 = R(x,y) / s²x = 636,1 / 212,5 = 2,994",
-        "a0 = ȳ − a1·x̄ = 81,48 − 2,994·25,5 = 5,145",
+        "Dв(x) = x̅²̅ − x̄² = Σ(x − x̄)² / n = 10412,5 / 50 = 208,25",
+        "Dв(y) = y̅²̅ − ȳ² = Σ(y − ȳ)² / n = 93798,48 / 50 = 1875,9696",
+        "s²ₓ = Σ(x − x̄)² / (n − 1) = 10412,5 / 49 = 212,5",
+        "s²y = Σ(y − ȳ)² / (n − 1) = 93798,48 / 49 = 1914",
+        "R(x,y) = Σ(x − x̄)(y − ȳ) / (n − 1) = 31170 / 49 = 636,1",
+        "r(x,y) = R(x,y) / (sₓ·sy) = 636,12 / (14,577·43,752) = 0,9974",
+        "a1 = R(x,y) / s²ₓ = 636,1 / 212,5 = 2,994",
+        "a0 = ȳ − a1·x̄ = 81,48 − 2,9935·25,5 = 5,145",
         "b1 = R(x,y) / s²y = 636,1 / 1914 = 0,3323",
-        "b0 = x̄ − b1·ȳ = 25,5 − 0,3323·81,48 = -1,576",
+        "b0 = x̄ − b1·ȳ = 25,5 − 0,33231·81,48 = −1,576",
         "Уравнение регрессии y на x: y = 2,994·x + 5,145",
         "Уравнение регрессии x на y: x = 0,3323·y − 1,576",
-        "T_набл = r·√(n − 2) / √(1 − r²) = 0,9974·√48 / √(1 − 0,9948) = 95,55",
-        "t_кр(0,05; 48) = t(0,975; 48) = 2,011",
-        "p = P(|T₄₈| ≥ |T_набл|) < 0,001",
+        "Tнабл = r·√(n − 2) / √(1 − r²) = 0,99738·√48 / √(1 − 0,99477) = 95,55",
+        "tкр(0,05; 48) = t(0,975; 48) = 2,011",
+        "p = P(|T₄₈| ≥ |Tнабл|) = 2,012·10⁻⁵⁶ < 0,001",
         "Вывод: коэффициент корреляции значим при α = 0,05",
-        "ρ_н(0,95) = th(z − u(0,975) / √(n − 3)) = th(3,319 − 1,96 / √47) = 0,9954",
-        "ρ_в(0,95) = th(z + u(0,975) / √(n − 3)) = th(3,319 + 1,96 / √47) = 0,9985"};
+        "ρн(0,95) = th(z − u(0,975) / √(n − 3)) = th(3,319 − 1,960 / √47) = 0,9954",
+        "ρв(0,95) = th(z + u(0,975) / √(n − 3)) = th(3,319 + 1,960 / √47) = 0,9985"};
     std::vector<std::string> lines;
     for (const SolutionBlock& block :
          BuildShortSolution(WorkedSolution::Solve(Strong()), 4).blocks) {
         EXPECT_EQ(block.kind, SolutionBlock::Kind::Line);
-        lines.push_back(block.text);
+        lines.push_back(PlainText(block.text));
     }
     EXPECT_EQ(lines, expected);
 }
