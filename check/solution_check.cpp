@@ -9,6 +9,8 @@
 #include "check/formulas.h"
 #include "check/student_value.h"
 #include "check/word_answers.h"
+#include "solution/rich_text.h"
+#include "solution/typeset_number.h"
 #include "stats/number_text.h"
 
 namespace {
@@ -519,5 +521,7 @@ std::string SolutionCheck::ExactText(std::size_t item, const Verdict& verdict) c
                                                             : solution_.Strength();
     }
     if (!solution_.Defined(*checkItem.quantity)) return "";
-    return solution_.Text(*checkItem.quantity, verdict.digits >= FewestDigits ? verdict.digits : 4);
+    // Typeset, so that the zeros the student wrote stay: 0,8831110 beside their 0.8831110.
+    const int digits = verdict.digits >= FewestDigits ? verdict.digits : 4;
+    return PlainText(TypesetRounded(solution_.Rounded(*checkItem.quantity, digits), DecimalMark()));
 }

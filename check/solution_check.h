@@ -55,7 +55,8 @@ public:
     explicit SolutionCheck(const WorkedSolution& solution);
 
     SheetVerdict Judge(const AnswerSheet& sheet) const;
-    // The exact value at the digits of the verdict (four when it read none), or the words.
+    // The exact value at the digits of the verdict (four when it read none), its zeros kept, as
+    // plain Unicode text with DecimalMark(): «0,8831110», «−1,000·10⁹»; or the words.
     std::string ExactText(std::size_t item, const Verdict& verdict) const;
 
     const WorkedSolution& Solution() const { return solution_; }

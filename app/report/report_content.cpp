@@ -8,23 +8,38 @@
 #include "app/cp1251.h"
 #include "app/user_texts.h"
 #include "solution/quantity.h"
+#include "solution/rich_text.h"
 #include "solution/solution_document.h"
+#include "solution/step_expression.h"
+#include "solution/typeset_number.h"
 #include "solution/worked_solution.h"
+#include "stats/number_text.h"
 #include "stats/result_table.h"
 
 namespace {
 
 using enum Quantity;
 
+// The main window's number typeset: «−2,5·10⁻⁹» for its «-2,5E-9».
+RichText TypesetWindowNumber(const std::string& text) {
+    const auto typeset = [](std::string part) {
+        return part.starts_with('-') ? "−" + part.substr(1) : part;
+    };
+    const std::size_t e = text.find('E');
+    if (e == std::string::npos) return RichText(typeset(text));
+    return RichText(typeset(text.substr(0, e)) + "·10")
+        .Append(RunStyle::Superscript, typeset(text.substr(e + 1)));
+}
+
 // The six value labels' texts of a main window that calculated the table.
 std::vector<ShownResult> ShownResults(const WorkedSolution& solution) {
     std::vector<ShownResult> shown;
     for (const ResultRow& row : ResultTable) {
         const QuantityInfo& info = Info(QuantityOf(row.label));
-        shown.push_back({QString::fromUtf8(info.title.data(), qsizetype(info.title.size())),
-                         QString::fromUtf8(PlainSymbol(info.id).data(),
-                                           qsizetype(PlainSymbol(info.id).size())) +
-                             " = " + FromCp1251(solution.WindowText(info.id).value_or(""))});
+        const std::string window = Utf8FromCp1251(solution.WindowText(info.id).value_or(""));
+        shown.push_back(
+            {QString::fromUtf8(info.title.data(), qsizetype(info.title.size())),
+             PageText(RichText::Markup(info.symbol) + " = " + TypesetWindowNumber(window))});
     }
     return shown;
 }
@@ -38,11 +53,17 @@ WorkedSolution CalculatedSolution(const SampleTable& table) {
     }
 }
 
-QStringList SolutionLines(const WorkedSolution& solution, int digits) {
-    QStringList lines;
+QList<PageText> SolutionLines(const WorkedSolution& solution, int digits) {
+    QList<PageText> lines;
     for (const SolutionBlock& block : BuildShortSolution(solution, digits).blocks)
-        lines << QString::fromStdString(PlainText(block.text));
+        lines << PageText(block.text);
     return lines;
+}
+
+// As the steps show a sum: exactly where it has at most 15 digits.
+PageText SumText(const WorkedSolution& solution, Quantity q, int digits) {
+    return PageText(RichText::Markup(Info(q).symbol) + " = " +
+                    TypesetOperandValue(StepOperand::Of(solution, q), digits, DecimalMark()));
 }
 
 }  // namespace
@@ -62,12 +83,12 @@ ReportContent BuildReportContent(const WorkedSolution& solution, const SampleTab
         content.x << FromCp1251(table.X(row));
         content.y << FromCp1251(table.Y(row));
     }
-    content.sumX = "Σx = " + QString::fromStdString(solution.Text(sum_x, digits));
-    content.sumY = "Σy = " + QString::fromStdString(solution.Text(sum_y, digits));
+    content.sumX = SumText(solution, sum_x, digits);
+    content.sumY = SumText(solution, sum_y, digits);
     content.solution = SolutionLines(solution, digits);
-    content.lineOfYOnX = "регрессия y на x: " +
-                         QString::fromStdString(RegressionEquation(solution, LineOfYOnX, digits));
-    content.lineOfXOnY = "регрессия x на y: " +
-                         QString::fromStdString(RegressionEquation(solution, LineOfXOnY, digits));
+    content.lineOfYOnX =
+        "регрессия y на x: " + PageText(RichText(RegressionEquation(solution, LineOfYOnX, digits)));
+    content.lineOfXOnY =
+        "регрессия x на y: " + PageText(RichText(RegressionEquation(solution, LineOfXOnY, digits)));
     return content;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "app/report/page_text.h"
 #include "stats/errors.h"
 #include "stats/sample_table.h"
 
@@ -21,8 +22,8 @@ public:
 
 // One of the six results as the main window shows it.
 struct ShownResult {
-    QString title;  // "выборочное среднее x"
-    QString shown;  // "x̄ = 25,5"
+    QString title;   // "выборочное среднее x"
+    PageText shown;  // "x̄ = 25,5", the minus and a power of ten typeset
 };
 
 // Everything the report prints, in texts, worked out before painting.
@@ -32,14 +33,14 @@ struct ReportContent {
     // The 50 pairs as the grid holds them, row 1 first.
     QStringList x;
     QStringList y;
-    QString sumX;  // "Σx = 1275"
-    QString sumY;
+    PageText sumX;  // "Σx = 1275"
+    PageText sumY;
     std::vector<ShownResult> results;
     // The solution in short, one step a line.
-    QStringList solution;
+    QList<PageText> solution;
     // The legend: the line of y on x as the window draws it, the line of x on y only here.
-    QString lineOfYOnX;
-    QString lineOfXOnY;
+    PageText lineOfYOnX;
+    PageText lineOfXOnY;
 };
 
 // The report of the sample at `digits` significant digits; throws ReportNotCalculated.

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 #include <numeric>
@@ -19,6 +20,7 @@
 #include "app/cp1251.h"
 #include "app/qt_colour.h"
 #include "app/report/chart_filling.h"
+#include "app/report/page_text.h"
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
 
@@ -51,6 +53,8 @@ QFont ReportFont(int pointSize, bool bold = false) {
     return font;
 }
 
+using TextWidth = std::function<double(const PageText&)>;
+
 // The report's painter: a column of blocks top to bottom, a new page when one does not fit.
 class PageFlow {
 public:
@@ -80,6 +84,14 @@ public:
         painter_.setFont(font);
         painter_.drawText(QRectF(0, top_, width_, metrics.height()), alignment | Qt::AlignVCenter,
                           metrics.elidedText(text, Qt::ElideRight, width_));
+        Advance(metrics.height());
+    }
+
+    // One line of rich text from the left; the texts it carries are short.
+    void RichLine(const QFont& font, const PageText& text) {
+        const QFontMetricsF metrics(font, &device_);
+        Reserve(metrics.height());
+        text.Paint(painter_, font, QPointF(0, top_ + metrics.ascent()));
         Advance(metrics.height());
     }
 
@@ -193,18 +205,18 @@ void PaintPairs(PageFlow& flow, const ReportContent& content) {
     flow.Reserve(table.Height());
     table.Paint(flow.Painter(), flow.Top());
     flow.Advance(table.Height() + 2);
-    flow.Line(ReportFont(9), content.sumX + "        " + content.sumY);
+    flow.RichLine(ReportFont(9), content.sumX + "        " + content.sumY);
     flow.Advance(Gap);
 }
 
 // The pieces on as few lines as fit the width, in order; a line that goes on from the one
 // before starts with `lead`. A piece wider than the line keeps a line of its own.
-QStringList Filled(const QStringList& pieces, const QString& joint, const QString& lead,
-                   const QFontMetricsF& metrics, double width) {
-    QStringList lines{pieces.front()};
+QList<PageText> Filled(const QList<PageText>& pieces, const QString& joint, const QString& lead,
+                       const TextWidth& widthOf, double width) {
+    QList<PageText> lines{pieces.front()};
     for (qsizetype i = 1; i < pieces.size(); ++i) {
-        const QString joined = lines.back() + joint + pieces[i];
-        if (metrics.horizontalAdvance(joined) <= width) {
+        const PageText joined = lines.back() + joint + pieces[i];
+        if (widthOf(joined) <= width) {
             lines.back() = joined;
         } else {
             lines << lead + pieces[i];
@@ -214,51 +226,67 @@ QStringList Filled(const QStringList& pieces, const QString& joint, const QStrin
 }
 
 // The last `count` pieces made one, so that they share a line.
-QStringList Joined(QStringList pieces, qsizetype count, const QString& joint) {
+QList<PageText> Joined(QList<PageText> pieces, qsizetype count, const QString& joint) {
     for (; count > 1 && pieces.size() > 1; --count) {
-        const QString last = pieces.takeLast();
+        const PageText last = pieces.takeLast();
         pieces.back() += joint + last;
     }
     return pieces;
 }
 
-bool IsSign(const QString& word) {
-    return word.size() == 1 && !word.front().isLetterOrNumber();
+bool IsSign(const PageText& word) {
+    return word.Characters().size() == 1 && !word.Characters().front().isLetterOrNumber();
 }
 
 // A step wider than its column breaks before one of its « = », and the new line starts with
 // the sign, as a student writes a long chain; the value stays with the part before it. A part
 // still too wide wraps at its spaces, and its last word, with the sign before it (« = », « + »,
 // « − »), keeps the word before them: a value never stands alone on a line.
-QString Broken(const QString& text, const QFontMetricsF& metrics, double width) {
-    const auto fits = [&](const QString& line) { return metrics.horizontalAdvance(line) <= width; };
-    if (fits(text)) return text;
+QList<PageText> Broken(const PageText& text, const TextWidth& widthOf, double width) {
+    const auto fits = [&](const PageText& line) { return widthOf(line) <= width; };
+    if (fits(text)) return {text};
     const QString sign = QStringLiteral(" = ");
-    QStringList lines;
-    for (const QString& line :
-         Filled(Joined(text.split(sign), 2, sign), sign, "= ", metrics, width)) {
+    QList<PageText> lines;
+    for (const PageText& line :
+         Filled(Joined(text.Split(sign), 2, sign), sign, "= ", widthOf, width)) {
         if (fits(line)) {
             lines << line;
             continue;
         }
-        const QStringList words = line.split(' ');
+        const QList<PageText> words = line.Split(" ");
         const bool valueWithSign = words.size() >= 3 && IsSign(words[words.size() - 2]);
-        lines << Filled(Joined(words, valueWithSign ? 3 : 2, " "), " ", "", metrics, width);
+        lines << Filled(Joined(words, valueWithSign ? 3 : 2, " "), " ", "", widthOf, width);
     }
-    return lines.join('\n');
+    return lines;
+}
+
+// Lines still wider than the column, where a value keeps the words before it, wrapped at any
+// of their spaces rather than run into the next column.
+QList<PageText> Wrapped(const QList<PageText>& lines, const TextWidth& widthOf, double width) {
+    QList<PageText> wrapped;
+    for (const PageText& line : lines) {
+        if (widthOf(line) <= width) {
+            wrapped << line;
+        } else {
+            wrapped << Filled(line.Split(" "), " ", "", widthOf, width);
+        }
+    }
+    return wrapped;
 }
 
 // Texts in two columns, the first half of them on the left: the columns are balanced by
 // height, since a long text wraps onto more lines.
-void PaintTwoColumns(PageFlow& flow, const QFont& font, const QStringList& texts) {
+void PaintTwoColumns(PageFlow& flow, const QFont& font, const QList<PageText>& texts) {
     const QFontMetricsF metrics(font, &flow.Device());
+    const TextWidth widthOf = [&](const PageText& text) {
+        return text.Width(font, &flow.Device());
+    };
     const double columnWidth = (flow.Width() - GroupGap) / 2;
-    QStringList broken;
-    for (const QString& text : texts) broken << Broken(text, metrics, columnWidth);
+    std::vector<QList<PageText>> broken;
     std::vector<double> heights;
-    for (const QString& text : broken) {
-        heights.push_back(
-            metrics.boundingRect(QRectF(0, 0, columnWidth, 1e6), Qt::TextWordWrap, text).height());
+    for (const PageText& text : texts) {
+        broken.push_back(Wrapped(Broken(text, widthOf, columnWidth), widthOf, columnWidth));
+        heights.push_back(metrics.height() * static_cast<double>(broken.back().size()));
     }
     const double total = std::accumulate(heights.begin(), heights.end(), 0.0);
     std::size_t split = 0;
@@ -268,21 +296,22 @@ void PaintTwoColumns(PageFlow& flow, const QFont& font, const QStringList& texts
     const double height = std::max(left, total - left);
     flow.Reserve(height);
     QPainter& painter = flow.Painter();
-    painter.setFont(font);
     painter.setPen(Qt::black);
     double top[2] = {flow.Top(), flow.Top()};
-    for (qsizetype i = 0; i < broken.size(); ++i) {
-        const int column = static_cast<std::size_t>(i) < split ? 0 : 1;
-        const QRectF rect(column * (columnWidth + GroupGap), top[column], columnWidth, heights[i]);
-        painter.drawText(rect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, broken[i]);
-        top[column] += heights[i];
+    for (std::size_t i = 0; i < broken.size(); ++i) {
+        const int column = i < split ? 0 : 1;
+        for (const PageText& line : broken[i]) {
+            line.Paint(painter, font,
+                       QPointF(column * (columnWidth + GroupGap), top[column] + metrics.ascent()));
+            top[column] += metrics.height();
+        }
     }
     flow.Advance(height + Gap);
 }
 
 void PaintResults(PageFlow& flow, const ReportContent& content) {
     flow.Line(ReportFont(10, true), "Результаты");
-    QStringList texts;
+    QList<PageText> texts;
     for (const ShownResult& result : content.results) texts << result.shown + " — " + result.title;
     PaintTwoColumns(flow, ReportFont(9), texts);
 }
@@ -292,14 +321,15 @@ void PaintSolution(PageFlow& flow, const ReportContent& content) {
     PaintTwoColumns(flow, ReportFont(8), content.solution);
 }
 
-void PaintLegendEntry(QPainter& painter, QPointF at, const QColor& colour, const QString& text,
-                      const QFontMetricsF& metrics) {
+void PaintLegendEntry(QPainter& painter, QPointF at, const QColor& colour, const PageText& text,
+                      const QFont& font) {
+    const QFontMetricsF metrics(font, painter.device());
     const double middle = at.y() + metrics.height() / 2;
     painter.setPen(QPen(colour, 1));
     painter.drawLine(QPointF(at.x(), middle), QPointF(at.x() + LegendSample, middle));
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(at.x() + LegendSample + CellPadding, at.y(), 1e4, metrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, text);
+    text.Paint(painter, font,
+               QPointF(at.x() + LegendSample + CellPadding, at.y() + metrics.ascent()));
 }
 
 // The window's diagram at the page's width, as high as the page leaves room for.
@@ -319,11 +349,9 @@ void PaintDiagram(PageFlow& flow, const ReportContent& content, ChartWidget& cha
     if (xOnY) chart.PaintStraightLine(painter, xOnY->first, xOnY->second, XOnYColour);
     painter.restore();
     flow.Advance(height + Gap / 2);
-    painter.setFont(font);
-    PaintLegendEntry(painter, QPointF(0, flow.Top()), ToQColor(clGreen), content.lineOfYOnX,
-                     metrics);
+    PaintLegendEntry(painter, QPointF(0, flow.Top()), ToQColor(clGreen), content.lineOfYOnX, font);
     PaintLegendEntry(painter, QPointF(0, flow.Top() + metrics.height()), XOnYColour,
-                     content.lineOfXOnY, metrics);
+                     content.lineOfXOnY, font);
     flow.Advance(legend);
 }
 

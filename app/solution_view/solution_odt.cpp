@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -156,7 +157,12 @@ void WriteStyles(QXmlStreamWriter& xml) {
     xml.writeEndElement();
 }
 
-// The styles of this document's tables.
+// The automatic text styles of the subscripts, superscripts and bars, at Writer's own size.
+const QString SubscriptStyle = QStringLiteral("Subscript");
+const QString SuperscriptStyle = QStringLiteral("Superscript");
+const QString OverlineStyle = QStringLiteral("Overline");
+
+// The styles of this document's tables and runs.
 void WriteAutomaticStyles(QXmlStreamWriter& xml) {
     xml.writeStartElement("office:automatic-styles");
     Style(xml, {"style:name", "Table", "style:family", "table"}, [&] {
@@ -172,25 +178,63 @@ void WriteAutomaticStyles(QXmlStreamWriter& xml) {
           [&] {
               Empty(xml, "style:paragraph-properties", {"fo:text-align", "end"});
           });
+    const std::pair<QString, QStringList> textStyles[] = {
+        {SubscriptStyle, {"style:text-position", "sub 58%"}},
+        {SuperscriptStyle, {"style:text-position", "super 58%"}},
+        {OverlineStyle,
+         {"style:text-overline-style", "solid", "style:text-overline-width", "auto",
+          "style:text-overline-color", "font-color"}},
+    };
+    for (const auto& [name, properties] : textStyles) {
+        Style(xml, {"style:name", name, "style:family", "text"},
+              [&] { Empty(xml, "style:text-properties", properties); });
+    }
     xml.writeEndElement();
 }
 
-// The block's text, its bold runs (a table's sums) in Writer's strong emphasis. Qt's HTML
-// reader keeps the line end after the last paragraph as a space, which goes.
-void WriteRuns(QXmlStreamWriter& xml, const QTextBlock& block) {
-    std::vector<std::pair<QString, bool>> runs;
+// How a run of the block is set, as Writer's spans nest: bold outermost.
+struct RunLook {
+    bool bold = false;
+    QTextCharFormat::VerticalAlignment position = QTextCharFormat::AlignNormal;
+    bool overline = false;
+
+    bool operator==(const RunLook&) const = default;
+};
+
+QStringList SpanStyles(const RunLook& look) {
+    QStringList styles;
+    if (look.bold) styles << "Strong_20_Emphasis";
+    if (look.position == QTextCharFormat::AlignSubScript) styles << SubscriptStyle;
+    if (look.position == QTextCharFormat::AlignSuperScript) styles << SuperscriptStyle;
+    if (look.overline) styles << OverlineStyle;
+    return styles;
+}
+
+// The block's text in runs: its subscripts, superscripts and bars, and where `markBold` its
+// bold runs (a table's sums) in Writer's strong emphasis. Qt's HTML reader keeps the line end
+// after the last paragraph as a space, which goes.
+void WriteRuns(QXmlStreamWriter& xml, const QTextBlock& block, bool markBold) {
+    std::vector<std::pair<QString, RunLook>> runs;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        runs.emplace_back(fragment.text(), fragment.charFormat().fontWeight() >= QFont::Bold);
+        const QTextCharFormat format = fragment.charFormat();
+        const RunLook look{markBold && format.fontWeight() >= QFont::Bold,
+                           format.verticalAlignment(), format.fontOverline()};
+        if (!runs.empty() && runs.back().second == look) {
+            runs.back().first += fragment.text();
+        } else {
+            runs.emplace_back(fragment.text(), look);
+        }
     }
     while (!runs.empty() && runs.back().first.endsWith(' ')) runs.back().first.chop(1);
-    for (const auto& [text, bold] : runs) {
-        if (bold) {
+    for (const auto& [text, look] : runs) {
+        const QStringList styles = SpanStyles(look);
+        for (const QString& style : styles) {
             xml.writeStartElement("text:span");
-            xml.writeAttribute("text:style-name", "Strong_20_Emphasis");
+            xml.writeAttribute("text:style-name", style);
         }
         xml.writeCharacters(text);
-        if (bold) xml.writeEndElement();
+        for (qsizetype i = 0; i < styles.size(); ++i) xml.writeEndElement();
     }
 }
 
@@ -228,11 +272,11 @@ private:
             xml_.writeStartElement("text:h");
             xml_.writeAttribute("text:style-name", HeadingStyle(outline));
             xml_.writeAttribute("text:outline-level", QString::number(outline));
-            xml_.writeCharacters(block.text());
+            WriteRuns(xml_, block, false);
         } else {
             xml_.writeStartElement("text:p");
             xml_.writeAttribute("text:style-name", "Text_20_body");
-            WriteRuns(xml_, block);
+            WriteRuns(xml_, block, true);
         }
         xml_.writeEndElement();
     }
@@ -265,10 +309,10 @@ private:
             xml_.writeStartElement("text:p");
             if (header) {
                 xml_.writeAttribute("text:style-name", "Table_20_Heading");
-                xml_.writeCharacters(block.text());
+                WriteRuns(xml_, block, false);
             } else {
                 xml_.writeAttribute("text:style-name", right ? "Number" : "Table_20_Contents");
-                WriteRuns(xml_, block);
+                WriteRuns(xml_, block, true);
             }
             xml_.writeEndElement();
         }

@@ -18,6 +18,8 @@ private slots:
     void initTestCase();
     void printsFiveFieldsAnAnswerAndTheSummary();
     void showGivesTheExactValues();
+    void showKeepsTheAnswersDigits_data();
+    void showKeepsTheAnswersDigits();
     void allAcceptedIsStatusZero();
     void noAnswersIsStatusOne();
     void skippedLinesAreToldWithTheirNumbers();
@@ -39,6 +41,7 @@ private:
 void CheckTerminalTest::initTestCase() {
     QVERIFY(folder.isValid());
     WriteSampleFile(folder.filePath("sample.txt").toStdString(), Samples().front().table);
+    WriteSampleFile(folder.filePath("zeros.txt").toStdString(), ShownZerosSample());
     folder.Write("answers.txt",
                  "# x̄ and s² of the sample\n"
                  "mean_x = 21,51\n"
@@ -72,6 +75,32 @@ void CheckTerminalTest::showGivesTheExactValues() {
     QCOMPARE(lines[0], "mean_x\t21,51\tверно\t21,51\t");
     QCOMPARE(lines[1].section('\t', 3, 3), "46,09");
     QCOMPARE(lines[3].section('\t', 3, 3), "коэффициент корреляции значим при α = 0,05");
+}
+
+void CheckTerminalTest::showKeepsTheAnswersDigits_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("zero at the end") << "mean_x = 0.8831110"
+                                     << "0,8831110";
+    QTest::newRow("zeros of an integer") << "mean_y = 11.00"
+                                         << "11,00";
+    QTest::newRow("negative") << "r = -1,000"
+                              << "−1,000";
+    QTest::newRow("power of ten") << "a1 = -1,000E9"
+                                  << "−1,000·10⁹";
+}
+
+// The exact value at the answer's digits, as the answer writes them, typeset.
+void CheckTerminalTest::showKeepsTheAnswersDigits() {
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    folder.Write("zeros-answers.txt", answer.toUtf8() + "\n");
+    const Run run = folder.Sample2d({"--check", "--show", "zeros.txt", "zeros-answers.txt"});
+    QCOMPARE(run.err, "");
+    QCOMPARE(run.exitCode, 0);
+    const QString line = run.out.section('\n', 0, 0);
+    QCOMPARE(line.section('\t', 2, 2), "верно");
+    QCOMPARE(line.section('\t', 3, 3), shown);
 }
 
 void CheckTerminalTest::allAcceptedIsStatusZero() {

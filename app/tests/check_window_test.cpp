@@ -210,13 +210,14 @@ void CheckWindowTest::aLongValueAfterRevealIsJudgedAtFortyDigits() {
     TypeInto(window, "mean_x", digits44);
     QCOMPARE(Field(window, "mean_x").text(), digits44);
     QCOMPARE(Verdict(window, "mean_x"),
-             "неверно — оценено по первым 40 значащим цифрам; верное значение: 21,51");
+             "неверно — оценено по первым 40 значащим цифрам; верное значение: 21,51" +
+                 QString(36, '0'));
     QCOMPARE(Mark(window, "mean_x"), "✗");
     Field(window, "mean_x").selectAll();
     QApplication::clipboard()->setText("21,51" + QString(300, '0'));
     QTest::keyClick(&Field(window, "mean_x"), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Field(window, "mean_x").text(), "21,51" + QString(95, '0'));
-    QCOMPARE(Verdict(window, "mean_x"), "верно; верное значение: 21,51");
+    QCOMPARE(Verdict(window, "mean_x"), "верно; верное значение: 21,51" + QString(36, '0'));
     QVERIFY(fixture->boxes.defaultErrors.empty());
     QVERIFY(fixture->boxes.errorMessages.empty());
     QVERIFY(window.isVisible());

@@ -288,7 +288,8 @@ void ReportChartTest::valuesStayWithTheirSteps() {
     QFETCH(int, digits);
     const std::vector<std::vector<Word>> lines = ReportLines(table, digits);
     QVERIFY(!lines.empty());
-    for (const QString& step : BuildReportContent(table, digits, QString()).solution) {
+    for (const PageText& text : BuildReportContent(table, digits, QString()).solution) {
+        const QString& step = text.Characters();
         const QStringList ending = Ending(step);
         const bool found = std::any_of(lines.begin(), lines.end(),
                                        [&](const auto& line) { return HasRun(line, ending); });

@@ -24,8 +24,10 @@
 #include "app/tests/program_run.h"
 #include "app/tests/sample_failures.h"
 #include "app/tests/window_test_support.h"
+#include "solution/rich_text.h"
 #include "solution/solution_document.h"
 #include "solution/step_expression.h"
+#include "solution/typeset_number.h"
 #include "solution/worked_solution.h"
 #include "stats/calculation.h"
 #include "stats/diagram_data.h"
@@ -109,6 +111,18 @@ public:
 
 QString WithoutSpaces(QString text) {
     return text.remove(QRegularExpression("\\s"));
+}
+
+// A rich text as a PDF reader gives it back: the characters, an exponent after its «10».
+std::string Characters(const RichText& text) {
+    std::string characters;
+    for (const TextRun& run : text.Runs()) characters += run.text;
+    return characters;
+}
+
+// The main window's number as the page sets it, read back: «−2,5·10−9» for «-2,5E-9».
+QString Typeset(QString shown) {
+    return shown.replace('-', "−").replace('E', "·10");
 }
 
 // The pairs go down the first column group, then the next: with three groups the page's row r
@@ -288,7 +302,7 @@ void ReportTest::reportsEveryNumber() {
     QCOMPARE(window.texts.size(), ResultTable.size());
     for (const auto& [label, shown] : window.texts) {
         const QString symbol = QString::fromUtf8(ResultRowOf(label).quantity);
-        const QString result = WithoutSpaces(symbol + " = " + shown);
+        const QString result = WithoutSpaces(symbol + " = " + Typeset(shown));
         QVERIFY2(text.contains(result), qPrintable(result));
     }
 
@@ -309,8 +323,12 @@ void ReportTest::reportsEveryNumber() {
         QVERIFY2(holds(shown(q)), Info(q).name.data());
     }
     QVERIFY(holds(solution.Conclusion()));
-    QVERIFY(holds("Σx=" + solution.Text(Quantity::sum_x, digits)));
-    QVERIFY(holds("Σy=" + solution.Text(Quantity::sum_y, digits)));
+    QVERIFY(holds("Dв(x)"));
+    for (const Quantity sum : {Quantity::sum_x, Quantity::sum_y}) {
+        const std::string shown = Characters(
+            TypesetOperandValue(StepOperand::Of(solution, sum), digits, DecimalMark()));
+        QVERIFY2(holds(std::string(PlainSymbol(sum)) + " = " + shown), shown.c_str());
+    }
 }
 
 void ReportTest::nameAndDigits() {

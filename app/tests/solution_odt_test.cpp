@@ -94,12 +94,15 @@ private slots:
     void isAPackageWriterOpens();
     void headingsAreWritersHeadings();
     void paragraphsAndTablesHoldTheSolution();
+    void subscriptsSuperscriptsAndBarsAreWritersSpans();
     void everyStyleAndFontIsDeclared();
     void metaHoldsTheTitleAndTheTime();
 
 private:
     QDomDocument Member(const QString& name) const;
     QString Unzip(const QStringList& arguments) const;
+    // The texts saved as an ODT in the folder: the file's name.
+    QString Write(const SolutionTexts& texts) const;
 
     QTemporaryDir folder;
     QString odt;
@@ -127,6 +130,14 @@ QString SolutionOdtTest::Unzip(const QStringList& arguments) const {
     unzip.start("unzip", arguments);
     if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0) return {};
     return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+QString SolutionOdtTest::Write(const SolutionTexts& texts) const {
+    const QString name = "typeset.odt";
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(OdtType().bytes(texts));
+    return name;
 }
 
 QDomDocument SolutionOdtTest::Member(const QString& name) const {
@@ -229,6 +240,45 @@ void SolutionOdtTest::paragraphsAndTablesHoldTheSolution() {
                 break;
             }
         }
+    }
+}
+
+// <sub>, <sup> and an overlined span of the HTML, each a text:span of an automatic style that
+// sets it as Writer sets them; a bold sum keeps its emphasis around them.
+void SolutionOdtTest::subscriptsSuperscriptsAndBarsAreWritersSpans() {
+    const SolutionTexts texts{
+        "<p>D<sub>в</sub>(x) = 1,009·10<sup>6</sup></p>"
+        "<p><span style=\"text-decoration: overline\">x²</span> = 4</p>"
+        "<table><tr><th>s<sub>x</sub></th></tr><tr><td><b>Σ = 10<sup>−3</sup></b></td></tr>"
+        "</table>",
+        {},
+        {}};
+    QDomDocument content;
+    QVERIFY(content.setContent(Unzip({"-p", folder.filePath(Write(texts)), "content.xml"})));
+    std::map<QString, QDomElement> styles;
+    for (const QDomElement& style : Descendants(content, "style:style"))
+        styles[style.attribute("style:name")] = style.firstChildElement("style:text-properties");
+    std::vector<std::pair<QString, QString>> spans;
+    for (const QDomElement& span : Descendants(content, "text:span")) {
+        const QDomElement properties = styles[span.attribute("text:style-name")];
+        const QString look = properties.hasAttribute("style:text-position")
+                                 ? properties.attribute("style:text-position")
+                                 : properties.attribute("style:text-overline-style");
+        spans.emplace_back(span.text(), look);
+    }
+    // The bold sum's runs each in strong emphasis, the exponent's inside it.
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"в", "sub 58%"}, {"6", "super 58%"}, {"x²", "solid"},     {"x", "sub 58%"},
+        {"Σ = 10", ""},   {"−3", ""},         {"−3", "super 58%"},
+    };
+    QString written;
+    for (const auto& [text, look] : spans) written += "«" + text + "» " + look + "; ";
+    QVERIFY2(spans == expected, qPrintable(written));
+    const std::vector<QDomElement> paragraphs = Descendants(content, "text:p");
+    QCOMPARE(paragraphs.front().text(), "Dв(x) = 1,009·106");
+    for (const std::size_t bold : {4, 5}) {
+        QCOMPARE(Descendants(content, "text:span")[bold].attribute("text:style-name"),
+                 "Strong_20_Emphasis");
     }
 }
 

@@ -47,3 +47,14 @@ inline std::vector<NamedSample> Samples() {
                                   [noise](int i) { return noise(i) * 1000 + 1765L * i; }, 4)},
     };
 }
+
+// x̄ = 0,883111 and ȳ = 11 exactly, y falling with x: r = −1, a1 = −1·10⁹ and b1 = −1·10⁻⁹. Its
+// exact values shown at a student's digits end in zeros.
+inline SampleTable ShownZerosSample() {
+    SampleTable table;
+    for (int row = 1; row <= SampleSize; ++row) {
+        table.SetCell(SampleTable::ColumnX, row, row % 2 ? "0,883110999" : "0,883111001");
+        table.SetCell(SampleTable::ColumnY, row, row % 2 ? "12" : "10");
+    }
+    return table;
+}

@@ -11,6 +11,8 @@
 #include "cases.h"
 #include "check/answers.h"
 #include "check/student_value.h"
+#include "solution/rich_text.h"
+#include "solution/typeset_number.h"
 #include "written.h"
 
 namespace {
@@ -130,12 +132,42 @@ TEST_P(LongValues, AreJudgedAtTheMostDigitsTheCheckReads) {
     EXPECT_EQ(verdict.grade, row.grade) << what;
     EXPECT_EQ(verdict.explanation, row.explanation) << what;
     EXPECT_EQ(verdict.digits, 40) << what;
-    EXPECT_EQ(c.check.ExactText(ItemIndex(row.q), verdict), c.solution.Text(row.q, 40)) << what;
+    EXPECT_EQ(c.check.ExactText(ItemIndex(row.q), verdict),
+              PlainText(TypesetRounded(c.solution.Rounded(row.q, 40), ',')))
+        << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongValues,
                          testing::Combine(testing::ValuesIn(LongValueRows()),
                                           testing::Values(41, 44, 100, 4096)));
+
+// The exact value shown beside an answer: at the answer's own digits, its zeros kept, with the
+// process's decimal mark, a true minus and a power of ten as a superscript.
+struct ShownValueRow {
+    const char* name;
+    const char* written;
+    char decimalMark;
+    const char* shown;
+};
+
+class ShownValues : public testing::TestWithParam<ShownValueRow> {};
+
+TEST_P(ShownValues, KeepTheStudentsDigits) {
+    const ShownValueRow& row = GetParam();
+    static const Case c({"shown zeros", ShownZerosSample()});
+    const DecimalMarkFor mark(row.decimalMark);
+    const Verdict verdict = JudgeItem(c, {{row.name, row.written}}, row.name);
+    EXPECT_TRUE(verdict.Accepted()) << row.name << " " << Describe(verdict);
+    EXPECT_EQ(c.check.ExactText(*FindCheckItem(row.name), verdict), row.shown) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShownValues,
+                         testing::Values(ShownValueRow{"mean_x", "0,8831110", ',', "0,8831110"},
+                                         ShownValueRow{"mean_x", "0.8831110", '.', "0.8831110"},
+                                         ShownValueRow{"mean_y", "11,00", ',', "11,00"},
+                                         ShownValueRow{"r", "-1,000", ',', "−1,000"},
+                                         ShownValueRow{"a1", "−1,000E9", ',', "−1,000·10⁹"},
+                                         ShownValueRow{"b1", "-1.00E-9", '.', "−1.00·10⁻⁹"}));
 
 // Σx = 1275, x̄ = 25,5, r = 0,2788 and p = 0,0499 of the borderline sample; r = 0,9465 and
 // p = 3,2E-25 of the direct one.
