@@ -261,15 +261,17 @@ QList<PageText> Broken(const PageText& text, const TextWidth& widthOf, double wi
 }
 
 // Lines still wider than the column, where a value keeps the words before it, wrapped at any
-// of their spaces rather than run into the next column.
+// of their spaces rather than run into the next column; a value still keeps its sign.
 QList<PageText> Wrapped(const QList<PageText>& lines, const TextWidth& widthOf, double width) {
     QList<PageText> wrapped;
     for (const PageText& line : lines) {
         if (widthOf(line) <= width) {
             wrapped << line;
-        } else {
-            wrapped << Filled(line.Split(" "), " ", "", widthOf, width);
+            continue;
         }
+        const QList<PageText> words = line.Split(" ");
+        const bool valueWithSign = words.size() >= 2 && IsSign(words[words.size() - 2]);
+        wrapped << Filled(Joined(words, valueWithSign ? 2 : 1, " "), " ", "", widthOf, width);
     }
     return wrapped;
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/chart_widget.h"
@@ -68,6 +69,9 @@ struct Word {
     QString text;
 };
 
+// Points between two words that pdftotext reports apart although nothing parts them.
+constexpr double TouchingWords = 0.01;
+
 // pdftotext -bbox-layout's lines, each a list of words, in reading order.
 std::vector<std::vector<Word>> PageLines(const QByteArray& html) {
     std::vector<std::vector<Word>> lines;
@@ -81,7 +85,15 @@ std::vector<std::vector<Word>> PageLines(const QByteArray& html) {
                 return xml.attributes().value(QString(name)).toDouble();
             };
             const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
-            lines.back().push_back({box, xml.readElementText()});
+            const QString text = xml.readElementText();
+            // A subscript or an exponent is a word of its own that touches the one before.
+            if (!lines.back().empty() && std::abs(lines.back().back().box.right() - box.left()) <
+                                             TouchingWords) {
+                lines.back().back().box |= box;
+                lines.back().back().text += text;
+            } else {
+                lines.back().push_back({box, text});
+            }
         }
     }
     return lines;
@@ -135,6 +147,21 @@ bool HasRun(const std::vector<Word>& line, const QStringList& run) {
         if (all) return true;
     }
     return false;
+}
+
+bool StartsWith(const std::vector<Word>& line, const QStringList& run) {
+    if (line.size() < static_cast<std::size_t>(run.size())) return false;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        if (line[static_cast<std::size_t>(i)].text != run[i]) return false;
+    }
+    return true;
+}
+
+// A value and its sign may start a line of their own only when the word before them ends the
+// line above, and the three together are wider than that line's whole width.
+bool TooWideTogether(const std::vector<Word>& above, const std::vector<Word>& line) {
+    const double together = above.back().box.width() + line[0].box.width() + line[1].box.width();
+    return together > Around(above).width();
 }
 
 }  // namespace
@@ -291,8 +318,13 @@ void ReportChartTest::valuesStayWithTheirSteps() {
     for (const PageText& text : BuildReportContent(table, digits, QString()).solution) {
         const QString& step = text.Characters();
         const QStringList ending = Ending(step);
-        const bool found = std::any_of(lines.begin(), lines.end(),
-                                       [&](const auto& line) { return HasRun(line, ending); });
+        bool found = false;
+        for (std::size_t i = 0; i < lines.size() && !found; ++i) {
+            found = HasRun(lines[i], ending) ||
+                    (i > 0 && ending.size() == 3 && StartsWith(lines[i], ending.mid(1)) &&
+                     !lines[i - 1].empty() && lines[i - 1].back().text == ending.front() &&
+                     TooWideTogether(lines[i - 1], lines[i]));
+        }
         QVERIFY2(found, qPrintable(step));
     }
 }

@@ -316,12 +316,11 @@ void ReportTest::reportsEveryNumber() {
     // A value as the steps set it: exact where it has at most 15 digits, else rounded.
     const auto shown = [&](Quantity q) {
         if (!solution.Defined(q)) return std::string();
-        return PlainText(TypesetOperandValue(StepOperand::Of(solution, q), digits, DecimalMark()));
+        return Characters(TypesetOperandValue(StepOperand::Of(solution, q), digits, DecimalMark()));
     };
-    for (const Quantity q : ReportedSteps) {
-        QVERIFY2(holds(StepLine(solution, q, digits)), Info(q).name.data());
-        QVERIFY2(holds(shown(q)), Info(q).name.data());
-    }
+    for (const SolutionBlock& line : BuildShortSolution(solution, digits).blocks)
+        QVERIFY2(holds(Characters(line.text)), Characters(line.text).c_str());
+    for (const Quantity q : ReportedSteps) QVERIFY2(holds(shown(q)), Info(q).name.data());
     QVERIFY(holds(solution.Conclusion()));
     QVERIFY(holds("Dв(x)"));
     for (const Quantity sum : {Quantity::sum_x, Quantity::sum_y}) {

@@ -8,12 +8,17 @@
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolTip>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/solution_view/solution_window.h"
 #include "sample_file/sample_file.h"
@@ -42,6 +47,27 @@ SampleTable WindowRoundsOtherwiseSample() {
     for (int row = 1; row <= SampleSize; ++row) table.SetCell(SampleTable::ColumnX, row, "0");
     table.SetCell(SampleTable::ColumnX, 1, "6,17249999999999999");
     return table;
+}
+
+// y falls with x: r, a1 and b1 are negative, p is below 10⁻¹².
+SampleTable FallingSample() {
+    SampleTable table;
+    for (int row = 1; row <= SampleSize; ++row) {
+        table.SetCell(SampleTable::ColumnX, row, std::to_string(row));
+        table.SetCell(SampleTable::ColumnY, row, std::to_string(100 - row - 7 * row % 13));
+    }
+    return table;
+}
+
+// The document's runs in order, each with its place on the line.
+std::vector<std::pair<QString, QTextCharFormat::VerticalAlignment>> Runs(
+    const QTextDocument& document) {
+    std::vector<std::pair<QString, QTextCharFormat::VerticalAlignment>> runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            runs.emplace_back(it.fragment().text(), it.fragment().charFormat().verticalAlignment());
+    }
+    return runs;
 }
 
 QString Utf8(const std::string& text) {
@@ -75,6 +101,7 @@ private slots:
     void windowTextThatDiffersFromTheExactOneIsShownBeside();
     void ctrlCCopiesTheWholeSolutionAsHtmlAndText();
     void ctrlCWithASelectionCopiesTheSelection();
+    void theSolutionIsTypesetAndCopiesAsUnicode();
     void ctrlSSavesEachFileType_data();
     void ctrlSSavesEachFileType();
     void aTypedExtensionNamesTheFileType();
@@ -341,6 +368,40 @@ void SolutionWindowTest::ctrlCWithASelectionCopiesTheSelection() {
     QVERIFY(!selected.isEmpty());
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), selected);
+}
+
+// The window sets a power of ten with a superscript exponent and the «в» of Dв(x) below the
+// line, never an underscore or a hyphen for a minus; Ctrl+C gives the same in plain Unicode.
+void SolutionWindowTest::theSolutionIsTypesetAndCopiesAsUnicode() {
+    fixture->Enter(FallingSample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    const auto runs = Runs(*View(window).document());
+    bool powerOfTen = false;
+    bool subscriptB = false;
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        powerOfTen |= runs[i].second == QTextCharFormat::AlignSuperScript &&
+                      runs[i - 1].first.endsWith("·10") &&
+                      QRegularExpression("^−?\\d+$").match(runs[i].first).hasMatch();
+        subscriptB |= runs[i].second == QTextCharFormat::AlignSubScript && runs[i].first == "в" &&
+                      runs[i - 1].first.endsWith("D");
+    }
+    QVERIFY(powerOfTen);
+    QVERIFY(subscriptB);
+    const QRegularExpression hyphenMinus("-\\d");
+    const QString shown = View(window).toPlainText();
+    QVERIFY(!shown.contains('_'));
+    QVERIFY2(!shown.contains(hyphenMinus), qPrintable(hyphenMinus.match(shown).captured()));
+
+    View(window).setFocus();
+    QTest::keyClick(&View(window), Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY(copied.contains("Dв(x)"));
+    QVERIFY(copied.contains("r(x,y) = "));
+    QVERIFY(copied.contains(QRegularExpression("·10[⁻⁰¹²³⁴⁵⁶⁷⁸⁹]+")));
+    QVERIFY(copied.contains(QRegularExpression("= −\\d")));
+    QVERIFY(!copied.contains('_'));
+    QVERIFY(!copied.contains(hyphenMinus));
 }
 
 void SolutionWindowTest::ctrlSSavesEachFileType_data() {
