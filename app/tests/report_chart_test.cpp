@@ -87,8 +87,8 @@ std::vector<std::vector<Word>> PageLines(const QByteArray& html) {
             const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
             const QString text = xml.readElementText();
             // A subscript or an exponent is a word of its own that touches the one before.
-            if (!lines.back().empty() && std::abs(lines.back().back().box.right() - box.left()) <
-                                             TouchingWords) {
+            if (!lines.back().empty() &&
+                std::abs(lines.back().back().box.right() - box.left()) < TouchingWords) {
                 lines.back().back().box |= box;
                 lines.back().back().text += text;
             } else {
