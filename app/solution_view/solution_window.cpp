@@ -251,10 +251,18 @@ void SolutionWindow::Render() {
         const SolutionDocument document = BuildSolutionDocument(solution, digits);
         std::optional<ReportContent> report;
         if (solution.WindowFailure().empty()) {
-            report = BuildReportContent(solution, calculation->table, digits, QString());
+            report = BuildReportContent(solution, SolvedPairs(*calculation), digits, QString());
         }
-        return Rendered{calculation, digits, QString::fromStdString(RenderHtml(document)),
-                        QString::fromStdString(RenderPlainText(document)), std::move(report)};
+        QString html = QString::fromStdString(RenderHtml(document));
+        QString plainText = QString::fromStdString(RenderPlainText(document));
+        if (!calculation->note.isEmpty()) {
+            // Within the body, so that a saved HTML file stays a document.
+            html.insert(html.indexOf("<body>") + int(qstrlen("<body>")),
+                        Paragraph(calculation->note));
+            plainText.prepend(calculation->note + '\n');
+        }
+        return Rendered{calculation, digits, std::move(html), std::move(plainText),
+                        std::move(report)};
     });
 }
 

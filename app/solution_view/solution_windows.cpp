@@ -19,6 +19,7 @@
 #include "app/solution_view/last_calculation.h"
 #include "app/solution_view/solution_window.h"
 #include "app/window_placement.h"
+#include "solution/exact_sample.h"
 #include "solution/shown_digits.h"
 
 namespace {
@@ -244,9 +245,10 @@ void SolutionWindows::CopyResults() const {
     QApplication::clipboard()->setMimeData(data);
 }
 
-// The report shows the sample of a successful Calculate, as the result labels do.
+// The report shows the sample of a successful Calculate, as the result labels do, or the first
+// rows alone of a grid whose other rows are empty, as «Ход решения» does.
 void SolutionWindows::PrintReport() {
-    if (!succeeded_) {
+    if (!succeeded_ && !(calculated_ && LeadingRowsSample(*calculated_))) {
         TheMessageBoxes().ShowErrorMessage(FirstCalculateText);
         return;
     }
@@ -266,7 +268,7 @@ void SolutionWindows::StartReport() {
         return;
     }
     reporting_.Start([calculation] {
-        return BuildReportContent(*calculation->solution, calculation->table, DefaultShownDigits,
-                                  QString());
+        return BuildReportContent(*calculation->solution, SolvedPairs(*calculation),
+                                  DefaultShownDigits, QString());
     });
 }
