@@ -69,6 +69,7 @@ private slots:
     void rightClickOutsideTheResultBlockShowsNoMenu();
     void followsEachCalculate();
     void failedCalculateShowsTheCellThatDoesNotConvert();
+    void firstRowsAloneGiveTheirSolutionAfterCalculatesError();
     void calculateStoppedByItsArithmeticShowsWhereAndTheExactSteps();
     void editingTheSampleAfterCalculateSaysSo();
     void digitBoxChangesEveryValue();
@@ -221,6 +222,28 @@ void SolutionWindowTest::failedCalculateShowsTheCellThatDoesNotConvert() {
     QVERIFY(!SaysSampleChanged(window));
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(fixture->dialogs.proposedTypedNames.empty());
+}
+
+// Twelve filled rows: Calculate says its error as ever, F3 works the twelve pairs out and says
+// why the main window did not; one more cell in row 14 makes it Calculate's error everywhere.
+void SolutionWindowTest::firstRowsAloneGiveTheirSolutionAfterCalculatesError() {
+    for (int row = 1; row <= 12; ++row) {
+        fixture->Grid().SetCell(SampleTable::ColumnX, row, std::to_string(row));
+        fixture->Grid().SetCell(SampleTable::ColumnY, row, std::to_string(2 * row + 1));
+    }
+    Calculate();
+    QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
+    SolutionWindow& window = OpenWithF3();
+    const QString shown = Shown(window);
+    QVERIFY2(shown.startsWith("n = 12: строки 13–50 пусты; главное окно считает только выборку "
+                              "из 50 пар\n"),
+             qPrintable(shown));
+    QVERIFY2(shown.contains("= 6,5"), qPrintable(shown));
+    fixture->Grid().SetCell(SampleTable::ColumnX, 14, "7");
+    Calculate();
+    QCOMPARE(fixture->boxes.errorMessages.size(), 2u);
+    QVERIFY2(Shown(window).startsWith("Ввод значений произведен некорректно: в строке 13"),
+             qPrintable(Shown(window)));
 }
 
 // All x equal: the main window stops at R's 0/0; the exact solution still has every step that
