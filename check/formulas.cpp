@@ -253,10 +253,8 @@ void AddTest(Rules& rules, long N) {
                Named("нет корня в знаменателе: r·√(n − 2) / (1 − r²)", [=](const FormulaValues& v) {
                    return v.Of(Q::r) * Sqrt(Exact(N - 2)) / (Exact(1) - Square(v.Of(Q::r)));
                })});
-    // p has a formula where the law of its k is at hand.
     const StudentLaw law(N - 2);
-    if (law.Missing().empty())
-        rules.Formulas(Q::p, {[=](const FormulaValues& v) { return TwoSidedP(v.Of(Q::t), law); }});
+    rules.Formulas(Q::p, {[=](const FormulaValues& v) { return TwoSidedP(v.Of(Q::t), law); }});
     const std::string freedom = std::to_string(N - 2);
     rules.Mistakes(Q::df, {Named("k = n − 1 вместо n − 2",
                                  [=](const FormulaValues&) { return Exact(N - 1); })});

@@ -23,9 +23,6 @@ const std::string BothEqual = "все x и все y равны: s_x = s_y = 0, �
 const std::string Functional = "|r| = 1, связь функциональная: деление на ноль";
 const std::string ThreePairs =
     "при n = 3 интервал для ρ не определён: n − 3 = 0, а u/√(n − 3) — деление на ноль";
-const std::string CriticalPointsPending = "критические точки для k ≠ 48 ещё не подключены";
-// The degrees of freedom whose critical points critical_values works out.
-constexpr long KnownFreedom = DegreesOfFreedom;
 
 // The first enclosure of a comparison: more than a double's 53 bits, which decide most.
 constexpr mpfr_prec_t FirstComparisonBits = 64;
@@ -251,10 +248,6 @@ private:
     // kept exactly where it may lie on a rounding boundary; otherwise Enclose works it out.
     void Test() {
         Set(df, freedom_);
-        if (!law_.Missing().empty()) {
-            for (const Quantity q : {t_crit_05, t_crit_01, r_crit_05})
-                SetUndefined(q, law_.Missing());
-        }
         const std::initializer_list<Quantity> fromT = {
             t, p, z, rho_low_95, rho_high_95, rho_low_99, rho_high_99};
         if (!solution_.Defined(r)) {
@@ -266,9 +259,7 @@ private:
             return;
         }
         SetRoot(t, sgn(sxyc_.mantissa), Ratio(freedom_ * (sxyc_ * sxyc_), unexplained_));
-        if (!law_.Missing().empty()) {
-            SetUndefined(p, law_.Missing());
-        } else if (const mpq_class* exactR = solution_.Rational(r)) {
+        if (const mpq_class* exactR = solution_.Rational(r)) {
             const mpq_class magnitude = abs(*exactR);
             if (law_.PMayBeDecimal(magnitude)) Set(p, law_.POfRational(magnitude));
         }
@@ -329,29 +320,24 @@ private:
     mpq_class r2_;
 };
 
-const std::string& StudentLaw::Missing() const {
-    static const std::string none;
-    return freedom_ == KnownFreedom ? none : CriticalPointsPending;
-}
-
 void StudentLaw::EncloseCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits) const {
-    EncloseStudentCritical(out, atOnePercent, bits);
+    EncloseStudentCritical(out, Degrees(), atOnePercent, bits);
 }
 
 void StudentLaw::EncloseA(mpfi_ptr out, mpfi_srcptr t) const {
-    EncloseStudentA(out, t);
+    EncloseStudentA(out, t, Degrees());
 }
 
 void StudentLaw::EncloseP(mpfi_ptr out, mpfi_srcptr oneMinusSquare, mpfi_srcptr magnitude) const {
-    EncloseStudentP(out, oneMinusSquare, magnitude);
+    EncloseStudentP(out, oneMinusSquare, magnitude, Degrees());
 }
 
 mpq_class StudentLaw::POfRational(const mpq_class& magnitude) const {
-    return StudentPOfRational(magnitude);
+    return StudentPOfRational(magnitude, Degrees());
 }
 
 bool StudentLaw::PMayBeDecimal(const mpq_class& magnitude) const {
-    return StudentPMayBeDecimal(magnitude);
+    return StudentPMayBeDecimal(magnitude, Degrees());
 }
 
 WorkedSolution WorkedSolution::Solve(ExactSample sample, const SampleTable* grid) {

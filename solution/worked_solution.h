@@ -34,9 +34,6 @@ public:
     explicit StudentLaw(long freedom) : freedom_(freedom) {}
 
     long Freedom() const { return freedom_; }
-    // Russian, UTF-8: why the critical points of this k are not at hand; empty when they are.
-    // The calls below need them at hand.
-    const std::string& Missing() const;
     // The two-sided critical value t(1 − α/2; k), α = 0,05 or 0,01.
     void EncloseCritical(mpfi_ptr out, bool atOnePercent, mpfr_prec_t bits) const;
     // A(t) = P(|T| < t).
@@ -48,6 +45,8 @@ public:
     bool PMayBeDecimal(const mpq_class& magnitude) const;
 
 private:
+    int Degrees() const { return static_cast<int>(freedom_); }
+
     long freedom_;
 };
 

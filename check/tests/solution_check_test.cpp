@@ -463,7 +463,10 @@ INSTANTIATE_TEST_SUITE_P(
         SizedMistakeCase{Q::df, [](const auto&) { return mpq_class(10); }, Grade::Right, ""},
         SizedMistakeCase{Q::var_x, [](const auto& s) { return *s.Rational(Q::s2_x); }, Grade::Wrong,
                          "s²x вместо D_B(x) (делитель n − 1 вместо n)"},
+        // t(0,975; 10) = 2,228138…; the printed table's 2,01 is that of k = 48.
+        SizedMistakeCase{Q::t_crit_05, [](const auto&) { return mpq_class(222814, 100000); },
+                         Grade::Right, ""},
         SizedMistakeCase{Q::t_crit_05, [](const auto&) { return mpq_class(201, 100); },
-                         Grade::Wrong, "критические точки для k ≠ 48 ещё не подключены"}));
+                         Grade::Wrong, ""}));
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -70,22 +71,39 @@ Digits RoundedDigits(Digits value, int digits) {
     return value;
 }
 
-// Student's law with k degrees of freedom (48 unless said) and the normal law: their upper
-// quantiles at the two-sided 5 % or 1 %, and the two-sided p of T.
+// Student's law with k degrees of freedom and the normal law: their upper quantiles at the
+// two-sided 5 % or 1 %, and the two-sided p of T.
 template <class Law>
-Real TwoSidedCritical(const Law& law, bool atOnePercent) {
-    return quantile(complement(law, Real(atOnePercent ? 5 : 25) / 1000));
+typename Law::value_type TwoSidedCritical(const Law& law, bool atOnePercent) {
+    using Value = typename Law::value_type;
+    return quantile(complement(law, Value(atOnePercent ? 5 : 25) / 1000));
 }
 
-Real StudentCritical(bool atOnePercent, long freedom = 48) {
+Real StudentCritical(int freedom, bool atOnePercent) {
     return TwoSidedCritical(boost::math::students_t_distribution<Real>(freedom), atOnePercent);
+}
+
+// The tables of every k take Student's quantiles at 40 digits, 25 beyond the 15 shown: at -O0
+// some 2 ms each, against 150 ms at 250 digits. Were one within 10⁻⁴⁰ of a rounding boundary,
+// it would show as a mismatch, not pass unseen. Each (k, α) is worked out once.
+using QuantileReal = boost::multiprecision::number<boost::multiprecision::mpfr_float_backend<40>,
+                                                   boost::multiprecision::et_off>;
+
+const Real& TabledStudentCritical(int freedom, bool atOnePercent) {
+    static std::map<std::pair<int, bool>, Real> known;
+    const auto [at, added] = known.try_emplace({freedom, atOnePercent});
+    if (added) {
+        at->second = Real(TwoSidedCritical(
+            boost::math::students_t_distribution<QuantileReal>(freedom), atOnePercent));
+    }
+    return at->second;
 }
 
 Real NormalCritical(bool atOnePercent) {
     return TwoSidedCritical(boost::math::normal_distribution<Real>(), atOnePercent);
 }
 
-Real StudentP(const Real& t, long freedom = 48) {
+Real StudentP(int freedom, const Real& t) {
     return 2 * cdf(complement(boost::math::students_t_distribution<Real>(freedom), abs(t)));
 }
 
@@ -163,8 +181,8 @@ Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
     v[sd_y] = sqrt(v[var_y]);
     v[s_x] = sqrt(v[s2_x]);
     v[s_y] = sqrt(v[s2_y]);
-    v[t_crit_05] = StudentCritical(false, k);
-    v[t_crit_01] = StudentCritical(true, k);
+    v[t_crit_05] = StudentCritical(static_cast<int>(k), false);
+    v[t_crit_01] = StudentCritical(static_cast<int>(k), true);
     v[r_crit_05] = v[t_crit_05] / sqrt(k + v[t_crit_05] * v[t_crit_05]);
     const mpq_class slopeNumerator = n * sxy - sx * sy;
     const mpq_class xDenominator = n * sx2 - sx * sx;
@@ -199,7 +217,7 @@ Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
     v[r] = v[mu_xy] / (v[sd_x] * v[sd_y]);
     if (rSquare == 1) return;
     v[t] = v[r] * sqrt(Real(k)) / sqrt(1 - v[r2]);
-    v[p] = StudentP(v[t], k);
+    v[p] = StudentP(static_cast<int>(k), v[t]);
     v[z] = atanh(v[r]);
     if (n == 3) return;
     for (const bool ninetyNine : {false, true}) {
@@ -267,7 +285,11 @@ mpq_class OracleCellValue(std::string_view text) {
 }
 
 std::string OracleStudentQuantile(bool atOnePercent, int digits) {
-    return RoundedDigits(DigitsOf(StudentCritical(atOnePercent)), digits).digits;
+    return RoundedDigits(DigitsOf(StudentCritical(48, atOnePercent)), digits).digits;
+}
+
+std::string OracleStudentQuantile(int freedom, bool atOnePercent, int digits) {
+    return RoundedDigits(DigitsOf(TabledStudentCritical(freedom, atOnePercent)), digits).digits;
 }
 
 std::string OracleNormalQuantile(bool atOnePercent, int digits) {
@@ -291,7 +313,17 @@ mpq_class OracleAtanh(const mpq_class& value) {
 }
 
 mpq_class OracleStudentP(const mpq_class& t) {
-    return RationalOf(StudentP(ToReal(t)));
+    return OracleStudentP(48, t);
+}
+
+mpq_class OracleStudentP(int freedom, const mpq_class& t) {
+    return RationalOf(StudentP(freedom, ToReal(t)));
+}
+
+mpq_class OracleStudentPOfCorrelation(int freedom, const mpq_class& r) {
+    const Real correlation = ToReal(r);
+    return RationalOf(
+        StudentP(freedom, correlation * sqrt(Real(freedom)) / sqrt(1 - correlation * correlation)));
 }
 
 std::string OracleNormalQuantile(const mpq_class& alpha, int digits) {

@@ -43,6 +43,8 @@ mpq_class OracleCellValue(std::string_view text);
 // The reference values of Student's t(48) and the normal law to `digits` significant digits,
 // as a digit string and decimal exponent "2010634757624" for 2,010634757624.
 std::string OracleStudentQuantile(bool atOnePercent, int digits);
+// The same for Student's t with `freedom` degrees of freedom, from 40 digits.
+std::string OracleStudentQuantile(int freedom, bool atOnePercent, int digits);
 std::string OracleNormalQuantile(bool atOnePercent, int digits);
 // u of the normal law at the two-sided 5 % or 1 %, as Value() gives it.
 mpq_class OracleNormalCritical(bool atOnePercent);
@@ -52,7 +54,10 @@ mpq_class OracleNormalCritical(bool atOnePercent);
 mpq_class OracleSqrt(const mpq_class& value);
 mpq_class OracleTanh(const mpq_class& value);
 mpq_class OracleAtanh(const mpq_class& value);
-// The two-sided p of T with 48 degrees of freedom.
+// The two-sided p of T with 48 degrees of freedom, or with `freedom`; and that of the T of a
+// sample correlation r, T = r·√k/√(1 − r²).
 mpq_class OracleStudentP(const mpq_class& t);
+mpq_class OracleStudentP(int freedom, const mpq_class& t);
+mpq_class OracleStudentPOfCorrelation(int freedom, const mpq_class& r);
 // u(1 − α/2) of the normal law for a two-sided α, the same way.
 std::string OracleNormalQuantile(const mpq_class& alpha, int digits);

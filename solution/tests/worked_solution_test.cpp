@@ -353,11 +353,6 @@ std::vector<mpq_class> OracleColumn(const std::vector<CellTextPair>& pairs, bool
     return values;
 }
 
-// The four quantities of Student's law of k, which the solution has for k = 48 only so far.
-bool PendingForOtherFreedom(const WorkedSolution& solution, Quantity q) {
-    return solution.UndefinedReason(q) == "критические точки для k ≠ 48 ещё не подключены";
-}
-
 class SizedAgainstOracle : public SolutionTest, public testing::WithParamInterface<SizedSample> {};
 
 TEST_P(SizedAgainstOracle, GivesEveryQuantityAndResidualOfNPairs) {
@@ -368,11 +363,6 @@ TEST_P(SizedAgainstOracle, GivesEveryQuantityAndResidualOfNPairs) {
     for (const QuantityInfo& info : AllQuantities()) {
         SCOPED_TRACE(std::string(info.name));
         const Quantity q = info.id;
-        if (PendingForOtherFreedom(solution, q)) {
-            EXPECT_NE(GetParam().n, SampleSize);
-            EXPECT_TRUE(q == t_crit_05 || q == t_crit_01 || q == p || q == r_crit_05);
-            continue;
-        }
         ASSERT_EQ(solution.Defined(q), oracle.Defined(q));
         if (!solution.Defined(q)) {
             EXPECT_FALSE(solution.UndefinedReason(q).empty());
