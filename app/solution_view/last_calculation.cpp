@@ -58,7 +58,14 @@ LastCalculation::LastCalculation(const SampleTable& calculated) : table(calculat
 LastCalculation::LastCalculation(const SampleTable& calculated, QString reason)
     : table(calculated), failure(std::move(reason)) {}
 
+LastCalculation::LastCalculation(SolvedSampleFile file, QString shownFileName)
+    : table(std::move(file.table)),
+      filePairs(std::move(file.pairs)),
+      fileName(std::move(shownFileName)),
+      solution(std::move(file.solution)) {}
+
 std::vector<CellTextPair> SolvedPairs(const LastCalculation& calculation) {
+    if (!calculation.filePairs.empty()) return calculation.filePairs;
     std::vector<CellTextPair> pairs;
     const int rows = static_cast<int>(calculation.solution->Size());
     for (int row = 1; row <= rows; ++row) {
