@@ -41,7 +41,7 @@ void ReadFullTable(benchmark::State& state) {
         pairs = ReadPairTable(TablePath()).Size();
         benchmark::DoNotOptimize(pairs);
     }
-    if (pairs != MaxPairs) state.SkipWithError("not every pair read");
+    if (pairs != MostPairs) state.SkipWithError("not every pair read");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(TablePath())));
     state.counters["peak_growth_KiB"] =
@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/pair_table_bench.XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     folder = pattern;
-    WriteTable(TablePath(), MaxPairs);
-    WriteTable(HugePath(), MaxPairs + 1);
+    WriteTable(TablePath(), MostPairs);
+    WriteTable(HugePath(), MostPairs + 1);
     std::filesystem::resize_file(HugePath(), std::uintmax_t{1} << 40);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -166,7 +166,7 @@ public:
     void End() {
         if (!Going()) return;
         ended_ = true;
-        if (table_.Size() < MinPairs) Fail({Failure::Kind::TooFew, 0, 0, {}, table_.Size()});
+        if (table_.Size() < FewestPairs) Fail({Failure::Kind::TooFew, 0, 0, {}, table_.Size()});
     }
 
 private:
@@ -185,7 +185,7 @@ private:
     }
 
     void Add(std::uint64_t line, const Pair& pair) {
-        if (table_.Size() == MaxPairs) return Fail({Failure::Kind::TooMany});
+        if (table_.Size() == MostPairs) return Fail({Failure::Kind::TooMany});
         table_.Add(line, pair.x, pair.y);
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pair_table_errors.h"
+#include "stats/pair_limits.h"
 #include "stats/sample_table.h"
 
 // A table of (x, y) pairs as a spreadsheet saves it or a student types it: one pair a line, the
@@ -20,10 +21,6 @@
 // the answers file is; lines end with LF or CR LF, and a Ctrl-Z where a line would begin ends
 // the text. A cell is read as a pasted block's cell is: digit groups joined, the point rule.
 
-// The worked solution's statistics need at least three pairs.
-inline constexpr std::size_t MinPairs = 3;
-// Beyond this many pairs the exact solution takes longer than a student waits for it.
-inline constexpr std::size_t MaxPairs = 100000;
 // A spreadsheet's saved table carries a title and a line of column names at most, a typed file
 // a few lines of notes; more lines before any pair mean the file is no table of pairs, and the
 // limit keeps reading such a file short.
@@ -49,7 +46,7 @@ private:
         std::uint32_t x;
         std::uint32_t y;
     };
-    static_assert(2 * MaxPairs * MaxCellTextBytes < UINT32_MAX, "every offset fits");
+    static_assert(2 * MostPairs * MaxCellTextBytes < UINT32_MAX, "every offset fits");
 
     std::string texts_;
     std::vector<Offsets> pairs_;
@@ -59,5 +56,5 @@ private:
 // Reads the regular file at `path`; a directory, pipe or device is refused before the first
 // read. Throws FileIoError, ImportCancelled once `stop` is requested, PairTableInUtf16,
 // PairLineError (a line named by its number), NoPairsInHeadings, TooManyPairs (as soon as the
-// pair past MaxPairs is read) or TooFewPairs.
+// pair past MostPairs is read) or TooFewPairs.
 PairTable ReadPairTable(const std::string& path, const std::stop_token& stop = {});

@@ -89,10 +89,10 @@ NoPairsInHeadings::NoPairsInHeadings()
             " строках нет ни одной пары чисел: это не таблица пар") {}
 
 TooManyPairs::TooManyPairs()
-    : Error("В таблице больше " + std::to_string(MaxPairs) +
+    : Error("В таблице больше " + std::to_string(MostPairs) +
             " пар чисел: столько программа не считает") {}
 
 TooFewPairs::TooFewPairs(std::size_t pairs)
     : Error("В таблице пар чисел: " + std::to_string(pairs) + ", а нужно не меньше " +
-            std::to_string(MinPairs)),
+            std::to_string(FewestPairs)),
       pairs_(pairs) {}

@@ -11,6 +11,7 @@
 
 #include "solution/exact_decimal.h"
 #include "stats/errors.h"
+#include "stats/pair_limits.h"
 #include "stats/sample_table.h"
 
 // A cell that is no number, with where it is, so that a view can point at it. Its message is
@@ -48,11 +49,6 @@ class SampleSizeError : public Error {
 public:
     explicit SampleSizeError(std::size_t pairs);
 };
-
-// Three pairs are the fewest with a residual degree of freedom (k = n − 2); a hundred thousand
-// keep the exact solution within a fraction of a second and some tens of megabytes.
-inline constexpr std::size_t FewestPairs = 3;
-inline constexpr std::size_t MostPairs = 100'000;
 
 // The exact value m·10^(e−f) of a cell text that the main window's ParseNumber accepts with
 // the process's DecimalMark(); throws EConvertError for every text that it rejects.

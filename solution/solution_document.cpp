@@ -39,8 +39,18 @@ RichText MarkupText(std::string_view markup) {
 }
 
 // The sample size as the steps write it.
-int SampleCount(const WorkedSolution&) {
-    return SampleSize;
+int SampleCount(const WorkedSolution& solution) {
+    return static_cast<int>(solution.Size());
+}
+
+// The symbols and formulas of Student's law name the 48 degrees of freedom of 50 pairs; a
+// sample of another size says its own k.
+std::string WithFreedom(std::string_view markup, const WorkedSolution& solution) {
+    std::string text(markup);
+    const std::string k = std::to_string(solution.Size() - 2);
+    for (std::size_t at = text.find("48"); at != std::string::npos; at = text.find("48", at + 1))
+        text.replace(at, 2, k);
+    return text;
 }
 
 // A sum of deviations, a line of the document before the quantities worked out from it.
@@ -58,8 +68,8 @@ public:
         : s_(solution), digits_(digits), n_(SampleCount(solution)) {}
 
     RichText Line(Quantity q) const {
-        RichText line =
-            MarkupText(std::string(Info(q).symbol) + " = " + std::string(Info(q).formula));
+        RichText line = MarkupText(WithFreedom(Info(q).symbol, s_) + " = " +
+                                   WithFreedom(Info(q).formula, s_));
         if (!s_.Defined(q)) return line + (": не определено — " + s_.UndefinedReason(q));
         if (const char* deviation = DeviationForm(q)) line += MarkupText(deviation);
         if (const std::optional<StepExpression> substitution = Substitution(q)) {
@@ -240,8 +250,8 @@ RichText TypesetEquation(const WorkedSolution& solution, const RegressionLine& l
 
 class DocumentWriter {
 public:
-    DocumentWriter(const WorkedSolution& solution, int digits)
-        : s_(solution), digits_(digits), steps_(solution, digits) {}
+    DocumentWriter(const WorkedSolution& solution, int digits, std::size_t mostRows)
+        : s_(solution), digits_(digits), mostRows_(mostRows), steps_(solution, digits) {}
 
     SolutionDocument Write() {
         Heading("Ход решения");
@@ -332,8 +342,9 @@ private:
                                RichText("y²"), RichText("xy"),
                                RichText("e = y − (a1·x + a0), a1 и a0 точные")});
         const bool residuals = s_.Defined(a1);
-        for (int i = 1; i <= SampleSize; ++i) {
-            const SolutionRow& row = s_.Row(i);
+        const std::size_t shown = std::min(s_.RowCount(), mostRows_);
+        for (std::size_t i = 1; i <= shown; ++i) {
+            const SolutionRow row = s_.Row(i);
             table.cells.push_back({RichText(std::to_string(i)), Entry(row.x, CellDigits),
                                    Entry(row.y, CellDigits), Entry(row.x2, digits_),
                                    Entry(row.y2, digits_), Entry(row.xy, digits_),
@@ -345,6 +356,12 @@ private:
              Entry(*s_.Rational(sum_y2), digits_), Entry(*s_.Rational(sum_xy), digits_),
              RichText(residuals ? "0" : "—")});
         document_.blocks.push_back(std::move(table));
+        if (shown < s_.RowCount()) {
+            Line("Строки " + std::to_string(shown + 1) + "–" + std::to_string(s_.RowCount()) +
+                 " не показаны (" + std::to_string(s_.RowCount() - shown) + " из " +
+                 std::to_string(s_.RowCount()) +
+                 "), суммы — по всем строкам; все строки печатает sample2d --steps.");
+        }
     }
 
     void Test() {
@@ -375,6 +392,7 @@ private:
 
     const WorkedSolution& s_;
     int digits_;
+    std::size_t mostRows_;
     Steps steps_;
     SolutionDocument document_;
 };
@@ -439,11 +457,16 @@ std::string HtmlTable(const SolutionBlock& table) {
 }  // namespace
 
 SolutionDocument BuildSolutionDocument(const WorkedSolution& solution, int digits) {
-    return DocumentWriter(solution, digits).Write();
+    return BuildSolutionDocument(solution, digits, solution.RowCount());
+}
+
+SolutionDocument BuildSolutionDocument(const WorkedSolution& solution, int digits,
+                                       std::size_t mostRows) {
+    return DocumentWriter(solution, digits, mostRows).Write();
 }
 
 SolutionDocument BuildShortSolution(const WorkedSolution& solution, int digits) {
-    return DocumentWriter(solution, digits).WriteShort();
+    return DocumentWriter(solution, digits, 0).WriteShort();
 }
 
 std::string RegressionEquation(const WorkedSolution& solution, const RegressionLine& line,

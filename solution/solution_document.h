@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,15 @@ struct SolutionDocument {
     std::vector<SolutionBlock> blocks;
 };
 
+// Every row of the calculation table, as `sample2d --steps` prints it.
 SolutionDocument BuildSolutionDocument(const WorkedSolution& solution, int digits);
+// A window or a page of more rows is no longer read row by row, and laying out a table of
+// 100 000 rows takes a text view many seconds: the rows past this many are left out, the sums
+// still over all of them.
+inline constexpr std::size_t MostRowsShown = 500;
+// The first `mostRows` rows of the table, then a line that says how many are left out.
+SolutionDocument BuildSolutionDocument(const WorkedSolution& solution, int digits,
+                                       std::size_t mostRows);
 // What the report prints of it: one line a step, in the order a student writes a solution in
 // short, with both equations and the conclusion in words.
 SolutionDocument BuildShortSolution(const WorkedSolution& solution, int digits);

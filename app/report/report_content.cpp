@@ -31,15 +31,23 @@ RichText TypesetWindowNumber(const std::string& text) {
         .Append(RunStyle::Superscript, typeset(text.substr(e + 1)));
 }
 
+// The main window's text, typeset; a sample that is not the grid's 50 rows has none, and shows
+// the value as the steps do.
+RichText ShownValue(const WorkedSolution& solution, Quantity q, int digits) {
+    if (const std::optional<std::string> text = solution.WindowText(q))
+        return TypesetWindowNumber(Utf8FromCp1251(*text));
+    if (!solution.Defined(q)) return RichText();
+    return TypesetOperandValue(StepOperand::Of(solution, q), digits, DecimalMark());
+}
+
 // The six value labels' texts of a main window that calculated the table.
-std::vector<ShownResult> ShownResults(const WorkedSolution& solution) {
+std::vector<ShownResult> ShownResults(const WorkedSolution& solution, int digits) {
     std::vector<ShownResult> shown;
     for (const ResultRow& row : ResultTable) {
         const QuantityInfo& info = Info(QuantityOf(row.label));
-        const std::string window = Utf8FromCp1251(solution.WindowText(info.id).value_or(""));
-        shown.push_back(
-            {QString::fromUtf8(info.title.data(), qsizetype(info.title.size())),
-             PageText(RichText::Markup(info.symbol) + " = " + TypesetWindowNumber(window))});
+        shown.push_back({QString::fromUtf8(info.title.data(), qsizetype(info.title.size())),
+                         PageText(RichText::Markup(info.symbol) + " = " +
+                                  ShownValue(solution, info.id, digits))});
     }
     return shown;
 }
@@ -74,14 +82,22 @@ ReportContent BuildReportContent(const SampleTable& table, int digits, const QSt
 
 ReportContent BuildReportContent(const WorkedSolution& solution, const SampleTable& table,
                                  int digits, const QString& name) {
+    std::vector<CellTextPair> pairs;
+    for (int row = 1; row <= SampleSize; ++row) pairs.push_back({table.X(row), table.Y(row)});
+    return BuildReportContent(solution, pairs, digits, name);
+}
+
+ReportContent BuildReportContent(const WorkedSolution& solution,
+                                 const std::vector<CellTextPair>& pairs, int digits,
+                                 const QString& name) {
     if (!solution.WindowFailure().empty()) throw ReportNotCalculated(InputErrorText);
     ReportContent content;
-    content.results = ShownResults(solution);
+    content.results = ShownResults(solution, digits);
     content.name = name;
     content.date = QDate::currentDate();
-    for (int row = 1; row <= SampleSize; ++row) {
-        content.x << FromCp1251(table.X(row));
-        content.y << FromCp1251(table.Y(row));
+    for (const CellTextPair& pair : pairs) {
+        content.x << FromCp1251(pair.x);
+        content.y << FromCp1251(pair.y);
     }
     content.sumX = SumText(solution, sum_x, digits);
     content.sumY = SumText(solution, sum_y, digits);

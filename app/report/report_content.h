@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/report/page_text.h"
+#include "solution/exact_sample.h"
 #include "stats/errors.h"
 #include "stats/sample_table.h"
 
@@ -30,7 +31,7 @@ struct ShownResult {
 struct ReportContent {
     QString name;  // «Выполнил: …»; empty: no such line
     QDate date;
-    // The 50 pairs as the grid holds them, row 1 first.
+    // The pairs as the grid or the file holds them, row 1 first.
     QStringList x;
     QStringList y;
     PageText sumX;  // "Σx = 1275"
@@ -45,6 +46,11 @@ struct ReportContent {
 
 // The report of the sample at `digits` significant digits; throws ReportNotCalculated.
 ReportContent BuildReportContent(const SampleTable& table, int digits, const QString& name);
+// The report of a sample of any n from its worked solution and its pairs' cell texts; the
+// results are the main window's texts where it calculated the sample, else the solution's.
+ReportContent BuildReportContent(const WorkedSolution& solution,
+                                 const std::vector<CellTextPair>& pairs, int digits,
+                                 const QString& name);
 // The same from the table's worked solution, for the windows that have it already.
 ReportContent BuildReportContent(const WorkedSolution& solution, const SampleTable& table,
                                  int digits, const QString& name);

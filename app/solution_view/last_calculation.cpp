@@ -13,6 +13,8 @@
 
 namespace {
 
+const char* const LeadingRowsText =
+    "n = %1: строки %2–50 пусты; главное окно считает только выборку из 50 пар";
 const char* const CellFailureText = "%1: в строке %2 значение %3 «%4» не является числом.";
 
 constexpr int TooltipDigits = 10;
@@ -44,11 +46,33 @@ LastCalculation::LastCalculation(const SampleTable& calculated) : table(calculat
             steps[index] = Steps(*solution, ResultTable[index].label);
     } catch (const CellConversionError& error) {
         failure = CellFailure(error);
+        // The student who filled fewer rows still gets the solution and the check of them; the
+        // main window's labels keep Calculate's error, and so no step in their tooltips.
+        if (const std::optional<int> rows = LeadingRowsSample(table)) {
+            solution = WorkedSolution::Solve(table, *rows);
+            note = QString(LeadingRowsText).arg(*rows).arg(*rows + 1);
+        }
     }
 }
 
 LastCalculation::LastCalculation(const SampleTable& calculated, QString reason)
     : table(calculated), failure(std::move(reason)) {}
+
+LastCalculation::LastCalculation(SolvedSampleFile file, QString shownFileName)
+    : table(std::move(file.table)),
+      filePairs(std::move(file.pairs)),
+      fileName(std::move(shownFileName)),
+      solution(std::move(file.solution)) {}
+
+std::vector<CellTextPair> SolvedPairs(const LastCalculation& calculation) {
+    if (!calculation.filePairs.empty()) return calculation.filePairs;
+    std::vector<CellTextPair> pairs;
+    const int rows = static_cast<int>(calculation.solution->Size());
+    for (int row = 1; row <= rows; ++row) {
+        pairs.push_back({calculation.table.X(row), calculation.table.Y(row)});
+    }
+    return pairs;
+}
 
 bool SameSample(const SampleTable& one, const SampleTable& other) {
     for (int row = 1; row <= SampleSize; ++row) {

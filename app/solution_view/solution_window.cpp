@@ -27,6 +27,7 @@
 #include "app/application.h"
 #include "app/cp1251.h"
 #include "app/file_dialogs.h"
+#include "app/local_file_name.h"
 #include "app/message_boxes.h"
 #include "app/report/report_page.h"
 #include "app/report/report_preview.h"
@@ -46,8 +47,12 @@ const char* const SampleChangedText = "Выборка изменена посл�
 const char* const CalculatingText = "Считается…";
 const char* const FirstCalculateText = "Сначала нажмите Calculate";
 const char* const DigitsText = "Значащих цифр:";
-const char* const KeysText = "Ctrl+C — копировать всё, Ctrl+S — сохранить";
+const char* const KeysText =
+    "Ctrl+O — открыть выборку, Ctrl+C — копировать всё, Ctrl+S — сохранить";
 const char* const PrintReportText = "Печать отчёта…";
+const char* const OpenSampleText = "Открыть выборку…";
+const char* const OpeningText = "Читается файл выборки…";
+const QString FileTitle = QStringLiteral("%1 — %2");
 const char* const FirstFileName = "Ход решения";
 const QString SampleFileText = QStringLiteral("это файл выборки «%1»");
 const QString SaveFailedText = QStringLiteral("Не удалось сохранить ход решения в файл «%1»: %2");
@@ -85,6 +90,7 @@ SolutionWindow::SolutionWindow(QWidget* parent)
       digits_(new QSpinBox(this)),
       view_(new QTextBrowser(this)),
       printReport_(new QAction(PrintReportText, this)),
+      openSample_(new QAction(OpenSampleText, this)),
       rendering_(
           *this, [this](Rendered rendered) { ShowRendered(std::move(rendered)); },
           [this](const QString& failure) {
@@ -115,9 +121,17 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     printReport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     printReport_->setShortcutVisibleInContextMenu(true);
     addAction(printReport_);
+    openSample_->setObjectName("OpenSample");
+    openSample_->setShortcut(QKeySequence::Open);
+    openSample_->setShortcutVisibleInContextMenu(true);
+    addAction(openSample_);
+    auto* openButton = new QPushButton(OpenSampleText, this);
+    openButton->setObjectName("OpenSampleButton");
+    connect(openButton, &QPushButton::clicked, openSample_, &QAction::trigger);
     auto* digitsLabel = new QLabel(DigitsText, this);
     digitsLabel->setBuddy(digits_);
     auto* bar = new QHBoxLayout;
+    bar->addWidget(openButton);
     bar->addWidget(digitsLabel);
     bar->addWidget(digits_);
     bar->addStretch();
@@ -151,11 +165,15 @@ void SolutionWindow::ConnectHandlers() {
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             Application::WithDefaultErrorBox([this] { SaveSolution(); }));
     connect(printReport_, &QAction::triggered, this, &SolutionWindow::PrintReport);
+    connect(openSample_, &QAction::triggered, this,
+            Application::WithDefaultErrorBox([this] { OpenSampleFile(); }));
     connect(view_, &QWidget::customContextMenuRequested, this, &SolutionWindow::ShowTextMenu);
 }
 
 void SolutionWindow::ShowCalculation(std::shared_ptr<const LastCalculation> calculation) {
     calculation_ = std::move(calculation);
+    const bool fromFile = calculation_ && !calculation_->fileName.isEmpty();
+    setWindowTitle(fromFile ? FileTitle.arg(Title, calculation_->fileName) : QString(Title));
     calculating_ = false;
     afterRendering_ = nullptr;
     stale_ = true;
@@ -164,6 +182,7 @@ void SolutionWindow::ShowCalculation(std::shared_ptr<const LastCalculation> calc
 
 void SolutionWindow::ShowCalculating() {
     calculation_.reset();
+    setWindowTitle(Title);
     calculating_ = true;
     rendering_.Cancel();
     afterRendering_ = nullptr;
@@ -173,6 +192,25 @@ void SolutionWindow::ShowCalculating() {
 
 void SolutionWindow::ShowSampleChanged(bool changed) {
     changedLine_->setVisible(changed);
+}
+
+void SolutionWindow::ShowOpening() {
+    busyLine_->setText(OpeningText);
+    busyLine_->show();
+}
+
+void SolutionWindow::ShowOpeningFailed() {
+    busyLine_->setText(CalculatingText);
+    busyLine_->setVisible(rendering_.Running());
+}
+
+void SolutionWindow::OpenSampleFile() {
+    const QString proposed = ShownFileName(openedFileName_);
+    const std::optional<QString> chosen = TheFileDialogs().OpenFileName(this, proposed);
+    if (!chosen) return;
+    // The proposal confirmed as it stands is the file proposed, whatever bytes its name has.
+    if (*chosen != proposed) openedFileName_ = LocalFileName(*chosen);
+    emit sampleFileChosen(openedFileName_);
 }
 
 void SolutionWindow::Show() {
@@ -233,6 +271,7 @@ void SolutionWindow::Render() {
     if (!stale_) return;
     stale_ = false;
     busyLine_->hide();
+    busyLine_->setText(CalculatingText);
     if (calculating_) return ShowHtml(Paragraph(CalculatingText));
     if (!calculation_) return ShowHtml(Paragraph(NotCalculatedText));
     if (!calculation_->solution) return ShowHtml(Paragraph(calculation_->failure));
@@ -248,13 +287,21 @@ void SolutionWindow::Render() {
     const int digits = digits_->value();
     rendering_.Start([calculation = calculation_, digits] {
         const WorkedSolution& solution = *calculation->solution;
-        const SolutionDocument document = BuildSolutionDocument(solution, digits);
+        const SolutionDocument document = BuildSolutionDocument(solution, digits, MostRowsShown);
         std::optional<ReportContent> report;
         if (solution.WindowFailure().empty()) {
-            report = BuildReportContent(solution, calculation->table, digits, QString());
+            report = BuildReportContent(solution, SolvedPairs(*calculation), digits, QString());
         }
-        return Rendered{calculation, digits, QString::fromStdString(RenderHtml(document)),
-                        QString::fromStdString(RenderPlainText(document)), std::move(report)};
+        QString html = QString::fromStdString(RenderHtml(document));
+        QString plainText = QString::fromStdString(RenderPlainText(document));
+        if (!calculation->note.isEmpty()) {
+            // Within the body, so that a saved HTML file stays a document.
+            html.insert(html.indexOf("<body>") + int(qstrlen("<body>")),
+                        Paragraph(calculation->note));
+            plainText.prepend(calculation->note + '\n');
+        }
+        return Rendered{calculation, digits, std::move(html), std::move(plainText),
+                        std::move(report)};
     });
 }
 
@@ -323,6 +370,7 @@ void SolutionWindow::ShowTextMenu(const QPoint& position) {
     QMenu* menu = view_->createStandardContextMenu(position);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
+    menu->addAction(openSample_);
     menu->addAction(printReport_);
     menu->popup(view_->viewport()->mapToGlobal(position));
 }

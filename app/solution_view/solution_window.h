@@ -25,7 +25,9 @@ struct LastCalculation;
 // significant digits. Ctrl+C copies the whole solution as HTML and plain text (a selection in
 // the text alone, where there is one), Ctrl+S saves it in one of SolutionFileTypes(), the
 // report PDF among them; Ctrl+P and «Печать отчёта…» in the text's context menu open the
-// report's print preview at the chosen digits. Closing the window only hides it.
+// report's print preview at the chosen digits. Ctrl+O «Открыть выборку…» asks for a sample
+// file, which its owner then works out for this window alone; the title names the file shown.
+// Closing the window only hides it.
 class SolutionWindow : public QWidget {
     Q_OBJECT
 
@@ -39,6 +41,10 @@ public:
     void ShowCalculating();
     // Whether the grid no longer holds the calculated sample.
     void ShowSampleChanged(bool changed);
+    // The busy line while a chosen file is read and worked out; the view keeps what it shows.
+    void ShowOpening();
+    // The file's reading failed: the view still shows what it did.
+    void ShowOpeningFailed();
     // Visible if hidden, then to the front and active; placed by its owner before it is first
     // shown.
     void Show();
@@ -51,6 +57,10 @@ public:
     // A button below the solution for a command of another window, with the command's text.
     void AddCommandButton(QAction& command);
 
+signals:
+    // The user chose a sample file to be shown here, by its name as the system takes it.
+    void sampleFileChosen(const std::string& fileName);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +70,7 @@ private slots:
     void CopySolution();
     void SaveSolution();
     void PrintReport();
+    void OpenSampleFile();
     void ShowTextMenu(const QPoint& position);
 
 private:
@@ -93,6 +104,7 @@ private:
     QSpinBox* digits_;
     QTextBrowser* view_;
     QAction* printReport_;
+    QAction* openSample_;
     std::shared_ptr<const LastCalculation> calculation_;
     bool calculating_ = false;
     std::optional<Rendered> rendered_;
@@ -103,6 +115,8 @@ private:
     bool stale_ = true;
     // The save dialog's proposal: the last confirmed name.
     QString fileName_;
+    // The open dialog's proposal: the file chosen last, as the system names it.
+    std::string openedFileName_;
     std::function<std::vector<std::string>()> keptFiles_ = [] {
         return std::vector<std::string>();
     };

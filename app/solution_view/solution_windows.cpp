@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
@@ -13,12 +14,15 @@
 #include <utility>
 
 #include "app/application.h"
+#include "app/local_file_name.h"
 #include "app/message_boxes.h"
 #include "app/report/report_preview.h"
 #include "app/solution_view/check_window.h"
 #include "app/solution_view/last_calculation.h"
 #include "app/solution_view/solution_window.h"
+#include "app/terminal/sample_file_solution.h"
 #include "app/window_placement.h"
+#include "solution/exact_sample.h"
 #include "solution/shown_digits.h"
 
 namespace {
@@ -29,6 +33,7 @@ const char* const PrintReportText = "Печать отчёта…";
 const char* const CopyResultsText = "Копировать результаты";
 const char* const CommandKeysText = "F3 — ход решения, F4 — проверить решение, Ctrl+P — отчёт";
 const char* const FirstCalculateText = "Сначала нажмите Calculate";
+const QString OpenFailedText = QStringLiteral("Не удалось открыть выборку «%1»: %2");
 const char* const ResultsHtmlStart =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html><head><meta "
     "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"><title>Результаты</title>"
@@ -55,11 +60,17 @@ SolutionWindows::SolutionWindows(QWidget& mainWindow, MainWindowParts parts)
           [this](const QString& failure) {
               Solved(std::make_shared<const LastCalculation>(*calculated_, failure));
           }),
+      opening_(
+          *this, [this](std::shared_ptr<const LastCalculation> done) { Opened(std::move(done)); },
+          [this](const QString& failure) {
+              if (solutionWindow_) solutionWindow_->ShowOpeningFailed();
+              TheMessageBoxes().ShowErrorMessage(failure);
+          }),
       reporting_(
           *this,
           [this](ReportContent content) {
               if (reportParent_) {
-                  OpenReportPreview(reportParent_, std::move(content), lastCalculation_->table);
+                  OpenReportPreview(reportParent_, std::move(content), Shown()->table);
               }
           },
           [](const QString& failure) { TheMessageBoxes().ShowErrorMessage(failure); }) {
@@ -115,6 +126,8 @@ void SolutionWindows::Calculated(const SampleTable& table, bool succeeded) {
     succeeded_ = succeeded;
     copyResults_->setEnabled(true);
     lastCalculation_.reset();
+    openedFile_.reset();
+    opening_.Cancel();
     reportWaitsForSolution_ = false;
     reporting_.Cancel();
     if (solutionWindow_) {
@@ -127,14 +140,46 @@ void SolutionWindows::Calculated(const SampleTable& table, bool succeeded) {
 
 void SolutionWindows::Solved(std::shared_ptr<const LastCalculation> calculation) {
     lastCalculation_ = std::move(calculation);
-    if (solutionWindow_) solutionWindow_->ShowCalculation(lastCalculation_);
-    if (checkWindow_) checkWindow_->ShowSolution(CalculatedSolution());
-    if (reportWaitsForSolution_) StartReport();
+    // A file opened meanwhile stays in the windows until the next Calculate.
+    if (!openedFile_) {
+        if (solutionWindow_) solutionWindow_->ShowCalculation(lastCalculation_);
+        if (checkWindow_) checkWindow_->ShowSolution(CalculatedSolution());
+        if (reportWaitsForSolution_) StartReport();
+    }
     emit solved();
 }
 
+const std::shared_ptr<const LastCalculation>& SolutionWindows::Shown() const {
+    return openedFile_ ? openedFile_ : lastCalculation_;
+}
+
+// The name shown is the file's own, without its folder, as a title has room for.
+void SolutionWindows::OpenSampleFile(const std::string& fileName) {
+    const QString shownName = ShownFileName(fileName);
+    solutionWindow_->ShowOpening();
+    opening_.Start([fileName, shownName] {
+        try {
+            return std::make_shared<const LastCalculation>(SolveSampleFile(fileName),
+                                                           QFileInfo(shownName).fileName());
+        } catch (const SampleFileFailure& failure) {
+            throw SampleFileFailure(
+                OpenFailedText.arg(shownName, QString::fromStdString(failure.Message()))
+                    .toStdString());
+        }
+    });
+}
+
+void SolutionWindows::Opened(std::shared_ptr<const LastCalculation> calculation) {
+    openedFile_ = std::move(calculation);
+    reportWaitsForSolution_ = false;
+    reporting_.Cancel();
+    solutionWindow_->ShowSampleChanged(false);
+    solutionWindow_->ShowCalculation(openedFile_);
+    checkWindow_->ShowSolution(CalculatedSolution());
+}
+
 void SolutionWindows::SampleEdited() const {
-    if (!solutionWindow_ || !calculated_) return;
+    if (!solutionWindow_ || !calculated_ || openedFile_) return;
     solutionWindow_->ShowSampleChanged(!SameSample(*calculated_, parts_.gridSample()));
 }
 
@@ -146,11 +191,11 @@ QString SolutionWindows::Tooltip(ResultLabel label) const {
 }
 
 std::shared_ptr<const WorkedSolution> SolutionWindows::CalculatedSolution() const {
-    if (!lastCalculation_ || !lastCalculation_->solution ||
-        !lastCalculation_->solution->WindowFailure().empty()) {
+    const std::shared_ptr<const LastCalculation>& shown = Shown();
+    if (!shown || !shown->solution || !shown->solution->WindowFailure().empty()) {
         return nullptr;
     }
-    return {lastCalculation_, &*lastCalculation_->solution};
+    return {shown, &*shown->solution};
 }
 
 // Both at once: where one opens first depends on the room the other needs.
@@ -160,6 +205,10 @@ void SolutionWindows::CreateWindows() {
     solutionWindow_ = std::make_unique<SolutionWindow>();
     solutionWindow_->KeepFilesIntact(parts_.sampleFiles);
     solutionWindow_->AddCommandButton(*checkSolution_);
+    // F4 checks what the window shows, a file opened in it too.
+    solutionWindow_->addAction(checkSolution_);
+    connect(solutionWindow_.get(), &SolutionWindow::sampleFileChosen, this,
+            &SolutionWindows::OpenSampleFile);
     checkWindow_ = std::make_unique<CheckWindow>();
     checkWindow_->KeepFilesIntact(parts_.sampleFiles);
     if (calculating) {
@@ -244,14 +293,15 @@ void SolutionWindows::CopyResults() const {
     QApplication::clipboard()->setMimeData(data);
 }
 
-// The report shows the sample of a successful Calculate, as the result labels do.
+// The report shows the sample of a successful Calculate, as the result labels do, or the first
+// rows alone of a grid whose other rows are empty, or the file opened, as «Ход решения» does.
 void SolutionWindows::PrintReport() {
-    if (!succeeded_) {
+    if (!openedFile_ && !succeeded_ && !(calculated_ && LeadingRowsSample(*calculated_))) {
         TheMessageBoxes().ShowErrorMessage(FirstCalculateText);
         return;
     }
     reportParent_ = QApplication::activeWindow();
-    if (lastCalculation_) {
+    if (Shown()) {
         StartReport();
     } else {
         reportWaitsForSolution_ = true;
@@ -260,13 +310,13 @@ void SolutionWindows::PrintReport() {
 
 void SolutionWindows::StartReport() {
     reportWaitsForSolution_ = false;
-    const std::shared_ptr<const LastCalculation> calculation = lastCalculation_;
+    const std::shared_ptr<const LastCalculation> calculation = Shown();
     if (!calculation->solution) {
         TheMessageBoxes().ShowErrorMessage(calculation->failure);
         return;
     }
     reporting_.Start([calculation] {
-        return BuildReportContent(*calculation->solution, calculation->table, DefaultShownDigits,
-                                  QString());
+        return BuildReportContent(*calculation->solution, SolvedPairs(*calculation),
+                                  DefaultShownDigits, QString());
     });
 }

@@ -46,6 +46,10 @@ struct MainWindowParts {
 // The exact arithmetic of a sample may take long, so the solution is worked out away from the
 // GUI thread after each Calculate: until it is there the windows say «Считается…», a report
 // asked for opens once it is, and a newer Calculate supersedes it.
+//
+// A sample file opened in «Ход решения» is read and worked out away from the GUI thread too,
+// and then shown there, checked and reported on in place of the grid's sample, which the main
+// window's results and tooltips keep; the next Calculate takes the windows back to the grid.
 class SolutionWindows : public QObject {
     Q_OBJECT
 
@@ -88,9 +92,13 @@ private slots:
 private:
     QAction* AddCommand(QWidget& mainWindow, const char* text, const QKeySequence& key);
     void Solved(std::shared_ptr<const LastCalculation> calculation);
+    void OpenSampleFile(const std::string& fileName);
+    void Opened(std::shared_ptr<const LastCalculation> calculation);
+    // What the windows show: the opened file's solution, else the last Calculate's.
+    const std::shared_ptr<const LastCalculation>& Shown() const;
     // Works out the report of the last Calculate, whose solution is there.
     void StartReport();
-    // The solution of the last Calculate when it succeeded, else null.
+    // The solution shown when it is a whole sample's, else null.
     std::shared_ptr<const WorkedSolution> CalculatedSolution() const;
     void CreateWindows();
     // Where each window opens first: beside the other one when that is open, else where the
@@ -113,6 +121,9 @@ private:
     // Null until the last Calculate's solution is there; shared with the windows.
     std::shared_ptr<const LastCalculation> lastCalculation_;
     LatestJob<std::shared_ptr<const LastCalculation>> solving_;
+    // Null unless a file opened in «Ход решения» is shown since the last Calculate.
+    std::shared_ptr<const LastCalculation> openedFile_;
+    LatestJob<std::shared_ptr<const LastCalculation>> opening_;
     // A report asked for opens over this window once its content is worked out.
     QPointer<QWidget> reportParent_;
     bool reportWaitsForSolution_ = false;

@@ -2,12 +2,14 @@
 #include "app/terminal/sample_file_solution.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "app/cp1251.h"
 #include "app/regional_settings.h"
 #include "app/terminal/terminal_output.h"
 #include "file_io/failure_causes.h"
+#include "pair_table/pair_table.h"
 #include "sample_file/sample_file.h"
 #include "solution/exact_sample.h"
 #include "stats/number_text.h"
@@ -25,24 +27,13 @@ std::string Line(std::uint64_t line) {
     return "строка " + std::to_string(line);
 }
 
-// 1 пара, 2–4 пары, 5–20 пар, 21 пара, …
-std::string_view PairsWord(int count) {
-    if (count % 10 == 1 && count % 100 != 11) return "пара";
-    if (count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14)) return "пары";
-    return "пар";
-}
-
 // The text of a cell, Windows-1251 as the cells hold it, for the UTF-8 terminal.
 std::string ShownCell(const std::string& text) {
     return "«" + TerminalFileName(Utf8FromCp1251(text)) + "»";
 }
 
+// A cell of one of the file's rows.
 std::string CellCause(const SampleFileTable& read, const CellConversionError& error) {
-    // A row past the file's data lines is empty: the file is short, no cell of it is wrong.
-    if (error.Row() > read.pairs) {
-        return "в файле " + std::to_string(read.pairs) + " " + std::string(PairsWord(read.pairs)) +
-               " из " + std::to_string(SampleSize);
-    }
     const std::string& text = error.Text();
     const std::string where = Line(read.lines.at(static_cast<std::size_t>(error.Row() - 1))) +
                               (error.Column() == SampleTable::ColumnX ? ", x: " : ", y: ");
@@ -50,6 +41,79 @@ std::string CellCause(const SampleFileTable& read, const CellConversionError& er
     std::string cause = where + ShownCell(text) + " — не число";
     if (DecimalMark() == '.' && IsNumberWithMark(text, ',')) cause += CommaUnderPointHint();
     return cause;
+}
+
+// The cell of a table of pairs that is no number, as the table's reader names a line.
+std::string PairCellCause(std::uint64_t line, int column, const std::string& text) {
+    std::string cause = PairLineError::NotANumber(line, column == SampleTable::ColumnX ? 'x' : 'y',
+                                                  ShownText(Utf8FromCp1251(text)))
+                            .Message();
+    if (DecimalMark() == '.' && IsNumberWithMark(text, ',')) cause += CommaUnderPointHint();
+    return cause;
+}
+
+std::vector<CellTextPair> GridPairs(const SampleFileTable& read) {
+    std::vector<CellTextPair> pairs;
+    for (int row = 1; row <= SampleSize; ++row) {
+        pairs.push_back({read.table.X(row), read.table.Y(row),
+                         read.lines.at(static_cast<std::size_t>(row - 1))});
+    }
+    return pairs;
+}
+
+// A table of 50 pairs fills the grid, so that the main window's texts come with its solution.
+SolvedSampleFile SolvePairs(std::vector<CellTextPair> pairs) {
+    if (pairs.size() != SampleSize) {
+        try {
+            WorkedSolution solution = WorkedSolution::Solve(pairs);
+            return {{}, std::move(pairs), std::move(solution)};
+        } catch (const LineConversionError& error) {
+            throw SampleFileFailure(PairCellCause(error.Line(), error.Column(), error.Text()));
+        }
+    }
+    SampleTable grid;
+    for (int row = 1; row <= SampleSize; ++row) {
+        const CellTextPair& pair = pairs.at(static_cast<std::size_t>(row - 1));
+        grid.SetCell(SampleTable::ColumnX, row, pair.x);
+        grid.SetCell(SampleTable::ColumnY, row, pair.y);
+    }
+    try {
+        WorkedSolution solution = WorkedSolution::Solve(grid);
+        return {std::move(grid), std::move(pairs), std::move(solution)};
+    } catch (const CellConversionError& error) {
+        throw SampleFileFailure(
+            PairCellCause(pairs.at(static_cast<std::size_t>(error.Row() - 1)).line, error.Column(),
+                          error.Text()));
+    }
+}
+
+std::vector<CellTextPair> ReadPairs(const std::string& fileName) {
+    PairTable table;
+    try {
+        table = ReadPairTable(fileName);
+    } catch (const FileIoError& error) {
+        throw SampleFileFailure(RussianCause(error));
+    } catch (const Error& error) {
+        throw SampleFileFailure(Utf8ErrorText(error));
+    }
+    std::vector<CellTextPair> pairs;
+    pairs.reserve(table.Size());
+    for (std::size_t i = 0; i < table.Size(); ++i) {
+        pairs.push_back({std::string(table.X(i)), std::string(table.Y(i)), table.Line(i)});
+    }
+    return pairs;
+}
+
+// More than 50 pairs, where the import keeps the first 50 alone, when the file is a table of
+// pairs to its end.
+std::optional<std::vector<CellTextPair>> MoreThanGridPairs(const std::string& fileName) {
+    try {
+        std::vector<CellTextPair> pairs = ReadPairs(fileName);
+        if (pairs.size() > SampleSize) return pairs;
+    } catch (const SampleFileFailure&) {
+        // A file that is no table of pairs past its 50 rows is the import's, as it always was.
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -65,8 +129,13 @@ SolvedSampleFile SolveSampleFile(const std::string& fileName) {
                                 std::to_string(error.Limit()) + " байт");
     }
     try {
-        return {read.table, WorkedSolution::Solve(read.table)};
+        WorkedSolution solution = WorkedSolution::Solve(read.table);
+        if (auto pairs = MoreThanGridPairs(fileName)) return SolvePairs(std::move(*pairs));
+        return {read.table, GridPairs(read), std::move(solution)};
     } catch (const CellConversionError& error) {
-        throw SampleFileFailure(CellCause(read, error));
+        // A wrong cell of the file is the file's fault; only rows the file left empty send it to
+        // the reader of tables of pairs, which takes any count and other separators.
+        if (error.Row() <= read.pairs) throw SampleFileFailure(CellCause(read, error));
     }
+    return SolvePairs(ReadPairs(fileName));
 }

@@ -428,7 +428,7 @@ void ReportTest::failsWithoutWriting_data() {
            "s_x = 0, деление на ноль";
     QTest::newRow("too few rows") << "short.txt"
                                   << "old.pdf"
-                                  << "short.txt: в файле 1 пара из 50";
+                                  << "short.txt: В таблице пар чисел: 1, а нужно не меньше 3";
     QTest::newRow("no such sample file") << "missing.txt"
                                          << "old.pdf"
                                          << "missing.txt: нет такого файла";

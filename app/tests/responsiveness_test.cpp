@@ -59,6 +59,15 @@ std::string LongCell(int seed, int exponent) {
     return digits + "E" + std::to_string(exponent);
 }
 
+// The most pairs a table may hold, each x and y different.
+QByteArray LargestPairTable() {
+    QByteArray bytes;
+    for (int x = 1; x <= 100000; ++x) {
+        bytes += QByteArray::number(x) + '\t' + QByteArray::number(3 * x + x % 7) + '\n';
+    }
+    return bytes;
+}
+
 SampleTable SlowestSample() {
     SampleTable table;
     // As far apart as the main window's Calculate still takes them, so that every command has
@@ -78,6 +87,7 @@ class ResponsivenessTest : public WindowTest {
 
 private slots:
     void commandsOnTheSlowestSampleKeepTheWindowsResponsive();
+    void openingTheLargestTableOfPairsKeepsTheWindowResponsive();
 
 private:
     void WaitUntilWorkedOut(SolutionWindow& window) {
@@ -129,6 +139,28 @@ void ResponsivenessTest::commandsOnTheSlowestSampleKeepTheWindowsResponsive() {
     QTest::keyClicks(meanX, "1,5");
     QTest::qWait(50);
     QCOMPARE_LT(check.LongestMs(), AllowedStallMs);
+}
+
+// Ctrl+O in «Ход решения» on 100 000 pairs: the reading, the exact solution and its texts all
+// happen away from the GUI thread, which never stalls for a second.
+void ResponsivenessTest::openingTheLargestTableOfPairsKeepsTheWindowResponsive() {
+    constexpr qint64 AllowedOpeningStallMs = 1000;
+    const QString path = fixture->folder.filePath("pairs.txt");
+    WriteFile(path, LargestPairTable());
+    SolutionWindow& window = fixture->OpenFromMainWindow(Qt::Key_F3, &TForm1::Solution);
+    WaitUntilWorkedOut(window);
+    fixture->dialogs.answer = path;
+    StallWatch opening;
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([&] { return window.windowTitle().endsWith("pairs.txt"); },
+                            WorkedOutWithinMs));
+    WaitUntilWorkedOut(window);
+    QCOMPARE_LT(opening.LongestMs(), AllowedOpeningStallMs);
+    QVERIFY(fixture->boxes.errorMessages.empty());
+    const QString shown = window.findChild<QTextBrowser*>("SolutionView")->toPlainText();
+    QVERIFY2(shown.contains("n = 100000"), qPrintable(shown.left(300)));
+    QVERIFY2(shown.contains("= 50000,5"), qPrintable(shown.left(300)));
+    QVERIFY(shown.contains("Строки 501–100000 не показаны"));
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(ResponsivenessTest)

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/solution_view/check_window.h"
 #include "app/solution_view/solution_window.h"
 #include "sample_file/sample_file.h"
 #include "solution/solution_document.h"
@@ -82,6 +84,29 @@ QString AsShown(const SampleTable& table, int digits) {
     return document.toPlainText();
 }
 
+// A table of pairs, one TAB-separated pair a line.
+QByteArray PairLines(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    QByteArray bytes;
+    for (const auto& [x, y] : pairs) bytes += QByteArray::fromStdString(x + '\t' + y + '\n');
+    return bytes;
+}
+
+// x = 1..n, y = 2x + 1: x̄ = (n + 1)/2 exactly.
+std::vector<std::pair<std::string, std::string>> LinePairs(int n) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int x = 1; x <= n; ++x) pairs.emplace_back(std::to_string(x), std::to_string(2 * x + 1));
+    return pairs;
+}
+
+SampleTable TableOf(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    SampleTable table;
+    for (int row = 1; row <= static_cast<int>(pairs.size()); ++row) {
+        table.SetCell(SampleTable::ColumnX, row, pairs[row - 1].first);
+        table.SetCell(SampleTable::ColumnY, row, pairs[row - 1].second);
+    }
+    return table;
+}
+
 }  // namespace
 
 class SolutionWindowTest : public WindowTest {
@@ -95,6 +120,7 @@ private slots:
     void rightClickOutsideTheResultBlockShowsNoMenu();
     void followsEachCalculate();
     void failedCalculateShowsTheCellThatDoesNotConvert();
+    void firstRowsAloneGiveTheirSolutionAfterCalculatesError();
     void calculateStoppedByItsArithmeticShowsWhereAndTheExactSteps();
     void editingTheSampleAfterCalculateSaysSo();
     void digitBoxChangesEveryValue();
@@ -111,6 +137,9 @@ private slots:
     void valueLabelsExplainThemselves();
     void fitsTheScreenAndResizes();
     void closingTheMainWindowEndsTheProgramWithTheSolutionOpen();
+    void ctrlOShowsAFileInTheWindowAloneUntilTheNextCalculate();
+    void f4JudgesTheOpenedFileUntilTheNextCalculate();
+    void aWrongLineOfTheOpenedFileIsNamedInABox();
 
 private:
     void Calculate() const { fixture->KeyInMainWindow(Qt::Key_U, Qt::AltModifier); }
@@ -144,6 +173,21 @@ private:
         return !window.findChild<QWidget*>("SampleChangedLine")->isHidden();
     }
     QString SaveWithCtrlS(SolutionWindow& window, const QString& name, qsizetype fileType);
+    // Ctrl+O in the window with the dialog's answer `name` in the test's folder, holding `bytes`;
+    // returns once the window's title names the file or an error box came up.
+    void OpenWithCtrlO(SolutionWindow& window, const QString& name, const QByteArray& bytes) const {
+        const QString path = fixture->folder.filePath(name);
+        WriteFile(path, bytes);
+        fixture->dialogs.answer = path;
+        const std::size_t boxes = fixture->boxes.errorMessages.size();
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return window.windowTitle().endsWith(name) ||
+                       fixture->boxes.errorMessages.size() > boxes;
+            },
+            10000));
+    }
 };
 
 void SolutionWindowTest::f3BeforeAnyCalculateAsksForOne() {
@@ -248,6 +292,28 @@ void SolutionWindowTest::failedCalculateShowsTheCellThatDoesNotConvert() {
     QVERIFY(!SaysSampleChanged(window));
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(fixture->dialogs.proposedTypedNames.empty());
+}
+
+// Twelve filled rows: Calculate says its error as ever, F3 works the twelve pairs out and says
+// why the main window did not; one more cell in row 14 makes it Calculate's error everywhere.
+void SolutionWindowTest::firstRowsAloneGiveTheirSolutionAfterCalculatesError() {
+    for (int row = 1; row <= 12; ++row) {
+        fixture->Grid().SetCell(SampleTable::ColumnX, row, std::to_string(row));
+        fixture->Grid().SetCell(SampleTable::ColumnY, row, std::to_string(2 * row + 1));
+    }
+    Calculate();
+    QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
+    SolutionWindow& window = OpenWithF3();
+    const QString shown = Shown(window);
+    QVERIFY2(shown.startsWith("n = 12: строки 13–50 пусты; главное окно считает только выборку "
+                              "из 50 пар\n"),
+             qPrintable(shown));
+    QVERIFY2(shown.contains("= 6,5"), qPrintable(shown));
+    fixture->Grid().SetCell(SampleTable::ColumnX, 14, "7");
+    Calculate();
+    QCOMPARE(fixture->boxes.errorMessages.size(), 2u);
+    QVERIFY2(Shown(window).startsWith("Ввод значений произведен некорректно: в строке 13"),
+             qPrintable(Shown(window)));
 }
 
 // All x equal: the main window stops at R's 0/0; the exact solution still has every step that
@@ -575,3 +641,74 @@ void SolutionWindowTest::savingNeverReplacesTheSampleFile() {
 
 SAMPLE2D_WINDOW_TEST_MAIN(SolutionWindowTest)
 #include "solution_window_test.moc"
+
+// A file opened by Ctrl+O is worked out in «Ход решения» alone: the grid and the main window's
+// results keep the grid's sample, and the next Calculate takes the window back to it.
+void SolutionWindowTest::ctrlOShowsAFileInTheWindowAloneUntilTheNextCalculate() {
+    fixture->Enter(NoisySample());
+    Calculate();
+    const QStringList gridResults = fixture->ValueTexts();
+    SolutionWindow& window = OpenWithF3();
+    OpenWithCtrlO(window, "пары.txt", PairLines(LinePairs(50)));
+    QCOMPARE(fixture->dialogs.proposedOpenNames.size(), 1u);
+    QCOMPARE(window.windowTitle(), "Ход решения — пары.txt");
+    QCOMPARE(Shown(window), AsShown(TableOf(LinePairs(50)), 4));
+    QVERIFY(!SaysSampleChanged(window));
+    QVERIFY(fixture->boxes.errorMessages.empty());
+    for (int row = 1; row <= SampleSize; ++row) {
+        QCOMPARE(fixture->Grid().Cell(SampleTable::ColumnX, row), NoisySample().X(row));
+        QCOMPARE(fixture->Grid().Cell(SampleTable::ColumnY, row), NoisySample().Y(row));
+    }
+    QCOMPARE(fixture->ValueTexts(), gridResults);
+    Calculate();
+    QCOMPARE(window.windowTitle(), "Ход решения");
+    QCOMPARE(Shown(window), AsShown(NoisySample(), 4));
+}
+
+// The check judges the sample that «Ход решения» shows: twelve pairs of the file with x̄ = 6,5,
+// then the grid's, whose x̄ is 25,5, after Calculate. Nothing of the twelve pairs' document is
+// read here.
+void SolutionWindowTest::f4JudgesTheOpenedFileUntilTheNextCalculate() {
+    fixture->Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    OpenWithCtrlO(window, "twelve.txt", PairLines(LinePairs(12)));
+    QCOMPARE(window.windowTitle(), "Ход решения — twelve.txt");
+    QTest::keyClick(&window, Qt::Key_F4);
+    CheckWindow* check = fixture->Form1().Check();
+    QVERIFY(check);
+    QVERIFY(QTest::qWaitForWindowActive(check));
+    auto* meanX = check->findChild<QLineEdit*>("Field_mean_x");
+    QTRY_VERIFY(meanX->isVisible());
+    QTest::mouseClick(meanX, Qt::LeftButton);
+    QTRY_VERIFY(meanX->hasFocus());
+    QTest::keyClicks(meanX, "6,5");
+    auto* verdict = check->findChild<QLabel*>("Verdict_mean_x");
+    QTRY_COMPARE(verdict->text(), "верно");
+    Calculate();
+    QTRY_VERIFY2(verdict->text().startsWith("неверно"), qPrintable(verdict->text()));
+    QTest::keyClick(meanX, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(meanX, "25,5");
+    QTRY_COMPARE(verdict->text(), "верно");
+}
+
+// A line of the file that holds no pair: the box names the file and the line, and the window
+// keeps what it showed.
+void SolutionWindowTest::aWrongLineOfTheOpenedFileIsNamedInABox() {
+    fixture->Enter(NoisySample());
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    const QString before = Shown(window);
+    std::vector<std::pair<std::string, std::string>> pairs = LinePairs(12);
+    pairs[6].second = "7y";
+    OpenWithCtrlO(window, "bad.txt", PairLines(pairs));
+    QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
+    const QString& message = fixture->boxes.errorMessages.front();
+    QVERIFY2(message.startsWith("Не удалось открыть выборку «" +
+                                fixture->folder.filePath("bad.txt") + "»: "),
+             qPrintable(message));
+    QVERIFY2(message.contains("строка 7"), qPrintable(message));
+    QVERIFY2(message.contains("«7y»"), qPrintable(message));
+    QCOMPARE(window.windowTitle(), "Ход решения");
+    QCOMPARE(Shown(window), before);
+}

@@ -18,6 +18,15 @@ QByteArray Sample(int slope) {
     return text;
 }
 
+// Pairs x = row, y = 2·row + 1 on lines after a heading, cells parted by `separator`.
+QByteArray LinePairs(int count, const QByteArray& separator) {
+    QByteArray text = "x y\n";
+    for (int row = 1; row <= count; ++row) {
+        text += QByteArray::number(row) + separator + QByteArray::number(2 * row + 1) + "\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 class StepsTerminalTest : public QObject {
@@ -32,6 +41,8 @@ private slots:
     void failuresNameTheCellAndTheCause_data();
     void failuresNameTheCellAndTheCause();
     void theHintsLocaleReadsTheCommas();
+    void tablesOfPairsGiveTheSolutionOfTheirN_data();
+    void tablesOfPairsGiveTheSolutionOfTheirN();
     void digitsAndLocaleShapeTheValues();
     void helpNamesTheCommand();
     void badUsage_data();
@@ -118,6 +129,62 @@ void StepsTerminalTest::failuresNameTheCellAndTheCause() {
     QCOMPARE(table.out, failure.file + "\t\t\t\t\t" + failure.cause + "\n");
     QCOMPARE(table.err, QString());
     QCOMPARE(table.exitCode, 1);
+}
+
+void StepsTerminalTest::tablesOfPairsGiveTheSolutionOfTheirN_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("sumX");   // Σx = n(n + 1)/2, exactly
+    QTest::addColumn<QString>("meanX");  // (n + 1)/2
+    QTest::addColumn<QString>("sumY");   // n(n + 1) + n
+    QTest::addColumn<QString>("freedom");
+    QTest::newRow("three pairs, semicolons") << LinePairs(3, ";") << "6"
+                                             << "2"
+                                             << "15"
+                                             << "1";
+    QTest::newRow("twelve pairs the import leaves short") << LinePairs(12, "\t") << "78"
+                                                          << "6,5"
+                                                          << "168"
+                                                          << "10";
+    QTest::newRow("a hundred pairs, spaces") << LinePairs(100, "   ") << "5050"
+                                             << "50,5"
+                                             << "1,02E4"
+                                             << "98";
+    QTest::newRow("sixty pairs, more than the import keeps") << LinePairs(60, "\t") << "1830"
+                                                             << "30,5"
+                                                             << "3720"
+                                                             << "58";
+}
+
+// A file the import leaves short of 50 rows, or one of more than 50 pairs, is read as a table
+// of pairs: every pair counts, and no main window's text stands beside the values.
+void StepsTerminalTest::tablesOfPairsGiveTheSolutionOfTheirN() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, sumX);
+    QFETCH(QString, meanX);
+    QFETCH(QString, sumY);
+    QFETCH(QString, freedom);
+    folder.Write("pairs.txt", bytes);
+    const Run run = folder.Sample2d({"--steps", "--tsv", "pairs.txt"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 40);
+    const auto value = [&](const QString& name) {
+        for (const QString& line : lines) {
+            const QStringList fields = line.split('\t');
+            if (fields.at(1) == name) return fields;
+        }
+        return QStringList();
+    };
+    QCOMPARE(value("sum_x").mid(2, 1), QStringList{sumX});
+    QCOMPARE(value("mean_x").mid(2, 1), QStringList{meanX});
+    QCOMPARE(value("mean_x").at(4), QString());
+    QCOMPARE(value("sum_y").mid(2, 1), QStringList{sumY});
+    QCOMPARE(value("df").mid(2, 1), QStringList{freedom});
+    // y = 2x + 1 exactly: r = 1 and the line of y on x through every pair.
+    QCOMPARE(value("r").mid(2, 2), (QStringList{"1", "1.00000000000000000000000000000e+00"}));
+    QCOMPARE(value("a1").mid(2, 1), QStringList{"2"});
+    QCOMPARE(value("a0").mid(2, 1), QStringList{"1"});
 }
 
 // The hint names the variable that decides, and its advice reads the file with decimal commas.

@@ -236,11 +236,11 @@ constexpr off_t OneTebibyte = off_t{1} << 40;
 
 const SizeCase SizeCases[] = {
     {"Three", 3, 0, true},
-    {"AtTheLimit", MaxPairs, 0, true},
-    {"OnePastTheLimit", MaxPairs + 1, 0, false},
+    {"AtTheLimit", MostPairs, 0, true},
+    {"OnePastTheLimit", MostPairs + 1, 0, false},
     // The hole reads as NUL bytes, which would make a line past its limit: the reading stops at
     // the pair past the limit, far before.
-    {"PastTheLimitInAHugeFile", MaxPairs + 1, OneTebibyte, false},
+    {"PastTheLimitInAHugeFile", MostPairs + 1, OneTebibyte, false},
 };
 
 class PairTableSizeCase : public PairTableFile, public ::testing::WithParamInterface<SizeCase> {};
@@ -263,7 +263,7 @@ TEST_P(PairTableSizeCase, AcceptsUpToTheLimitAndStopsAtThePairPastIt) {
     } else {
         EXPECT_THROW(ReadPairTable(path), TooManyPairs);
         // At most the pairs and the chunk the pair past the limit came in.
-        EXPECT_LE(bytesReadFromFile, (MaxPairs + 1) * pairLine.size() + 64 * 1024);
+        EXPECT_LE(bytesReadFromFile, (MostPairs + 1) * pairLine.size() + 64 * 1024);
     }
 }
 
