@@ -49,7 +49,28 @@ enum class Quantity {
     rho_high_99,
     s_e,
     se_a1,
-    se_a0
+    se_a0,
+    r2_adj,
+    F,
+    F_crit_05,
+    m_r,
+    t_a1,
+    t_a0,
+    a1_low_95,
+    a1_high_95,
+    a0_low_95,
+    a0_high_95,
+    A,
+    elasticity,
+    xp,
+    yp,
+    m_yp,
+    m_yp_mean,
+    yp_low_95,
+    yp_high_95,
+    yp_mean_low_95,
+    yp_mean_high_95,
+    yp_ratio
 };
 
 struct QuantityInfo {

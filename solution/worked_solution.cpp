@@ -2,9 +2,12 @@
 #include "worked_solution.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "solution/critical_values.h"
 #include "solution/exact_memory.h"
@@ -23,6 +26,50 @@ const std::string BothEqual = "все x и все y равны: s_x = s_y = 0, �
 const std::string Functional = "|r| = 1, связь функциональная: деление на ноль";
 const std::string ThreePairs =
     "при n = 3 интервал для ρ не определён: n − 3 = 0, а u/√(n − 3) — деление на ноль";
+const std::string NoResidualsOfConstantY =
+    "все y равны: Σe² = 0, m(a1) = m(a0) = 0 — деление на ноль";
+const std::string MeanYZero = "ȳ = 0: деление на ноль";
+const std::string ZeroLowerForecast = "нижняя граница прогноза равна 0: деление на ноль";
+
+// t_кр(0,05; 2)²: with k = 2 Student's law has P(|T| < t) = t/√(2 + t²), so t/√(2 + t²) = 0,95
+// and t² = 2·0,95²/(1 − 0,95²) = 722/39. It is the one k whose critical value is a root of a
+// rational; for the others it is of a higher degree or transcendental, so that its products with
+// roots of rationals are irrational.
+const mpq_class CriticalSquareOfTwoFreedoms{722, 39};
+
+// The bounds center ± t_кр(0,05; k)·error of the 95 % intervals.
+struct IntervalBound {
+    Quantity bound, center, error;
+    int side;
+};
+
+constexpr std::array<IntervalBound, 8> IntervalBounds = {{
+    {a1_low_95, a1, se_a1, -1},
+    {a1_high_95, a1, se_a1, 1},
+    {a0_low_95, a0, se_a0, -1},
+    {a0_high_95, a0, se_a0, 1},
+    {yp_low_95, yp, m_yp, -1},
+    {yp_high_95, yp, m_yp, 1},
+    {yp_mean_low_95, yp, m_yp_mean, -1},
+    {yp_mean_high_95, yp, m_yp_mean, 1},
+}};
+
+const IntervalBound* BoundOf(Quantity q) {
+    const auto found = std::find_if(IntervalBounds.begin(), IntervalBounds.end(),
+                                    [&](const IntervalBound& b) { return b.bound == q; });
+    return found == IntervalBounds.end() ? nullptr : &*found;
+}
+
+// A sum of many fractions taken pairwise, so that a partial sum's denominator is that of its
+// own terms only: the denominators of |e/y| differ row by row.
+mpq_class PairwiseSum(std::vector<mpq_class> terms) {
+    if (terms.empty()) return 0;
+    for (std::size_t width = 1; width < terms.size(); width *= 2) {
+        for (std::size_t i = 0; i + width < terms.size(); i += 2 * width)
+            terms[i] += terms[i + width];
+    }
+    return terms.front();
+}
 
 // The first enclosure of a comparison: more than a double's 53 bits, which decide most.
 constexpr mpfr_prec_t FirstComparisonBits = 64;
@@ -121,8 +168,9 @@ public:
 
 class SolutionBuilder {
 public:
-    explicit SolutionBuilder(WorkedSolution& solution)
+    SolutionBuilder(WorkedSolution& solution, const ForecastPoint& forecast)
         : solution_(solution),
+          forecast_(forecast),
           sample_(solution.sample_),
           n_(static_cast<unsigned long>(sample_.Size())),
           freedom_(static_cast<long>(n_) - 2),
@@ -134,6 +182,10 @@ public:
         Lines();
         Test();
         Residuals();
+        Significance();
+        Approximation();
+        Forecast();
+        Intervals();
     }
 
     void RunWindowCalculation(const SampleTable& table) {
@@ -251,7 +303,7 @@ private:
         const auto criticalSquare = [](const mpq_class& c) {
             return mpq_class(2 * c * c / (1 - c * c));
         };
-        SetRoot(t_crit_05, 1, criticalSquare(mpq_class(19, 20)));
+        SetRoot(t_crit_05, 1, CriticalSquareOfTwoFreedoms);
         SetRoot(t_crit_01, 1, criticalSquare(mpq_class(99, 100)));
         Set(r_crit_05, mpq_class(19, 20));
     }
@@ -302,6 +354,137 @@ private:
         SetRoot(se_a0, 1, Ratio(unexplained_ * sumX2_, n * slopeVarianceDenominator));
     }
 
+    // The square of a defined value, exact.
+    mpq_class Square(Quantity q) const {
+        if (const mpq_class* exact = solution_.Rational(q)) return *exact * *exact;
+        const QuadraticValue& root = *solution_.Quadratic(q);
+        return root.factor * root.factor * root.radicand;
+    }
+
+    // Why a standard error is 0, with Σe², where the line of y on x exists.
+    const std::string& NoResidualsReason() const {
+        return YConstant() ? NoResidualsOfConstantY : Functional;
+    }
+
+    // value / error for a standard error of the rational value, as the root of value²/error².
+    void TStatistic(Quantity q, Quantity value, Quantity error) {
+        if (!solution_.Defined(error)) {
+            SetUndefined(q, solution_.UndefinedReason(error));
+            return;
+        }
+        if (unexplained_.mantissa == 0) {
+            SetUndefined(q, NoResidualsReason());
+            return;
+        }
+        const mpq_class& exact = *solution_.Rational(value);
+        SetRoot(q, sgn(exact), exact * exact / Square(error));
+    }
+
+    // F = r²/(1 − r²)·k and the t of both parameters; the slope's t is the correlation's T, so
+    // that F = t_a1² = T². m_r = √((1 − r²)/k).
+    void Significance() {
+        if (freedom_ == 2) Set(F_crit_05, CriticalSquareOfTwoFreedoms);
+        TStatistic(t_a1, a1, se_a1);
+        TStatistic(t_a0, a0, se_a0);
+        if (!solution_.Defined(r)) {
+            for (const Quantity q : {r2_adj, F, m_r}) SetUndefined(q, CorrelationReason());
+            return;
+        }
+        const long n = static_cast<long>(n_);
+        Set(r2_adj, 1 - (1 - r2_) * (n - 1) / freedom_);
+        SetRoot(m_r, 1, (1 - r2_) / freedom_);
+        if (r2_ == 1) {
+            SetUndefined(F, Functional);
+        } else {
+            Set(F, r2_ / (1 - r2_) * freedom_);
+        }
+    }
+
+    // A = (1/n)·Σ|e/y|·100 % and Э = a1·x̄/ȳ.
+    void Approximation() {
+        if (XConstant()) {
+            for (const Quantity q : {A, elasticity}) SetUndefined(q, AllXEqual);
+            return;
+        }
+        const mpq_class& meanY = *solution_.Rational(mean_y);
+        if (meanY == 0) {
+            SetUndefined(elasticity, MeanYZero);
+        } else {
+            Set(elasticity, *solution_.Rational(a1) * *solution_.Rational(mean_x) / meanY);
+        }
+        for (std::size_t i = 0; i < sample_.Size(); ++i) {
+            if (sample_.y[i].mantissa == 0) {
+                SetUndefined(A,
+                             "y = 0 в строке " + std::to_string(i + 1) + ": e/y — деление на ноль");
+                return;
+            }
+        }
+        std::vector<mpq_class> shares;
+        shares.reserve(sample_.Size());
+        for (std::size_t row = 1; row <= sample_.Size(); ++row) {
+            const SolutionRow values = solution_.Row(row);
+            shares.push_back(abs(*values.e / values.y));
+        }
+        Set(A, PairwiseSum(std::move(shares)) * 100 / n_);
+    }
+
+    // ŷ_p = a0 + a1·x_p and its errors: with s_e² = U/(k·n·Sxx) and Σ(x − x̄)² = Sxx/n,
+    // m² = s_e²·(1 + 1/n + n·(x_p − x̄)²/Sxx) for a value, without the 1 for the mean.
+    void Forecast() {
+        const mpq_class& meanX = *solution_.Rational(mean_x);
+        const mpq_class point = forecast_.x ? *forecast_.x : mpq_class(forecast_.factor * meanX);
+        Set(xp, point);
+        if (XConstant()) {
+            for (const Quantity q : {yp, m_yp, m_yp_mean}) SetUndefined(q, AllXEqual);
+            return;
+        }
+        Set(yp, *solution_.Rational(a0) + *solution_.Rational(a1) * point);
+        const long n = static_cast<long>(n_);
+        const mpq_class residualVariance = Ratio(unexplained_, (freedom_ * n) * sxx_);
+        const mpq_class offset = n * (point - meanX) * (point - meanX) / Fraction(sxx_);
+        const mpq_class mean = mpq_class(1, n_) + offset;
+        SetRoot(m_yp, 1, residualVariance * (1 + mean));
+        SetRoot(m_yp_mean, 1, residualVariance * mean);
+    }
+
+    // t_кр(0,05; k)·error where it is rational: for a zero error, and for k = 2 where
+    // t_кр²·error² is a square.
+    std::optional<mpq_class> RationalHalfWidth(Quantity error) const {
+        const mpq_class square = Square(error);
+        if (square == 0) return mpq_class(0);
+        if (freedom_ != 2) return std::nullopt;
+        return RationalRoot(CriticalSquareOfTwoFreedoms * square);
+    }
+
+    // The bounds are exact where the half-width is rational; otherwise they are irrational and
+    // Enclose works them out.
+    void Intervals() {
+        for (const IntervalBound& b : IntervalBounds) {
+            if (!solution_.Defined(b.error)) {
+                SetUndefined(b.bound, solution_.UndefinedReason(b.error));
+            } else if (const std::optional<mpq_class> half = RationalHalfWidth(b.error)) {
+                Set(b.bound, *solution_.Rational(b.center) + b.side * *half);
+            }
+        }
+        ForecastRatio();
+    }
+
+    // (ŷ_p + h)/(ŷ_p − h) is rational with h, and −1 for ŷ_p = 0; else irrational.
+    void ForecastRatio() {
+        if (!solution_.Defined(yp_low_95)) {
+            SetUndefined(yp_ratio, solution_.UndefinedReason(yp_low_95));
+            return;
+        }
+        const mpq_class* low = solution_.Rational(yp_low_95);
+        if (low != nullptr && *low == 0) {
+            SetUndefined(yp_ratio, ZeroLowerForecast);
+        } else if (low != nullptr) {
+            Set(yp_ratio, *solution_.Rational(yp_high_95) / *low);
+        } else if (*solution_.Rational(yp) == 0) {
+            Set(yp_ratio, -1);
+        }
+    }
+
     std::string WindowFailure(const WindowRecorder& recorder) const {
         const auto shown = [&](ResultLabel label) {
             return recorder.texts[static_cast<std::size_t>(label)].has_value();
@@ -321,6 +504,7 @@ private:
     }
 
     WorkedSolution& solution_;
+    const ForecastPoint& forecast_;
     const ExactSample& sample_;
     const unsigned long n_;
     const long freedom_;
@@ -353,28 +537,31 @@ bool StudentLaw::PMayBeDecimal(const mpq_class& magnitude) const {
     return StudentPMayBeDecimal(magnitude, Degrees());
 }
 
-WorkedSolution WorkedSolution::Solve(ExactSample sample, const SampleTable* grid) {
+WorkedSolution WorkedSolution::Solve(ExactSample sample, const SampleTable* grid,
+                                     const ForecastPoint& forecast) {
     RequireMemory(MemoryBound(sample));
     WorkedSolution solution(std::move(sample));
-    SolutionBuilder builder(solution);
+    SolutionBuilder builder(solution, forecast);
     builder.Build();
     if (grid != nullptr) builder.RunWindowCalculation(*grid);
     return solution;
 }
 
-WorkedSolution WorkedSolution::Solve(const SampleTable& table) {
+WorkedSolution WorkedSolution::Solve(const SampleTable& table, const ForecastPoint& forecast) {
     RequireMemory(ReadingBound(table, SampleSize));
-    return Solve(ReadExactSample(table), &table);
+    return Solve(ReadExactSample(table), &table, forecast);
 }
 
-WorkedSolution WorkedSolution::Solve(const SampleTable& table, int rows) {
+WorkedSolution WorkedSolution::Solve(const SampleTable& table, int rows,
+                                     const ForecastPoint& forecast) {
     RequireMemory(ReadingBound(table, rows));
-    return Solve(ReadExactSample(table, rows), nullptr);
+    return Solve(ReadExactSample(table, rows), nullptr, forecast);
 }
 
-WorkedSolution WorkedSolution::Solve(const std::vector<CellTextPair>& pairs) {
+WorkedSolution WorkedSolution::Solve(const std::vector<CellTextPair>& pairs,
+                                     const ForecastPoint& forecast) {
     RequireMemory(ReadingBound(pairs));
-    return Solve(ReadExactSample(pairs), nullptr);
+    return Solve(ReadExactSample(pairs), nullptr, forecast);
 }
 
 // With the sums S = Σy, Sx = Σx: n·e = (n·y − Σy) − (u/v)·(n·x − Σx) for a1 = u/v canonical,
@@ -527,9 +714,46 @@ void WorkedSolution::Enclose(Quantity q, mpfi_t out, mpfr_prec_t bits) const {
             mpfi_tanh(out, fisher.get());
             return;
         }
+        case F_crit_05: {
+            Interval critical(work);
+            Law().EncloseCritical(critical.get(), false, work);
+            mpfi_sqr(out, critical.get());
+            return;
+        }
+        case yp_ratio:
+            EncloseForecastRatio(out, work);
+            return;
         default:
+            if (BoundOf(q) != nullptr) {
+                EncloseBound(q, out, work);
+                return;
+            }
             throw std::logic_error("a quantity without its enclosure");
     }
+}
+
+void WorkedSolution::EncloseBound(Quantity q, mpfi_ptr out, mpfr_prec_t bits) const {
+    const IntervalBound& bound = *BoundOf(q);
+    Interval critical(bits), error(bits);
+    Law().EncloseCritical(critical.get(), false, bits);
+    Enclose(bound.error, error.get(), bits);
+    mpfi_mul(error.get(), error.get(), critical.get());
+    if (bound.side < 0) mpfi_neg(error.get(), error.get());
+    mpfi_add_q(out, error.get(), Rational(bound.center)->get_mpq_t());
+}
+
+// The lower bound is no zero but may lie near one: its enclosure is refined until it leaves 0
+// out, for a finite quotient.
+void WorkedSolution::EncloseForecastRatio(mpfi_ptr out, mpfr_prec_t bits) const {
+    const mpfr_prec_t precise = RefineUntilDecided(bits, [&](mpfr_prec_t tried) {
+        Interval low(tried);
+        Enclose(yp_low_95, low.get(), tried);
+        return mpfi_has_zero(low.get()) ? std::nullopt : std::optional<mpfr_prec_t>(tried);
+    });
+    Interval low(precise), high(precise);
+    Enclose(yp_low_95, low.get(), precise);
+    Enclose(yp_high_95, high.get(), precise);
+    mpfi_div(out, high.get(), low.get());
 }
 
 // z = ½·ln((1 + r)/(1 − r)) = sign(r)·(ln(1 + |r|) − ½·ln(1 − r²)): r² is exact, so z keeps

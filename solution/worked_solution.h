@@ -50,6 +50,12 @@ private:
     long freedom_;
 };
 
+// Where the forecast is made: at x_p = k·x̄ for a factor k, 1,07 unless told, or at a given x_p.
+struct ForecastPoint {
+    mpq_class factor{107, 100};
+    std::optional<mpq_class> x;
+};
+
 // The whole solution of a sample of n pairs, FewestPairs <= n <= MostPairs, exact: rationals
 // where the value is rational, roots of rationals where it is one, proved enclosures otherwise.
 // The p-value is rational where r is; it is kept only as enclosures where no decimal fraction
@@ -62,13 +68,15 @@ public:
     // main window's Calculate beside it for its six texts (the floating-point environment must
     // be set as for Calculate). Throws CellConversionError for a cell that does not convert;
     // never throws for arithmetic: undefined quantities say why.
-    static WorkedSolution Solve(const SampleTable& table);
+    static WorkedSolution Solve(const SampleTable& table, const ForecastPoint& forecast = {});
     // The grid's rows 1..rows alone, without the main window's texts; throws SampleSizeError
     // unless FewestPairs <= rows <= SampleSize.
-    static WorkedSolution Solve(const SampleTable& table, int rows);
+    static WorkedSolution Solve(const SampleTable& table, int rows,
+                                const ForecastPoint& forecast = {});
     // A table of pairs, without the main window's texts; throws SampleSizeError or
     // LineConversionError.
-    static WorkedSolution Solve(const std::vector<CellTextPair>& pairs);
+    static WorkedSolution Solve(const std::vector<CellTextPair>& pairs,
+                                const ForecastPoint& forecast = {});
 
     // n, the number of pairs.
     std::size_t Size() const { return sample_.Size(); }
@@ -126,13 +134,18 @@ private:
         std::optional<mpq_class> rational;
         std::optional<QuadraticValue> quadratic;
     };
-    static constexpr std::size_t QuantityCount = static_cast<std::size_t>(Quantity::se_a0) + 1;
+    static constexpr std::size_t QuantityCount = static_cast<std::size_t>(Quantity::yp_ratio) + 1;
 
     explicit WorkedSolution(ExactSample sample) : sample_(std::move(sample)) {}
     // The main window's texts only for the grid's 50 rows, `grid`.
-    static WorkedSolution Solve(ExactSample sample, const SampleTable* grid);
+    static WorkedSolution Solve(ExactSample sample, const SampleTable* grid,
+                                const ForecastPoint& forecast);
 
     void EncloseZ(mpfi_ptr out, mpfr_prec_t bits) const;
+    // center ∓ t_кр(0,05; k)·error for the bounds of the 95 % intervals, and the ratio of the
+    // forecast's bounds.
+    void EncloseBound(Quantity q, mpfi_ptr out, mpfr_prec_t bits) const;
+    void EncloseForecastRatio(mpfi_ptr out, mpfr_prec_t bits) const;
     Value& At(Quantity q) { return values_.at(static_cast<std::size_t>(q)); }
     const Value& At(Quantity q) const { return values_.at(static_cast<std::size_t>(q)); }
 

@@ -6,6 +6,7 @@
 
 #include "app/tests/program_run.h"
 #include "app/tests/sample_failures.h"
+#include "solution/quantity.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ void StepsTerminalTest::printsSixFieldsPerQuantity() {
     const Run run = folder.Sample2d({"--steps", "--tsv", "good.txt"});
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 40);
+    // One line per quantity, in the table's order: the regression's quantities come last.
+    QCOMPARE(lines.size(), static_cast<qsizetype>(AllQuantities().size()));
+    QVERIFY(lines.last().startsWith("good.txt\typ_ratio\t"));
     for (const QString& line : lines) QCOMPARE(line.count('\t'), 5);
     QCOMPARE(lines.at(5), "good.txt\tmean_x\t25,5\t2.55000000000000000000000000000e+01\t25,5\t");
     QCOMPARE(lines.at(0), "good.txt\tsum_x\t1275\t1.27500000000000000000000000000e+03\t\t");
@@ -102,7 +105,7 @@ void StepsTerminalTest::failuresGiveOneLineAndStatusOne() {
     const Run run = folder.Sample2d({"--steps", "--tsv", "missing.txt", "bad.txt", "good.txt"});
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 42);
+    QCOMPARE(lines.size(), static_cast<qsizetype>(AllQuantities().size()) + 2);
     QCOMPARE(lines.at(0), "missing.txt\t\t\t\t\tнет такого файла");
     QCOMPARE(lines.at(1), "bad.txt\t\t\t\t\tстрока 1, y: «x» — не число");
     const Run plain = folder.Sample2d({"--steps", "missing.txt"});
@@ -168,7 +171,7 @@ void StepsTerminalTest::tablesOfPairsGiveTheSolutionOfTheirN() {
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 40);
+    QCOMPARE(lines.size(), qsizetype(AllQuantities().size()));
     const auto value = [&](const QString& name) {
         for (const QString& line : lines) {
             const QStringList fields = line.split('\t');

@@ -5,8 +5,11 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <boost/multiprecision/mpfr.hpp>
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -139,7 +142,8 @@ struct Oracle::Values {
     std::vector<std::optional<mpq_class>> residuals;
 };
 
-Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
+Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y,
+               const mpq_class& forecastFactor, const std::optional<mpq_class>& forecastX)
     : values_(new Values) {
     const long n = static_cast<long>(x.size());
     const long k = n - 2;
@@ -187,6 +191,8 @@ Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
     const mpq_class slopeNumerator = n * sxy - sx * sy;
     const mpq_class xDenominator = n * sx2 - sx * sx;
     const mpq_class yDenominator = n * sy2 - sy * sy;
+    v[F_crit_05] = v[t_crit_05] * v[t_crit_05];
+    v[xp] = ToReal(forecastX.value_or(forecastFactor * mx));
     values_->residuals.assign(n, std::nullopt);
     if (xDenominator != 0) {
         const mpq_class slope = slopeNumerator / xDenominator;
@@ -205,6 +211,7 @@ Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
         v[s_e] = sqrt(ToReal(squares) / k);
         v[se_a1] = sqrt((1 - ToReal(rSquare)) * v[var_y] / v[var_x] / k);
         v[se_a0] = v[se_a1] * sqrt(v[var_x] + v[mean_x] * v[mean_x]);
+        Regression(x, y, slope, intercept, squares, forecastX.value_or(forecastFactor * mx));
     }
     if (yDenominator != 0) {
         const mpq_class slope = slopeNumerator / yDenominator;
@@ -214,6 +221,9 @@ Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
     if (xDenominator == 0 || yDenominator == 0) return;
     const mpq_class rSquare = slopeNumerator * slopeNumerator / (xDenominator * yDenominator);
     v[r2] = ToReal(rSquare);
+    v[r2_adj] = ToReal(1 - (1 - rSquare) * (n - 1) / (n - 2));
+    v[m_r] = sqrt((1 - v[r2]) / k);
+    if (rSquare != 1) v[F] = ToReal(rSquare / (1 - rSquare) * k);
     v[r] = v[mu_xy] / (v[sd_x] * v[sd_y]);
     if (rSquare == 1) return;
     v[t] = v[r] * sqrt(Real(k)) / sqrt(1 - v[r2]);
@@ -226,6 +236,46 @@ Oracle::Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y)
         v[ninetyNine ? rho_low_99 : rho_low_95] = tanh(v[z] - shift);
         v[ninetyNine ? rho_high_99 : rho_high_95] = tanh(v[z] + shift);
     }
+}
+
+// The line's own quantities, by the textbook's formulas: the parameters' t and intervals, the
+// approximation error, the elasticity and the forecast at `point`.
+void Oracle::Regression(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y,
+                        const mpq_class& slope, const mpq_class& intercept,
+                        const mpq_class& residualSquares, const mpq_class& point) {
+    auto& v = values_->value;
+    const long n = static_cast<long>(x.size());
+    const Real critical = v.at(t_crit_05);
+    if (residualSquares != 0) {
+        v[t_a1] = v.at(a1) / v.at(se_a1);
+        v[t_a0] = v.at(a0) / v.at(se_a0);
+    }
+    for (const auto& [center, error, low, high] :
+         {std::tuple{a1, se_a1, a1_low_95, a1_high_95}, {a0, se_a0, a0_low_95, a0_high_95}}) {
+        v[low] = v.at(center) - critical * v.at(error);
+        v[high] = v.at(center) + critical * v.at(error);
+    }
+    const mpq_class mx = std::accumulate(x.begin(), x.end(), mpq_class(0)) / n;
+    const mpq_class my = std::accumulate(y.begin(), y.end(), mpq_class(0)) / n;
+    if (my != 0) v[elasticity] = ToReal(slope * mx / my);
+    // Terms of one sign: no digits are lost in the sum.
+    if (std::find(y.begin(), y.end(), 0) == y.end()) {
+        Real shares = 0;
+        for (long i = 0; i < n; ++i) shares += ToReal(abs(*values_->residuals[i] / y[i]));
+        v[A] = shares / n * 100;
+    }
+    mpq_class deviationSquares;
+    for (const mpq_class& value : x) deviationSquares += (value - mx) * (value - mx);
+    const mpq_class forecast = intercept + slope * point;
+    const Real spread = ToReal(mpq_class(1, n) + (point - mx) * (point - mx) / deviationSquares);
+    v[yp] = ToReal(forecast);
+    v[m_yp] = v.at(s_e) * sqrt(1 + spread);
+    v[m_yp_mean] = v.at(s_e) * sqrt(spread);
+    v[yp_low_95] = v[yp] - critical * v[m_yp];
+    v[yp_high_95] = v[yp] + critical * v[m_yp];
+    v[yp_mean_low_95] = v[yp] - critical * v[m_yp_mean];
+    v[yp_mean_high_95] = v[yp] + critical * v[m_yp_mean];
+    if (v[yp_low_95] != 0) v[yp_ratio] = v[yp_high_95] / v[yp_low_95];
 }
 
 Oracle::~Oracle() {

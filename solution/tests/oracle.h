@@ -16,8 +16,11 @@
 // 250 decimal digits, and its own rounding and number style.
 class Oracle {
 public:
-    // A sample of n = x.size() = y.size() pairs, n >= 3.
-    Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y);
+    // A sample of n = x.size() = y.size() pairs, n >= 3, with its forecast at
+    // x_p = forecastFactor·x̄, or at forecastX when given.
+    Oracle(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y,
+           const mpq_class& forecastFactor = mpq_class(107, 100),
+           const std::optional<mpq_class>& forecastX = std::nullopt);
     ~Oracle();
     Oracle(const Oracle&) = delete;
     Oracle& operator=(const Oracle&) = delete;
@@ -34,6 +37,9 @@ public:
 
 private:
     struct Values;
+    void Regression(const std::vector<mpq_class>& x, const std::vector<mpq_class>& y,
+                    const mpq_class& slope, const mpq_class& intercept,
+                    const mpq_class& residualSquares, const mpq_class& point);
     Values* values_;
 };
 

@@ -53,7 +53,7 @@ TEST_P(SolutionAgainstOracle, GivesEveryQuantityCorrectlyRounded) {
             continue;
         }
         EXPECT_EQ(solution.Scientific30(q), oracle.Scientific30(q));
-        for (const int digits : {2, 4, 10}) {
+        for (const int digits : {2, 4, 10, 15}) {
             EXPECT_EQ(solution.Text(q, digits), oracle.Shown(q, digits, ',')) << digits;
         }
     }
@@ -90,6 +90,12 @@ std::size_t SignificantDigits(const ShownNumber& number) {
     return mpz_class(units.get_num()).get_str().size();
 }
 
+// The document writes the quantities of the correlation, up to m(a0); those of the regression's
+// significance and forecast have no section of it yet.
+bool WrittenInTheDocument(Quantity q) {
+    return q <= se_a0;
+}
+
 // What `sample2d --steps` prints: each step ends in its exact value where that has at most 15
 // significant digits, else in the oracle's rounding of it with its 4 digits, trailing zeros
 // and all.
@@ -98,7 +104,7 @@ TEST_P(SolutionAgainstOracle, PrintsEveryStepCorrectlyRounded) {
     const Oracle oracle(OracleColumn(GetParam().x), OracleColumn(GetParam().y));
     const std::string text = RenderPlainText(BuildSolutionDocument(solution, 4));
     for (const QuantityInfo& info : AllQuantities()) {
-        if (!oracle.Defined(info.id)) continue;
+        if (!WrittenInTheDocument(info.id) || !oracle.Defined(info.id)) continue;
         SCOPED_TRACE(std::string(info.name));
         std::string line = StepLine(solution, info.id, 4);
         line = line.substr(0, line.find(" (в окне: "));
@@ -216,33 +222,23 @@ TEST_P(SizedAgainstOracle, GivesEveryQuantityAndResidualOfNPairs) {
     EXPECT_EQ(solution.WindowFailure(), "");
 }
 
-const std::vector<int> ThreeDigitCounts = {2, 4, 10};
+const std::vector<int> DigitCounts = {2, 4, 10, 15};
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SizedAgainstOracle,
-                         testing::Values(SizedSample{"Magnitudes", 3, ThreeDigitCounts},
-                                         SizedSample{"Offsets", 3, ThreeDigitCounts},
-                                         SizedSample{"Functional", 3, ThreeDigitCounts},
-                                         SizedSample{"ZeroCorrelation", 3, ThreeDigitCounts},
-                                         SizedSample{"ConstantX", 3, ThreeDigitCounts},
-                                         SizedSample{"Magnitudes", 4, ThreeDigitCounts},
-                                         SizedSample{"ZeroCorrelation", 4, ThreeDigitCounts},
-                                         SizedSample{"Magnitudes", 5, ThreeDigitCounts},
-                                         SizedSample{"Offsets", 7, ThreeDigitCounts},
-                                         SizedSample{"ZeroCorrelation", 7, ThreeDigitCounts},
-                                         SizedSample{"Magnitudes", 12, ThreeDigitCounts},
-                                         SizedSample{"ConstantX", 12, ThreeDigitCounts},
-                                         SizedSample{"Offsets", 22, ThreeDigitCounts},
-                                         SizedSample{"Functional", 22, ThreeDigitCounts},
-                                         SizedSample{"Magnitudes", 49, ThreeDigitCounts},
-                                         SizedSample{"Magnitudes", 50, ThreeDigitCounts},
-                                         SizedSample{"Offsets", 51, ThreeDigitCounts},
-                                         SizedSample{"ZeroCorrelation", 51, ThreeDigitCounts},
-                                         SizedSample{"Magnitudes", 100, ThreeDigitCounts},
-                                         SizedSample{"Offsets", 1000, ThreeDigitCounts},
-                                         SizedSample{"Magnitudes", 100'000, {4}}),
-                         [](const auto& info) {
-                             return info.param.kind + std::to_string(info.param.n);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SizedAgainstOracle,
+    testing::Values(
+        SizedSample{"Magnitudes", 3, DigitCounts}, SizedSample{"Offsets", 3, DigitCounts},
+        SizedSample{"Functional", 3, DigitCounts}, SizedSample{"ZeroCorrelation", 3, DigitCounts},
+        SizedSample{"ConstantX", 3, DigitCounts}, SizedSample{"Magnitudes", 4, DigitCounts},
+        SizedSample{"ZeroCorrelation", 4, DigitCounts}, SizedSample{"Magnitudes", 5, DigitCounts},
+        SizedSample{"Offsets", 7, DigitCounts}, SizedSample{"ZeroCorrelation", 7, DigitCounts},
+        SizedSample{"Magnitudes", 12, DigitCounts}, SizedSample{"ConstantX", 12, DigitCounts},
+        SizedSample{"Offsets", 22, DigitCounts}, SizedSample{"Functional", 22, DigitCounts},
+        SizedSample{"Magnitudes", 49, DigitCounts}, SizedSample{"Magnitudes", 50, DigitCounts},
+        SizedSample{"Offsets", 51, DigitCounts}, SizedSample{"ZeroCorrelation", 51, DigitCounts},
+        SizedSample{"Magnitudes", 100, DigitCounts}, SizedSample{"Offsets", 1000, DigitCounts},
+        SizedSample{"Magnitudes", 100'000, {4}}),
+    [](const auto& info) { return info.param.kind + std::to_string(info.param.n); });
 
 // 100 000 pairs whose y is a permutation of x, so that s_x = s_y and r = R/s²_x is rational:
 // x = 1…n shuffled, where the denominator of r has primes that no decimal p keeps; and 50 000
@@ -535,5 +531,202 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"DeviationSquaresUnderflow",
                    {"2,55E-2479", "25,5", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
                    true}));
+
+// The regression's quantities of pairs given as text, beside the oracle's.
+std::vector<CellTextPair> TextPairs(const std::vector<std::pair<const char*, const char*>>& cells) {
+    std::vector<CellTextPair> pairs;
+    for (const auto& [x, y] : cells) pairs.push_back({x, y, pairs.size() + 1});
+    return pairs;
+}
+
+mpq_class ExactSquare(const WorkedSolution& solution, Quantity q) {
+    if (const mpq_class* exact = solution.Rational(q)) return *exact * *exact;
+    const QuadraticValue& root = *solution.Quadratic(q);
+    return root.factor * root.factor * root.radicand;
+}
+
+// F = t_a1² = T² exactly: the slope's t is the correlation's T, and F their square.
+TEST_P(SolutionAgainstOracle, GivesFAsTheSquareOfBothT) {
+    const WorkedSolution solution = WorkedSolution::Solve(MakeTable(GetParam()));
+    ASSERT_EQ(solution.Defined(F), solution.Defined(Quantity::t));
+    if (!solution.Defined(F)) return;
+    ASSERT_NE(solution.Rational(F), nullptr);
+    EXPECT_EQ(ExactSquare(solution, t_a1), *solution.Rational(F));
+    EXPECT_EQ(ExactSquare(solution, Quantity::t), *solution.Rational(F));
+    EXPECT_EQ(solution.Compare(t_a1, 0), solution.Compare(Quantity::t, 0));
+}
+
+// The twelve regions of a coursework test (https://studmed.ru/view/kontrolnaya-rabota-mnk-
+// parnaya-mnozhestvennaya-regressiya-sistemy-ekonometricheskih-uravneniy-ryady_0f73713e866.html
+// ?page=1): x, y, and the figures its table prints. Its ŷ, e and the mean of |e/y| come from
+// its rounded a and b (its ŷ₁ = 128,4484 against the exact 128,4488, its A = 4,1742 % against
+// 4,17475 %); and it cuts σ(y) = 11,366 to 11,36. Those figures agree to fewer digits only:
+// A to three, σ(y) to two, as the rows below take them.
+const std::vector<CellTextPair> TwelveRegions = TextPairs({{"75", "133"},
+                                                           {"78", "125"},
+                                                           {"81", "129"},
+                                                           {"93", "153"},
+                                                           {"86", "140"},
+                                                           {"77", "135"},
+                                                           {"83", "141"},
+                                                           {"94", "152"},
+                                                           {"88", "133"},
+                                                           {"99", "156"},
+                                                           {"80", "124"},
+                                                           {"112", "156"}});
+
+struct PrintedFigure {
+    Quantity quantity;
+    int digits;
+    const char* printed;
+};
+
+class TwelveRegionsFigure : public SolutionTest,
+                            public testing::WithParamInterface<PrintedFigure> {};
+
+TEST_P(TwelveRegionsFigure, AgreesToItsPrintedDigits) {
+    const WorkedSolution solution = WorkedSolution::Solve(TwelveRegions);
+    // The printed figure in the program's own style at its digits: 147369 is 1,47369E5.
+    const RoundedDecimal printed =
+        RoundRational(OracleCellValue(GetParam().printed), GetParam().digits);
+    EXPECT_EQ(solution.Text(GetParam().quantity, GetParam().digits), ShowNumber(printed, ','));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coursework, TwelveRegionsFigure,
+    testing::Values(PrintedFigure{sum_x, 4, "1046"}, PrintedFigure{sum_y, 4, "1677"},
+                    PrintedFigure{sum_xy, 6, "147369"}, PrintedFigure{sum_x2, 5, "92458"},
+                    PrintedFigure{sum_y2, 6, "235911"}, PrintedFigure{mean_x, 4, "87,17"},
+                    PrintedFigure{mean_y, 5, "139,75"}, PrintedFigure{mean_x2, 6, "7704,83"},
+                    PrintedFigure{sd_x, 4, "10,33"}, PrintedFigure{sd_y, 3, "11,4"},
+                    PrintedFigure{A, 3, "4,17"}),
+    [](const auto& info) { return std::string(Info(info.param.quantity).name); });
+
+TEST_F(SolutionTest, TwelveRegionsHaveTheTablesResidualsAndShares) {
+    const WorkedSolution solution = WorkedSolution::Solve(TwelveRegions);
+    EXPECT_EQ(ShowNumber(RoundRational(*solution.ResidualSquareSum(), 6), ','), "444,432");
+    // Its means of xy and y², 12280,75 and 19659,25, are exact.
+    EXPECT_EQ(*solution.Rational(mean_xy), mpq_class(49123, 4));
+    EXPECT_EQ(*solution.Rational(mean_y2), mpq_class(78637, 4));
+    // Its per-row e/y·100 %, to two decimals: they agree, being far from the rounding of a, b.
+    const std::vector<const char*> shares = {"3,42", "-4,99", "-3,89", "5,12", "0,95",  "3,48",
+                                             "3,63", "3,88",  "-5,66", "3,37", "-7,33", "-4,37"};
+    for (std::size_t row = 1; row <= shares.size(); ++row) {
+        const SolutionRow values = solution.Row(row);
+        const mpq_class share = *values.e / values.y * 100;
+        EXPECT_LE(abs(share - OracleCellValue(shares[row - 1])), mpq_class(1, 200)) << row;
+    }
+}
+
+// x_p at k·x̄ or given, and the forecast's errors and bounds beside the oracle's at that point.
+struct ForecastCase {
+    const char* name;
+    ForecastPoint point;
+    mpq_class xp, yp;  // exact
+};
+
+void PrintTo(const ForecastCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Forecast : public SolutionTest, public testing::WithParamInterface<ForecastCase> {};
+
+TEST_P(Forecast, IsMadeAtItsPoint) {
+    const ForecastCase& c = GetParam();
+    const WorkedSolution solution = WorkedSolution::Solve(TwelveRegions, c.point);
+    EXPECT_EQ(*solution.Rational(xp), c.xp);
+    EXPECT_EQ(*solution.Rational(yp), c.yp);
+    const Oracle oracle(OracleColumn(TwelveRegions, false), OracleColumn(TwelveRegions, true),
+                        c.point.factor, c.point.x);
+    for (const Quantity q : {xp, yp, m_yp, m_yp_mean, yp_low_95, yp_high_95, yp_mean_low_95,
+                             yp_mean_high_95, yp_ratio}) {
+        ASSERT_TRUE(oracle.Defined(q)) << Info(q).name;
+        EXPECT_EQ(solution.Scientific30(q), oracle.Scientific30(q)) << Info(q).name;
+        EXPECT_EQ(solution.Text(q, 15), oracle.Shown(q, 15, ',')) << Info(q).name;
+    }
+}
+
+// a1 = 7143/7690 and a0 = 226023/3845 for the twelve regions; x̄ = 1046/12.
+INSTANTIATE_TEST_SUITE_P(
+    Points, Forecast,
+    testing::Values(
+        ForecastCase{"AtOneSeventhMoreThanTheMean",
+                     {},
+                     mpq_class(55961, 600),
+                     mpq_class(223652341, 1538000)},
+        ForecastCase{"AtTenPercentMore",
+                     {mpq_class(11, 10), std::nullopt},
+                     mpq_class(5753, 60),
+                     mpq_class(226023, 3845) + mpq_class(7143, 7690) * mpq_class(5753, 60)},
+        ForecastCase{"AtAGivenX",
+                     {mpq_class(107, 100), mpq_class(100)},
+                     mpq_class(100),
+                     mpq_class(583173, 3845)},
+        ForecastCase{
+            "AtTheMean", {mpq_class(1), std::nullopt}, mpq_class(523, 6), mpq_class(559, 4)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Why a quantity of the regression is undefined, in Russian.
+struct UndefinedCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> pairs;
+    Quantity quantity;
+    const char* reason;
+};
+
+void PrintTo(const UndefinedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UndefinedRegressionQuantity : public SolutionTest,
+                                    public testing::WithParamInterface<UndefinedCase> {};
+
+TEST_P(UndefinedRegressionQuantity, SaysWhy) {
+    const WorkedSolution solution = WorkedSolution::Solve(TextPairs(GetParam().pairs));
+    EXPECT_FALSE(solution.Defined(GetParam().quantity));
+    EXPECT_EQ(solution.UndefinedReason(GetParam().quantity), GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, UndefinedRegressionQuantity,
+    testing::Values(UndefinedCase{"AOfAZeroY",
+                                  {{"1", "2"}, {"2", "5"}, {"3", "0"}, {"4", "0"}},
+                                  A,
+                                  "y = 0 в строке 3: e/y — деление на ноль"},
+                    UndefinedCase{"ElasticityOfAZeroMean",
+                                  {{"1", "-2"}, {"2", "1"}, {"3", "1"}},
+                                  elasticity,
+                                  "ȳ = 0: деление на ноль"},
+                    UndefinedCase{"FOfAFunctionalLink",
+                                  {{"1", "3"}, {"2", "5"}, {"3", "7"}},
+                                  F,
+                                  "|r| = 1, связь функциональная: деление на ноль"},
+                    UndefinedCase{"TOfTheSlopeOfAFunctionalLink",
+                                  {{"1", "3"}, {"2", "5"}, {"3", "7"}},
+                                  t_a1,
+                                  "|r| = 1, связь функциональная: деление на ноль"},
+                    UndefinedCase{"TOfTheInterceptOfConstantY",
+                                  {{"1", "4"}, {"2", "4"}, {"3", "4"}},
+                                  t_a0,
+                                  "все y равны: Σe² = 0, m(a1) = m(a0) = 0 — деление на ноль"},
+                    UndefinedCase{"ForecastOfConstantX",
+                                  {{"2", "1"}, {"2", "5"}, {"2", "7"}},
+                                  yp,
+                                  "все x равны: s_x = 0, деление на ноль"},
+                    UndefinedCase{"RatioOfAZeroLowerBound",
+                                  {{"1", "-114"}, {"2", "-14"}, {"3", "86"}},
+                                  yp_ratio,
+                                  "нижняя граница прогноза равна 0: деление на ноль"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where a bound's half-width t_кр·m is rational the bound is exact: for k = 2, t_кр² = 722/39.
+TEST_F(SolutionTest, TwoDegreesOfFreedomGiveARationalCriticalSquare) {
+    const WorkedSolution solution =
+        WorkedSolution::Solve(TextPairs({{"1", "1"}, {"2", "3"}, {"3", "2"}, {"4", "5"}}));
+    ASSERT_NE(solution.Rational(F_crit_05), nullptr);
+    EXPECT_EQ(*solution.Rational(F_crit_05), mpq_class(722, 39));
+    EXPECT_EQ(solution.Text(F_crit_05, 15), "18,5128205128205");
+    EXPECT_EQ(solution.Rounded(t_crit_05, 15).digits, OracleStudentQuantile(2, false, 15));
+}
 
 }  // namespace
