@@ -27,16 +27,6 @@ struct Value {
     std::optional<Interval> enclosure;
 };
 
-std::optional<mpq_class> RationalRoot(const mpq_class& value) {
-    if (!mpz_perfect_square_p(value.get_num_mpz_t()) ||
-        !mpz_perfect_square_p(value.get_den_mpz_t()))
-        return std::nullopt;
-    mpq_class root;
-    mpz_sqrt(root.get_num_mpz_t(), value.get_num_mpz_t());
-    mpz_sqrt(root.get_den_mpz_t(), value.get_den_mpz_t());
-    return root;
-}
-
 Interval EnclosureOf(const Value& value, mpfr_prec_t bits) {
     if (value.enclosure) return *value.enclosure;
     Interval enclosure(bits);

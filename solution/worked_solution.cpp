@@ -76,17 +76,6 @@ constexpr mpfr_prec_t FirstComparisonBits = 64;
 // Guard bits of the intermediate steps of an enclosure.
 constexpr mpfr_prec_t GuardBits = 32;
 
-// The square root of a non-negative rational when it is rational.
-std::optional<mpq_class> RationalRoot(const mpq_class& value) {
-    if (!mpz_perfect_square_p(value.get_num_mpz_t()) ||
-        !mpz_perfect_square_p(value.get_den_mpz_t()))
-        return std::nullopt;
-    mpq_class root;
-    mpz_sqrt(root.get_num_mpz_t(), value.get_num_mpz_t());
-    mpz_sqrt(root.get_den_mpz_t(), value.get_den_mpz_t());
-    return root;
-}
-
 void EncloseQuadratic(mpfi_ptr out, const QuadraticValue& value) {
     Interval root(mpfi_get_prec(out) + GuardBits);
     mpfi_set_q(root.get(), value.radicand.get_mpq_t());
@@ -818,4 +807,14 @@ std::string WorkedSolution::Conclusion() const {
     const std::string alpha = std::string("0") + DecimalMark() + "05";
     return std::string("коэффициент корреляции ") + (*significant ? "значим" : "не значим") +
            " при α = " + alpha;
+}
+
+std::optional<mpq_class> RationalRoot(const mpq_class& value) {
+    if (!mpz_perfect_square_p(value.get_num_mpz_t()) ||
+        !mpz_perfect_square_p(value.get_den_mpz_t()))
+        return std::nullopt;
+    mpq_class root;
+    mpz_sqrt(root.get_num_mpz_t(), value.get_num_mpz_t());
+    mpz_sqrt(root.get_den_mpz_t(), value.get_den_mpz_t());
+    return root;
 }

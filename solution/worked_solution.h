@@ -27,6 +27,9 @@ struct QuadraticValue {
     mpq_class factor, radicand;
 };
 
+// The square root of a non-negative rational when it is rational.
+std::optional<mpq_class> RationalRoot(const mpq_class& value);
+
 // Student's t with k degrees of freedom as the solution and the check use it: every use of the
 // law goes through here, so that it takes k in one place.
 class StudentLaw {
