@@ -74,11 +74,12 @@ int RunProgram(int& argc, char* argv[]) {
             [argc, argv] { return RunReportCommand(Arguments(argc, argv), argv[0]); });
     }
     // Understood before the application object exists: a wrong command line is answered in the
-    // terminal, without the display that the application object would need.
+    // terminal, without the display that the application object would need. The decimal mark
+    // comes first, for --forecast and --xp read their numbers as a cell is read.
+    ReadDecimalMark();
     const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
     if (commandLine.command != CommandLine::Command::Window) {
         InitFloatEnvironment();
-        ReadDecimalMark();
         return RunTerminalCommand(commandLine);
     }
     return StartApplication(argc, argv, [&commandLine](Application& application) {

@@ -54,10 +54,10 @@ void PrintVerdicts(const SolutionCheck& check, const AnswerSheet& sheet,
 }
 
 int Check(const std::string& sampleFile, const std::string& answersFile, bool show,
-          TerminalOutput& out, std::FILE* err) {
+          const ForecastPoint& forecast, TerminalOutput& out, std::FILE* err) {
     std::optional<WorkedSolution> solution;
     try {
-        solution.emplace(SolveSampleFile(sampleFile).solution);
+        solution.emplace(SolveSampleFile(sampleFile, forecast).solution);
     } catch (const Error& error) {
         throw CheckFailure{sampleFile, Utf8ErrorText(error)};
     }
@@ -82,9 +82,9 @@ int Check(const std::string& sampleFile, const std::string& answersFile, bool sh
 }  // namespace
 
 int RunCheckCommand(const std::string& sampleFile, const std::string& answersFile, bool show,
-                    TerminalOutput& out, std::FILE* err) {
+                    const ForecastPoint& forecast, TerminalOutput& out, std::FILE* err) {
     try {
-        return Check(sampleFile, answersFile, show, out, err);
+        return Check(sampleFile, answersFile, show, forecast, out, err);
     } catch (const CheckFailure& failure) {
         std::fprintf(err, "sample2d: %s: %s\n", TerminalFileName(failure.file).c_str(),
                      Field(failure.message).c_str());

@@ -9,6 +9,11 @@
 #include <span>
 #include <string_view>
 
+#include "sample_file/line_rules.h"
+#include "solution/exact_sample.h"
+#include "stats/errors.h"
+#include "stats/number_text.h"
+
 namespace {
 
 constexpr std::string_view EndOfOptions = "--";
@@ -63,12 +68,45 @@ CommandLine BadUsage(std::string problem) {
     return {CommandLine::Command::BadUsage, {}, std::move(problem)};
 }
 
+// The texts of --forecast K and --xp VALUE as given, read once the command is known to take them.
+struct ForecastTexts {
+    std::optional<std::string> factor;
+    std::optional<std::string> x;
+
+    bool Given() const { return factor || x; }
+};
+
+// A number as the student would type it here, with the process's own decimal mark.
+std::string ExampleNumber(std::string_view integer, std::string_view fraction) {
+    return std::string(integer) + DecimalMark() + std::string(fraction);
+}
+
+// Sets the forecast's point, or gives the problem with a value.
+std::optional<std::string> ReadForecast(const ForecastTexts& texts, ForecastPoint& forecast) {
+    if (texts.factor) {
+        const std::optional<mpq_class> factor = ForecastFactorArgument(*texts.factor);
+        if (!factor) {
+            return "после --forecast нужно число больше нуля, например " + ExampleNumber("1", "07");
+        }
+        forecast.factor = *factor;
+    }
+    if (texts.x) {
+        forecast.x = ForecastXArgument(*texts.x);
+        if (!forecast.x) return "после --xp нужно число, например " + ExampleNumber("27", "5");
+    }
+    return std::nullopt;
+}
+
 CommandLine StepsCommand(std::vector<std::string> files, bool tsv,
-                         const std::optional<std::string>& digitsText, bool print) {
+                         const std::optional<std::string>& digitsText,
+                         const ForecastTexts& forecastTexts, bool print) {
     if (print) return BadUsage("--print и --steps не действуют вместе");
     if (files.empty()) return BadUsage("после --steps нужен хотя бы один файл");
     CommandLine commandLine{CommandLine::Command::Steps, std::move(files), {}};
     commandLine.tsv = tsv;
+    if (auto problem = ReadForecast(forecastTexts, commandLine.forecast)) {
+        return BadUsage(std::move(*problem));
+    }
     if (digitsText) {
         const std::optional<int> digits = DigitsArgument(*digitsText);
         if (!digits) {
@@ -81,12 +119,35 @@ CommandLine StepsCommand(std::vector<std::string> files, bool tsv,
     return commandLine;
 }
 
-CommandLine CheckCommand(std::vector<std::string> files, bool show, bool print) {
+CommandLine CheckCommand(std::vector<std::string> files, bool show,
+                         const ForecastTexts& forecastTexts, bool print) {
     if (print) return BadUsage("--print и --check не действуют вместе");
     if (files.size() != 2) return BadUsage("после --check нужны два файла: выборка и ответы");
     CommandLine commandLine{CommandLine::Command::Check, std::move(files), {}};
     commandLine.show = show;
+    if (auto problem = ReadForecast(forecastTexts, commandLine.forecast)) {
+        return BadUsage(std::move(*problem));
+    }
     return commandLine;
+}
+
+// The value after an option at arguments[i], "" when there is none; `twice` remembers an option
+// given before.
+std::string TakeValue(const std::vector<std::string>& arguments, size_t& i,
+                      const std::optional<std::string>& before, std::string_view option,
+                      std::string& twice) {
+    if (before && twice.empty()) twice = option;
+    return i + 1 == arguments.size() ? "" : arguments[++i];
+}
+
+// As the grid reads a typed cell, so that the student writes the number as in the sample.
+std::optional<mpq_class> CellNumber(std::string text) {
+    ApplyPointRule(text);
+    try {
+        return ReadExactNumber(text);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -99,12 +160,24 @@ std::optional<int> DigitsArgument(std::string_view text) {
     return digits;
 }
 
+std::optional<mpq_class> ForecastFactorArgument(std::string_view text) {
+    std::optional<mpq_class> factor = CellNumber(std::string(text));
+    if (factor && sgn(*factor) <= 0) return std::nullopt;
+    return factor;
+}
+
+std::optional<mpq_class> ForecastXArgument(std::string_view text) {
+    return CellNumber(std::string(text));
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     bool print = false;
     bool steps = false;
     bool tsv = false;
     std::optional<std::string> digitsText;
-    bool digitsTwice = false;
+    ForecastTexts forecastTexts;
+    // The first option given twice.
+    std::string twice;
     bool check = false;
     bool show = false;
     std::vector<std::string> files;
@@ -127,8 +200,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument == "--tsv") {
             tsv = true;
         } else if (argument == "--digits") {
-            digitsTwice = digitsTwice || digitsText.has_value();
-            digitsText = i + 1 == arguments.size() ? "" : arguments[++i];
+            digitsText = TakeValue(arguments, i, digitsText, argument, twice);
+        } else if (argument == "--forecast") {
+            forecastTexts.factor = TakeValue(arguments, i, forecastTexts.factor, argument, twice);
+        } else if (argument == "--xp") {
+            forecastTexts.x = TakeValue(arguments, i, forecastTexts.x, argument, twice);
         } else if (argument == "--check") {
             check = true;
         } else if (argument == "--show") {
@@ -141,11 +217,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (!unknownOption.empty()) return BadUsage("неизвестный параметр «" + unknownOption + "»");
     // As --report refuses it: which of the two was meant is not for the program to guess.
-    if (digitsTwice) return BadUsage("параметр «--digits» задан дважды");
+    if (!twice.empty()) return BadUsage("параметр «" + twice + "» задан дважды");
+    // One way to the point: a K beside the x_p itself would be passed over unseen.
+    if (forecastTexts.factor && forecastTexts.x) {
+        return BadUsage("--forecast и --xp не действуют вместе");
+    }
     if (steps && check) return BadUsage("--steps и --check не действуют вместе");
-    if (steps) return StepsCommand(std::move(files), tsv, digitsText, print);
-    if (check) return CheckCommand(std::move(files), show, print);
+    if (steps) return StepsCommand(std::move(files), tsv, digitsText, forecastTexts, print);
+    if (check) return CheckCommand(std::move(files), show, forecastTexts, print);
     if (show) return BadUsage("--show действует только с --check");
+    if (forecastTexts.Given()) {
+        return BadUsage("--forecast и --xp действуют только с --steps и --check");
+    }
     if (tsv || digitsText) return BadUsage("--tsv и --digits действуют только с --steps");
     if (print) {
         if (files.empty()) return BadUsage("после --print нужен хотя бы один файл");

@@ -2,12 +2,15 @@
 
 #pragma once
 
+#include <gmpxx.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "solution/shown_digits.h"
+#include "solution/worked_solution.h"
 
 // What the program is asked to do by its arguments (without the program's own name).
 struct CommandLine {
@@ -24,10 +27,13 @@ struct CommandLine {
     int digits = DefaultShownDigits;
     // Check: --show, the exact values beside the student's.
     bool show = false;
+    // Steps and Check: the point of the forecast, from --forecast K or --xp VALUE.
+    ForecastPoint forecast = {};
 };
 
 // --help and --version win over everything else; after "--" every argument is a file name;
-// --digits is given at most once. An option the program does not know may be one of Qt's
+// --digits, --forecast and --xp are given at most once each, and never --forecast with --xp. An
+// option the program does not know may be one of Qt's
 // (-platform NAME, -style NAME, -reverse, ...): such an option is passed over, with its value,
 // and left to the application object, so that the command line is understood before Qt needs
 // a display.
@@ -35,3 +41,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The N of a --digits N, or nothing when it is not a whole number of shown digits.
 std::optional<int> DigitsArgument(std::string_view text);
+
+// The K of a --forecast K, read as a cell is read (see ForecastXArgument); nothing when it is no
+// number or not above zero.
+std::optional<mpq_class> ForecastFactorArgument(std::string_view text);
+
+// The x_p of a --xp VALUE, read as a cell is read: the process's decimal mark, or the first point
+// in its place; nothing when it is no number.
+std::optional<mpq_class> ForecastXArgument(std::string_view text);

@@ -62,10 +62,10 @@ std::vector<CellTextPair> GridPairs(const SampleFileTable& read) {
 }
 
 // A table of 50 pairs fills the grid, so that the main window's texts come with its solution.
-SolvedSampleFile SolvePairs(std::vector<CellTextPair> pairs) {
+SolvedSampleFile SolvePairs(std::vector<CellTextPair> pairs, const ForecastPoint& forecast) {
     if (pairs.size() != SampleSize) {
         try {
-            WorkedSolution solution = WorkedSolution::Solve(pairs);
+            WorkedSolution solution = WorkedSolution::Solve(pairs, forecast);
             return {{}, std::move(pairs), std::move(solution)};
         } catch (const LineConversionError& error) {
             throw SampleFileFailure(PairCellCause(error.Line(), error.Column(), error.Text()));
@@ -78,7 +78,7 @@ SolvedSampleFile SolvePairs(std::vector<CellTextPair> pairs) {
         grid.SetCell(SampleTable::ColumnY, row, pair.y);
     }
     try {
-        WorkedSolution solution = WorkedSolution::Solve(grid);
+        WorkedSolution solution = WorkedSolution::Solve(grid, forecast);
         return {std::move(grid), std::move(pairs), std::move(solution)};
     } catch (const CellConversionError& error) {
         throw SampleFileFailure(
@@ -118,7 +118,7 @@ std::optional<std::vector<CellTextPair>> MoreThanGridPairs(const std::string& fi
 
 }  // namespace
 
-SolvedSampleFile SolveSampleFile(const std::string& fileName) {
+SolvedSampleFile SolveSampleFile(const std::string& fileName, const ForecastPoint& forecast) {
     SampleFileTable read;
     try {
         read = ReadSampleFileTable(fileName);
@@ -129,13 +129,15 @@ SolvedSampleFile SolveSampleFile(const std::string& fileName) {
                                 std::to_string(error.Limit()) + " байт");
     }
     try {
-        WorkedSolution solution = WorkedSolution::Solve(read.table);
-        if (auto pairs = MoreThanGridPairs(fileName)) return SolvePairs(std::move(*pairs));
+        WorkedSolution solution = WorkedSolution::Solve(read.table, forecast);
+        if (auto pairs = MoreThanGridPairs(fileName)) {
+            return SolvePairs(std::move(*pairs), forecast);
+        }
         return {read.table, GridPairs(read), std::move(solution)};
     } catch (const CellConversionError& error) {
         // A wrong cell of the file is the file's fault; only rows the file left empty send it to
         // the reader of tables of pairs, which takes any count and other separators.
         if (error.Row() <= read.pairs) throw SampleFileFailure(CellCause(read, error));
     }
-    return SolvePairs(ReadPairs(fileName));
+    return SolvePairs(ReadPairs(fileName), forecast);
 }

@@ -33,5 +33,6 @@ struct SolvedSampleFile {
 
 // Reads the file as the import does and works out its solution. A file that the import leaves
 // short of 50 rows without a wrong cell, or that holds more than 50 pairs, is read as a table of
-// pairs instead. Throws SampleFileFailure (or std::bad_alloc).
-SolvedSampleFile SolveSampleFile(const std::string& fileName);
+// pairs instead. The forecast is made at the point given. Throws SampleFileFailure (or
+// std::bad_alloc).
+SolvedSampleFile SolveSampleFile(const std::string& fileName, const ForecastPoint& forecast = {});

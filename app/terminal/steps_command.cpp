@@ -18,9 +18,9 @@ struct FileSolution {
     std::string failure;
 };
 
-FileSolution Solve(const std::string& fileName) {
+FileSolution Solve(const std::string& fileName, const ForecastPoint& forecast) {
     try {
-        return {SolveSampleFile(fileName).solution, {}};
+        return {SolveSampleFile(fileName, forecast).solution, {}};
     } catch (const Error& error) {
         return {std::nullopt, Utf8ErrorText(error)};
     } catch (const std::bad_alloc&) {
@@ -53,7 +53,7 @@ int PrintSteps(const CommandLine& commandLine, TerminalOutput& out) {
     bool first = true;
     for (const std::string& file : commandLine.files) {
         const std::string shownName = TerminalFileName(file);
-        const FileSolution result = Solve(file);
+        const FileSolution result = Solve(file, commandLine.forecast);
         std::string text;
         if (!result.solution) {
             allSolved = false;

@@ -22,7 +22,8 @@ std::string HelpText() {
                "Использование: sample2d [ФАЙЛ]\n"
                "         или:  sample2d --print ФАЙЛ...\n"
                "         или:  sample2d --steps [--tsv] [--digits N] ФАЙЛ...\n"
-               "         или:  sample2d --check ФАЙЛ ОТВЕТЫ [--show]\n"
+               "                        [--forecast K | --xp X]\n"
+               "         или:  sample2d --check ФАЙЛ ОТВЕТЫ [--show] [--forecast K | --xp X]\n"
                "         или:  sample2d --report ФАЙЛ -o ОТЧЁТ.pdf [--name ТЕКСТ] [--digits N]\n"
                "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
                "\n"
@@ -49,6 +50,10 @@ std::string HelpText() {
                "                   «имя = значение») по решению для выборки из ФАЙЛА; строка на\n"
                "                   ответ: имя, значение, вердикт, точное значение, пояснение\n"
                "  --show           с --check: показать точные значения\n"
+               "  --forecast K     с --steps или --check: прогноз в точке x_p = K·x̄, K > 0\n"
+               "                   (по умолчанию K = 1,07); число записывается, как в ячейке\n"
+               "  --xp X           с --steps или --check: прогноз в точке x_p = X; вместе\n"
+               "                   с --forecast не задаётся\n"
                "  --report ФАЙЛ -o ОТЧЁТ.pdf\n"
                "                   без окна: записать отчёт о выборке из ФАЙЛА в ОТЧЁТ.pdf (формат "
                "A4):\n"
@@ -142,7 +147,7 @@ int Answer(const CommandLine& commandLine, TerminalOutput& out) {
             return PrintResults(commandLine.files, out) ? ExitAllCalculated : ExitSomeFailed;
         case CommandLine::Command::Check:
             return RunCheckCommand(commandLine.files[0], commandLine.files[1], commandLine.show,
-                                   out);
+                                   commandLine.forecast, out);
         case CommandLine::Command::Steps:
             return PrintSteps(commandLine, out);
         case CommandLine::Command::BadUsage:  // answered before, with no output

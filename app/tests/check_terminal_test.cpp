@@ -11,6 +11,19 @@
 #include "check/tests/samples.h"
 #include "sample_file/sample_file.h"
 
+namespace {
+
+// x = 1..50 and y = 2x + 1: x̄ = 25,5, ŷ = 1 + 2x exactly.
+QByteArray LinearPairs() {
+    QByteArray text;
+    for (int row = 1; row <= 50; ++row) {
+        text += QByteArray::number(row) + "\t" + QByteArray::number(2 * row + 1) + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
 class CheckTerminalTest : public QObject {
     Q_OBJECT
 
@@ -21,6 +34,7 @@ private slots:
     void showKeepsTheAnswersDigits_data();
     void showKeepsTheAnswersDigits();
     void allAcceptedIsStatusZero();
+    void forecastPointIsTheOneJudged();
     void noAnswersIsStatusOne();
     void skippedLinesAreToldWithTheirNumbers();
     void windows1251AndCrLf();
@@ -125,6 +139,23 @@ void CheckTerminalTest::skippedLinesAreToldWithTheirNumbers() {
 }
 
 // Blank lines and comments alone: nothing is accepted, and the summary says so.
+// x_p = 28,05 is right for K = 1,1 alone, x_p = 200 for --xp 200.
+void CheckTerminalTest::forecastPointIsTheOneJudged() {
+    folder.Write("linear.txt", LinearPairs());
+    folder.Write("forecast.txt", "xp = 28,05\n");
+    folder.Write("point.txt", "xp = 200\nyp = 401\n");
+    const Run told =
+        folder.Sample2d({"--check", "linear.txt", "forecast.txt", "--forecast", "1,1"});
+    QCOMPARE(told.out, "xp\t28,05\tверно\t\t\nВерно 1 из 1\n");
+    QCOMPARE(told.exitCode, 0);
+    const Run untold = folder.Sample2d({"--check", "linear.txt", "forecast.txt"});
+    QVERIFY2(untold.out.startsWith("xp\t28,05\tневерно\t"), qPrintable(untold.out));
+    QCOMPARE(untold.exitCode, 1);
+    const Run point = folder.Sample2d({"--check", "--xp", "200", "linear.txt", "point.txt"});
+    QCOMPARE(point.out, "xp\t200\tверно\t\t\nyp\t401\tверно\t\t\nВерно 2 из 2\n");
+    QCOMPARE(point.exitCode, 0);
+}
+
 void CheckTerminalTest::noAnswersIsStatusOne() {
     folder.Write("comments.txt", "# x̄ = 21,5\n\n  \n");
     const Run run = folder.Sample2d({"--check", "sample.txt", "comments.txt"});

@@ -45,6 +45,8 @@ private slots:
     void tablesOfPairsGiveTheSolutionOfTheirN_data();
     void tablesOfPairsGiveTheSolutionOfTheirN();
     void digitsAndLocaleShapeTheValues();
+    void forecastPointMovesXpAndYp_data();
+    void forecastPointMovesXpAndYp();
     void helpNamesTheCommand();
     void badUsage_data();
     void badUsage();
@@ -223,9 +225,54 @@ void StepsTerminalTest::digitsAndLocaleShapeTheValues() {
     QCOMPARE(run.exitCode, 0);
 }
 
+// good.txt has x̄ = 51/2, a1 = 8303/4165 and a0 = 6303/1225 exactly; x_p and ŷ_p = a0 + a1·x_p
+// are the rationals 5457/200 and 416769/7000 for K = 1,07, 561/20 and 299211/4900 for K = 1,1,
+// 200 and 8410151/20825 for x_p = 200.
+void StepsTerminalTest::forecastPointMovesXpAndYp_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("xp");
+    QTest::addColumn<QString>("yp");
+    QTest::newRow("K = 1,07 unless told") << QStringList{} << "ru_RU.UTF-8"
+                                          << "27,29\t2.72850000000000000000000000000e+01"
+                                          << "59,54\t5.95384285714285714285714285714e+01";
+    QTest::newRow("K with the locale's comma") << QStringList{"--forecast", "1,1"} << "ru_RU.UTF-8"
+                                               << "28,05\t2.80500000000000000000000000000e+01"
+                                               << "61,06\t6.10634693877551020408163265306e+01";
+    QTest::newRow("K with a point, as a cell takes it")
+        << QStringList{"--forecast", "1.1"} << "ru_RU.UTF-8"
+        << "28,05\t2.80500000000000000000000000000e+01"
+        << "61,06\t6.10634693877551020408163265306e+01";
+    QTest::newRow("K under a locale of the point") << QStringList{"--forecast", "1.1"} << "C"
+                                                   << "28.05\t2.80500000000000000000000000000e+01"
+                                                   << "61.06\t6.10634693877551020408163265306e+01";
+    QTest::newRow("K in E notation") << QStringList{"--forecast", "11e-1"} << "ru_RU.UTF-8"
+                                     << "28,05\t2.80500000000000000000000000000e+01"
+                                     << "61,06\t6.10634693877551020408163265306e+01";
+    QTest::newRow("x_p itself") << QStringList{"--xp", "200"} << "ru_RU.UTF-8"
+                                << "200\t2.00000000000000000000000000000e+02"
+                                << "403,8\t4.03848787515006002400960384154e+02";
+}
+
+void StepsTerminalTest::forecastPointMovesXpAndYp() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, locale);
+    QFETCH(QString, xp);
+    QFETCH(QString, yp);
+    const Run run = folder.Sample2d(
+        QStringList{"--steps", "--tsv"} + options + QStringList{"good.txt"}, locale);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("good.txt\txp\t" + xp + "\t\t\n"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("good.txt\typ\t" + yp + "\t\t\n"), qPrintable(run.out));
+}
+
 void StepsTerminalTest::helpNamesTheCommand() {
     const Run help = folder.Sample2d({"--help"});
     QVERIFY(help.out.contains("--steps [--tsv] [--digits N] ФАЙЛ..."));
+    QVERIFY(help.out.contains("[--forecast K | --xp X]\n"));
+    QVERIFY(help.out.contains("\n  --forecast K     с --steps или --check: прогноз в точке"));
+    QVERIFY(help.out.contains("\n  --xp X           с --steps или --check: прогноз в точке"));
 }
 
 void StepsTerminalTest::badUsage_data() {

@@ -41,6 +41,8 @@ private slots:
     void reportEndsItsOptionsAtDoubleDash();
     void badUsage_data();
     void badUsage();
+    void forecastUsageErrors_data();
+    void forecastUsageErrors();
 
 private:
     QByteArray PrintedUnder(const QByteArray& name) const;
@@ -243,6 +245,59 @@ void TerminalTest::badUsage() {
     QCOMPARE(run.out, QString());
     QVERIFY(run.err.startsWith("sample2d: "));
     QVERIFY(run.err.contains("sample2d --help"));
+}
+
+void TerminalTest::forecastUsageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("problem");
+    const QString factor = "после --forecast нужно число больше нуля, например 1,07";
+    const QString x = "после --xp нужно число, например 27,5";
+    QTest::newRow("K missing") << QStringList{"--steps", "good.txt", "--forecast"} << "ru_RU.UTF-8"
+                               << factor;
+    QTest::newRow("K no number") << QStringList{"--steps", "--forecast", "1,1x", "good.txt"}
+                                 << "ru_RU.UTF-8" << factor;
+    QTest::newRow("K zero") << QStringList{"--steps", "--forecast", "0", "good.txt"}
+                            << "ru_RU.UTF-8" << factor;
+    QTest::newRow("K below zero") << QStringList{"--steps", "--forecast", "-1,1", "good.txt"}
+                                  << "ru_RU.UTF-8" << factor;
+    QTest::newRow("K with a comma under a locale of the point")
+        << QStringList{"--steps", "--forecast", "1,1", "good.txt"} << "C"
+        << "после --forecast нужно число больше нуля, например 1.07";
+    QTest::newRow("K wrong for --check")
+        << QStringList{"--check", "good.txt", "answers.txt", "--forecast", "-2"} << "ru_RU.UTF-8"
+        << factor;
+    QTest::newRow("x_p missing") << QStringList{"--check", "good.txt", "answers.txt", "--xp"}
+                                 << "ru_RU.UTF-8" << x;
+    QTest::newRow("x_p no number")
+        << QStringList{"--steps", "--xp", "два", "good.txt"} << "ru_RU.UTF-8" << x;
+    QTest::newRow("both at once") << QStringList{"--steps", "--forecast", "1,1",
+                                                 "--xp",    "200",        "good.txt"}
+                                  << "ru_RU.UTF-8"
+                                  << "--forecast и --xp не действуют вместе";
+    QTest::newRow("K twice") << QStringList{"--steps",    "--forecast", "1",
+                                            "--forecast", "2",          "good.txt"}
+                             << "ru_RU.UTF-8"
+                             << "параметр «--forecast» задан дважды";
+    QTest::newRow("x_p twice") << QStringList{"--steps", "--xp", "1", "--xp", "2", "good.txt"}
+                               << "ru_RU.UTF-8"
+                               << "параметр «--xp» задан дважды";
+    QTest::newRow("K with --print")
+        << QStringList{"--print", "--forecast", "1,1", "good.txt"} << "ru_RU.UTF-8"
+        << "--forecast и --xp действуют только с --steps и --check";
+    QTest::newRow("x_p for the window") << QStringList{"--xp", "200", "good.txt"} << "ru_RU.UTF-8"
+                                        << "--forecast и --xp действуют только с --steps и --check";
+}
+
+// Told before any file is read, as every wrong command line is.
+void TerminalTest::forecastUsageErrors() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, locale);
+    QFETCH(QString, problem);
+    const Run run = folder.Sample2d(arguments, locale);
+    QCOMPARE(run.err, "sample2d: " + problem + "\nСправка: sample2d --help\n");
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TerminalTest)
