@@ -12,24 +12,41 @@ std::string Quoted(std::string_view text) {
     return "«" + std::string(text) + "»";
 }
 
+// «m(a1) (se_a1) или m(a0) (se_a0)»
+std::string Candidates(const std::vector<Quantity>& candidates) {
+    std::string text;
+    for (const Quantity q : candidates) {
+        if (!text.empty()) text += " или ";
+        text += std::string(PlainSymbol(q)) + " (" + std::string(Info(q).name) + ")";
+    }
+    return text;
+}
+
 }  // namespace
 
 ParsedAnswers ParseAnswers(std::string_view bytes) {
     const std::span<const CheckItem> items = CheckItems();
     const AnswerLines split = SplitAnswerLines(bytes);
-    ParsedAnswers parsed{AnswerSheet(items.size()), split.problems};
+    ParsedAnswers parsed{AnswerSheet(items.size()), split.problems, {}};
     std::vector<int> lineOf(items.size(), 0);
     for (const AnswerLine& line : split.lines) {
         const std::optional<std::size_t> item = FindCheckItem(line.name);
-        if (!item) {
+        const std::vector<Quantity> candidates = AmbiguousNameCandidates(line.name);
+        if (!candidates.empty()) {
+            parsed.problems.push_back({line.line, Quoted(line.name) + " может означать " +
+                                                      Candidates(candidates) +
+                                                      ": назовите величину, строка пропущена"});
+        } else if (!item) {
             parsed.problems.push_back(
                 {line.line, "нет такой величины " + Quoted(line.name) + ": строка пропущена"});
+            parsed.unknownNames.push_back(line.name);
         } else if (lineOf[*item] != 0) {
             parsed.problems.push_back(
                 {line.line, std::string(items[*item].symbol) + " уже задано в строке " +
                                 std::to_string(lineOf[*item]) + ": строка пропущена"});
         } else if (items[*item].quantity &&
-                   !ParseStudentValue(line.value, DecimalMarks::CommaOrPoint)) {
+                   !ParseStudentValue(line.value, DecimalMarks::CommaOrPoint) &&
+                   !ParseStudentBound(line.value, DecimalMarks::CommaOrPoint)) {
             parsed.problems.push_back(
                 {line.line, Quoted(line.value) + " — не число: строка пропущена"});
         } else if (line.value.empty()) {

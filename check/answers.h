@@ -12,6 +12,12 @@ struct ParsedAnswers {
     AnswerSheet sheet;
     // The lines that gave nothing, each with its number and why.
     std::vector<LineProblem> problems;
+    // The names of those lines that name no quantity, as written: such a line is only skipped.
+    std::vector<std::string> unknownNames;
+
+    // Whether every line gave an answer or named no quantity: an answers file written for
+    // another program may hold lines this check does not judge.
+    bool NoProblemButUnknownNames() const { return problems.size() == unknownNames.size(); }
 };
 
 // The answers of a file's bytes (UTF-8 or Windows-1251, LF or CR LF). A line that names no

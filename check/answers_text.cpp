@@ -108,17 +108,21 @@ AnswerLines SplitAnswerLines(std::string_view bytes) {
         line = TrimmedBlanks(line);
         if (line.empty() || line.front() == '#') continue;
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
+        const std::size_t bound = line.find('<');
+        if (equals == std::string_view::npos && bound == std::string_view::npos) {
             result.problems.push_back({number, "нет знака «=»: строка пропущена"});
             continue;
         }
-        const std::string_view name = TrimmedBlanks(line.substr(0, equals));
+        const std::size_t split = equals == std::string_view::npos ? bound : equals;
+        const std::string_view name = TrimmedBlanks(line.substr(0, split));
         if (name.empty()) {
             result.problems.push_back({number, "нет имени величины перед «=»: строка пропущена"});
             continue;
         }
+        // The bound's «<» stays in the value, for the judge to read it as a bound.
+        const std::size_t valueStart = split == equals ? split + 1 : split;
         result.lines.push_back(
-            {number, std::string(name), std::string(TrimmedBlanks(line.substr(equals + 1)))});
+            {number, std::string(name), std::string(TrimmedBlanks(line.substr(valueStart)))});
     }
     return result;
 }

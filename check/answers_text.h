@@ -60,6 +60,7 @@ struct AnswerLines {
 
 // Splits a file's bytes at LF or CR LF and decodes them (DecodeAnswersText); blank lines and
 // lines whose first non-blank character is "#" are skipped, a line without "=" or without a
-// name is a problem. Throws AnswerLineTooLong for a line of more than MaxAnswerLineBytes of the
-// file, whatever its text takes in UTF-8, and AnswersFileInUtf16.
+// name is a problem. A line `name < bound` without "=", as R prints a tiny p («p-value <
+// 2.2e-16»), keeps «< bound» as its value. Throws AnswerLineTooLong for a line of more than
+// MaxAnswerLineBytes of the file, whatever its text takes in UTF-8, and AnswersFileInUtf16.
 AnswerLines SplitAnswerLines(std::string_view bytes);

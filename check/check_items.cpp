@@ -1,9 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "check_items.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
+
+using Q = Quantity;
+
+// The names R's summary() and cor.test() and SciPy's linregress() print, where each names one
+// quantity of ours. R calls the correlation moment «cov» and the coefficient «cor»; «R» alone
+// stays our correlation moment.
+constexpr std::pair<std::string_view, Quantity> Aliases[] = {
+    {"R²", Q::r2},
+    {"R2", Q::r2},
+    {"r^2", Q::r2},
+    {"Multiple R-squared", Q::r2},
+    {"Adjusted R-squared", Q::r2_adj},
+    {"F-statistic", Q::F},
+    {"cov", Q::R},
+    {"cor", Q::r},
+    {"slope", Q::a1},
+    {"intercept", Q::a0},
+    {"se_slope", Q::se_a1},
+    {"se_intercept", Q::se_a0},
+    {"p-value", Q::p},
+};
+
+struct AmbiguousName {
+    std::string_view name;
+    std::array<Quantity, 2> candidates;
+};
+constexpr AmbiguousName AmbiguousNames[] = {
+    {"Std. Error", {Q::se_a1, Q::se_a0}},
+};
 
 constexpr CheckItem StrengthItem = {std::nullopt, WordAnswer::Strength, "strength", "связь",
                                     "направление и сила связи по шкале Чеддока"};
@@ -30,6 +61,9 @@ std::span<const CheckItem> CheckItems() {
 std::optional<std::size_t> FindCheckItem(std::string_view nameOrSymbol) {
     const std::span<const CheckItem> items = CheckItems();
     if (const std::optional<Quantity> q = FindQuantity(nameOrSymbol)) return ItemIndex(*q);
+    for (const auto& [alias, q] : Aliases) {
+        if (alias == nameOrSymbol) return ItemIndex(q);
+    }
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i].words && (items[i].name == nameOrSymbol || items[i].symbol == nameOrSymbol))
             return i;
@@ -47,4 +81,12 @@ std::size_t ItemIndex(Quantity q) {
         return byQuantity;
     }();
     return indexes.at(static_cast<std::size_t>(q));
+}
+
+std::vector<Quantity> AmbiguousNameCandidates(std::string_view name) {
+    const auto* found =
+        std::find_if(std::begin(AmbiguousNames), std::end(AmbiguousNames),
+                     [&](const AmbiguousName& entry) { return entry.name == name; });
+    if (found == std::end(AmbiguousNames)) return {};
+    return {found->candidates.begin(), found->candidates.end()};
 }

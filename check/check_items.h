@@ -25,8 +25,12 @@ struct CheckItem {
 // In the worked solution's order, the strength of the link after r and the conclusion of the
 // test after its quantities.
 std::span<const CheckItem> CheckItems();
-// The index of the item of that name or symbol.
+// The index of the item of that name or symbol, or of a name R and SciPy users know it by:
+// «R²», «Adjusted R-squared», «slope», «se_intercept».
 std::optional<std::size_t> FindCheckItem(std::string_view nameOrSymbol);
+// The quantities a name of R's output may mean when it means more than one («Std. Error» is
+// printed for both a1 and a0); empty for any other name.
+std::vector<Quantity> AmbiguousNameCandidates(std::string_view name);
 std::size_t ItemIndex(Quantity q);
 
 // What the student typed, by CheckItems() index; an empty text is no answer.

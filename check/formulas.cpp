@@ -172,7 +172,11 @@ void AddCorrelation(Rules& rules, long N) {
                                Exact(N - 1);
                     }});
     rules.Mistakes(Q::mu_xy, {Instead(Q::R, Q::mu_xy, "делитель n − 1 вместо n")});
-    rules.Mistakes(Q::R, {Instead(Q::mu_xy, Q::R, "делитель n вместо n − 1")});
+    // R's output, and English, call the correlation coefficient R.
+    rules.Mistakes(Q::R, {Instead(Q::mu_xy, Q::R, "делитель n вместо n − 1"),
+                          Named(Sym(Q::R) + " здесь — корреляционный момент; коэффициент "
+                                            "корреляции — r",
+                                [](const FormulaValues& v) { return v.Of(Q::r); })});
     rules.Formulas(
         Q::r,
         {[=](const FormulaValues& v) { return v.Of(Q::mu_xy) / (v.Of(Q::sd_x) * v.Of(Q::sd_y)); },
@@ -343,6 +347,67 @@ void AddResiduals(Rules& rules, long N) {
                    }});
 }
 
+// t(1 − α/2; freedom) at the check's precision.
+Enclosure StudentCritical(long freedom, bool atOnePercent) {
+    Enclosure t;
+    EncloseStudentCritical(t.Get(), static_cast<int>(freedom), atOnePercent, Enclosure::Bits);
+    return t;
+}
+
+void AddRegression(Rules& rules, long N) {
+    rules.Mistakes(Q::F, {Named("n вместо n − 2: r² / (1 − r²)·n", [=](const FormulaValues& v) {
+                       const Enclosure r2 = Square(v.Of(Q::r));
+                       return r2 / (Exact(1) - r2) * Exact(N);
+                   })});
+    for (const auto& [critical, atOnePercent] :
+         {std::pair{Q::t_crit_05, false}, std::pair{Q::t_crit_01, true}}) {
+        rules.Mistakes(
+            critical,
+            {Named("k = n − 1 вместо n − 2 степеней свободы",
+                   [=](const FormulaValues&) { return StudentCritical(N - 1, atOnePercent); }),
+             Named("k = n вместо n − 2 степеней свободы",
+                   [=](const FormulaValues&) { return StudentCritical(N, atOnePercent); })});
+    }
+    rules.Mistakes(Q::A, {Named("A в долях, а не в процентах: без множителя 100 %",
+                                [](const FormulaValues& v) { return v.Of(Q::A) / Exact(100); })});
+    rules.Mistakes(Q::elasticity,
+                   {Named("a0 вместо a1: a0·x̄ / ȳ",
+                          [](const FormulaValues& v) {
+                              return v.Of(Q::a0) * v.Of(Q::mean_x) / v.Of(Q::mean_y);
+                          }),
+                    Named("x̄ и ȳ переставлены: a1·ȳ / x̄", [](const FormulaValues& v) {
+                        return v.Of(Q::a1) * v.Of(Q::mean_y) / v.Of(Q::mean_x);
+                    })});
+    const std::string atMean = "прогноз при x̄ вместо xp = k·x̄";
+    rules.Mistakes(Q::xp, {Named(atMean, [](const FormulaValues& v) { return v.Of(Q::mean_x); })});
+    rules.Mistakes(Q::yp, {Named(atMean, [](const FormulaValues& v) {
+                       return v.Of(Q::a0) + v.Of(Q::a1) * v.Of(Q::mean_x);
+                   })});
+    const std::string meanForIndividual =
+        "интервал для среднего вместо индивидуального значения: нет «1 +» под корнем";
+    const std::string individualForMean =
+        "интервал для индивидуального значения вместо среднего: лишнее «1 +» под корнем";
+    rules.Mistakes(Q::m_yp, {Named(meanForIndividual,
+                                   [](const FormulaValues& v) { return v.Of(Q::m_yp_mean); })});
+    rules.Mistakes(Q::m_yp_mean, {Named(individualForMean,
+                                        [](const FormulaValues& v) { return v.Of(Q::m_yp); })});
+    struct Bound {
+        Quantity end;
+        int sign;
+        Quantity error;
+        const std::string& description;
+    };
+    const Bound bounds[] = {{Q::yp_low_95, -1, Q::m_yp_mean, meanForIndividual},
+                            {Q::yp_high_95, 1, Q::m_yp_mean, meanForIndividual},
+                            {Q::yp_mean_low_95, -1, Q::m_yp, individualForMean},
+                            {Q::yp_mean_high_95, 1, Q::m_yp, individualForMean}};
+    for (const Bound& b : bounds) {
+        rules.Mistakes(b.end, {Named(b.description, [b](const FormulaValues& v) {
+                           return v.Of(Q::yp) + Exact(b.sign) * v.Of(Q::t_crit_05) * v.Of(b.error);
+                       })});
+    }
+}
+
 Rules BuildRules(long N) {
     Rules built;
     AddSumsAndMeans(built, N);
@@ -362,6 +427,7 @@ Rules BuildRules(long N) {
     AddTest(built, N);
     AddInterval(built, N);
     AddResiduals(built, N);
+    AddRegression(built, N);
     return built;
 }
 

@@ -5,10 +5,12 @@
 #include <bitset>
 #include <span>
 
+#include "check/answers.h"
 #include "check/check_items.h"
 #include "check/formulas.h"
 #include "check/student_value.h"
 #include "check/word_answers.h"
+#include "solution/critical_values.h"
 #include "solution/rich_text.h"
 #include "solution/typeset_number.h"
 #include "stats/number_text.h"
@@ -20,6 +22,10 @@ using Q = Quantity;
 using Sources = std::bitset<64>;
 
 constexpr int FewestDigits = 2;
+// R prints a p below the double's epsilon 2⁻⁵² = 2,220446…·10⁻¹⁶ as «< 2.2e-16», at the digits
+// it prints numbers with: never more than a double's seven.
+constexpr int DoubleFractionBits = 52;
+constexpr int PrintedEpsilonDigits = 7;
 // The most significant digits a value is judged at, as the solution rounds to no more. A value
 // written with more is right when it is the exact value correctly rounded to all of them, which
 // is decided exactly; every other rung reads it rounded to this many.
@@ -92,15 +98,50 @@ std::string JoinedWithAnd(const std::vector<std::string>& parts) {
     return joined;
 }
 
-// The table values of printed t tables for k = 48: rows grouped for 40–60 degrees of freedom
-// give 2,02. Other k take no value of a table.
-struct TableValues {
-    Quantity q;
-    std::vector<mpq_class> values;
-};
-constexpr long TablesFreedom = 48;
-const TableValues Tables[] = {{Q::t_crit_05, {mpq_class(201, 100), mpq_class(101, 50)}},
-                              {Q::t_crit_01, {mpq_class(67, 25), mpq_class(27, 10)}}};
+// Printed t and F tables give a row for each k up to 30, then rows for 40, 60, 120 and ∞ alone:
+// a k between two of them is read off either, as courses teach. A row's value is printed with two
+// or three decimals.
+constexpr long LastRowOfEachK = 30;
+constexpr long GroupedRows[] = {40, 60, 120};
+constexpr int FewestTableDecimals = 2;
+constexpr int MostTableDecimals = 3;
+
+// The rows a sample's k is read from: its own, or the two printed ones around it; nullopt
+// stands for the row ∞.
+std::vector<std::optional<long>> TableRows(long freedom) {
+    if (freedom <= LastRowOfEachK) return {freedom};
+    std::optional<long> below = LastRowOfEachK;
+    for (const long row : GroupedRows) {
+        if (row == freedom) return {row};
+        if (row > freedom) return {below, row};
+        below = row;
+    }
+    return {below, std::nullopt};
+}
+
+// t(1 − α/2; row), the normal quantile for the row ∞; F(0,95; 1; row) is its square at 5 %.
+Enclosure TableRowValue(Quantity q, const std::optional<long>& row) {
+    Enclosure t;
+    const bool atOnePercent = q == Q::t_crit_01;
+    if (row) {
+        EncloseStudentCritical(t.Get(), static_cast<int>(*row), atOnePercent, Enclosure::Bits);
+    } else {
+        EncloseNormalCritical(t.Get(), atOnePercent, Enclosure::Bits);
+    }
+    return q == Q::F_crit_05 ? Square(t) : t;
+}
+
+// A worked out with the fitted value in place of y under e, (1/n)·Σ|e / ŷ|·100 %; nullopt where
+// some ŷ is 0 or the line does not exist. It reads every row, so the sample's own judge has it.
+std::optional<mpq_class> ApproximationOverFitted(const WorkedSolution& solution) {
+    mpq_class sum;
+    for (std::size_t row = 1; row <= solution.RowCount(); ++row) {
+        const SolutionRow values = solution.Row(row);
+        if (!values.e || values.y == *values.e) return std::nullopt;
+        sum += abs(*values.e / (values.y - *values.e));
+    }
+    return mpq_class(sum * 100 / static_cast<unsigned long>(solution.Size()));
+}
 
 // One judgement of a whole sheet: the student's values, and what follows from them.
 class SheetJudgement : public FormulaValues {
@@ -224,7 +265,12 @@ private:
     // JudgeNotRounded. A value of more digits than the check judges goes to JudgeLong.
     Verdict JudgeQuantity(Quantity q) {
         const std::optional<StudentValue>& given = Given(q);
-        if (!given) return NotANumber(q);
+        if (!given) {
+            const std::string& text = sheet_[ItemIndex(q)];
+            if (const std::optional<StudentValue> bound = ParseStudentBound(text, marks_))
+                return JudgeBound(q, *bound);
+            return NotANumber(q);
+        }
         const StudentValue& w = *given;
         const WorkedSolution& solution = check_.Solution();
         if (!solution.Defined(q)) {
@@ -282,6 +328,35 @@ private:
         return {Grade::Wrong, "", most};
     }
 
+    // A bound «< 2.2e-16», as R prints a p below its double's epsilon: right when the exact
+    // value lies below it and it is that epsilon at the digits written; a bound that holds but
+    // is none R prints tells too little of the value.
+    Verdict JudgeBound(Quantity q, const StudentValue& bound) const {
+        const WorkedSolution& solution = check_.Solution();
+        const int digits = std::clamp(bound.MostDigits(), FewestDigits, MostJudgedDigits);
+        if (!solution.Defined(q)) return {Grade::Wrong, solution.UndefinedReason(q), digits};
+        const std::string said = "оценено как граница: " + Symbol(q) + " " +
+                                 std::string(TrimmedBound(sheet_[ItemIndex(q)]));
+        if (solution.Compare(q, bound.value) >= 0)
+            return {Grade::Wrong, said + ", а точное значение не меньше её", digits};
+        const mpq_class epsilon(mpz_class(1), mpz_class(1) << DoubleFractionBits);
+        const bool printedByR = q == Q::p && bound.MostDigits() <= PrintedEpsilonDigits &&
+                                abs(bound.value - epsilon) <= bound.Unit(bound.MostDigits()) / 2;
+        if (!printedByR) {
+            return {Grade::TooCoarse,
+                    said + ": граница верна, но значения не даёт; так R пишет только p < 2.2e-16",
+                    digits};
+        }
+        return {Grade::Right, said, digits};
+    }
+
+    static std::string_view TrimmedBound(std::string_view text) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+        return text;
+    }
+
     // A text that is no number; in a locale whose decimal mark is a point, a comma makes none,
     // as in the grid, and the explanation says so.
     Verdict NotANumber(Quantity q) const {
@@ -328,12 +403,12 @@ private:
     }
 
     std::optional<Verdict> TableValue(Quantity q, const StudentValue& w) const {
-        if (check_.Solution().Law().Freedom() != TablesFreedom) return std::nullopt;
-        for (const TableValues& table : Tables) {
-            // A table gives three digits; more of them claim the exact value.
-            if (table.q != q || w.MostDigits() > 3 ||
-                std::find(table.values.begin(), table.values.end(), w.value) == table.values.end())
-                continue;
+        if (q != Q::t_crit_05 && q != Q::t_crit_01 && q != Q::F_crit_05) return std::nullopt;
+        // More decimals than a table prints claim the exact value.
+        const int decimals = -w.lastDigitExponent;
+        if (decimals < FewestTableDecimals || decimals > MostTableDecimals) return std::nullopt;
+        for (const std::optional<long>& row : TableRows(check_.Solution().Law().Freedom())) {
+            if (!RoundsTo(TableRowValue(q, row), w, w.MostDigits())) continue;
             Verdict verdict{Grade::TableValue, "", w.MostDigits()};
             if (ConclusionChangesWith(q, Enclosure(w.value))) {
                 verdict.explanation =
@@ -345,12 +420,14 @@ private:
         return std::nullopt;
     }
 
+    // The statistic a critical point is compared with: |T| for t, F for F.
     bool ConclusionChangesWith(Quantity critical, const Enclosure& tableValue) const {
-        const Enclosure t = Abs(check_.ExactEnclosure(Q::t));
+        const Enclosure statistic = critical == Q::F_crit_05 ? check_.ExactEnclosure(Q::F)
+                                                             : Abs(check_.ExactEnclosure(Q::t));
         const Enclosure& exact = check_.ExactEnclosure(critical);
-        return (t.Above(exact) && t.Below(tableValue)) || (t.Below(exact) && t.Above(tableValue));
+        return (statistic.Above(exact) && statistic.Below(tableValue)) ||
+               (statistic.Below(exact) && statistic.Above(tableValue));
     }
-
     std::optional<Verdict> TypicalMistake(Quantity q, const StudentValue& w) const {
         for (const Mistake& mistake : MistakesOf(q, Size())) {
             for (const FormulaValues* values : {static_cast<const FormulaValues*>(&exactValues_),
@@ -359,6 +436,14 @@ private:
                         DigitsRoundingTo(mistake.formula.compute(*values), w)) {
                     return Verdict{Grade::Wrong, mistake.description, *count};
                 }
+            }
+        }
+        if (q == Q::A) {
+            if (const std::optional<mpq_class> overFitted =
+                    ApproximationOverFitted(check_.Solution())) {
+                if (const std::optional<int> count = DigitsRoundingTo(Enclosure(*overFitted), w))
+                    return Verdict{Grade::Wrong, "в знаменателе ŷ вместо y: Σ|e / ŷ| / n·100 %",
+                                   *count};
             }
         }
         if (const std::optional<int> count = DigitsRoundingTo(-check_.ExactEnclosure(q), w)) {
@@ -512,6 +597,15 @@ const Enclosure& SolutionCheck::ExactEnclosure(Quantity q) const {
 
 SheetVerdict SolutionCheck::Judge(const AnswerSheet& sheet) const {
     return SheetJudgement(*this, sheet).Run();
+}
+
+SheetVerdict SolutionCheck::Judge(const ParsedAnswers& answers) const {
+    SheetVerdict verdicts = Judge(answers.sheet);
+    for (std::size_t i = 0; i < answers.unknownNames.size(); ++i) {
+        verdicts.summary +=
+            (i == 0 ? "; пропущены неизвестные имена: «" : ", «") + answers.unknownNames[i] + "»";
+    }
+    return verdicts;
 }
 
 std::string SolutionCheck::ExactText(std::size_t item, const Verdict& verdict) const {

@@ -49,12 +49,16 @@ struct SheetVerdict {
     bool AllAccepted() const { return answered > 0 && accepted == answered; }
 };
 
+struct ParsedAnswers;
+
 // Judges a student's values against one worked solution, which must outlive it.
 class SolutionCheck {
 public:
     explicit SolutionCheck(const WorkedSolution& solution);
 
     SheetVerdict Judge(const AnswerSheet& sheet) const;
+    // The parsed file's sheet; the summary names the lines skipped for a name of no quantity.
+    SheetVerdict Judge(const ParsedAnswers& answers) const;
     // The exact value at the digits of the verdict (four when it read none), its zeros kept, as
     // plain Unicode text with DecimalMark(): «0,8831110», «−1,000·10⁹»; or the words.
     std::string ExactText(std::size_t item, const Verdict& verdict) const;

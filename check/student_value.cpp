@@ -147,3 +147,10 @@ std::optional<StudentValue> ParseStudentValue(std::string_view text, DecimalMark
     if (negative) result.value = -result.value;
     return result;
 }
+
+std::optional<StudentValue> ParseStudentBound(std::string_view text, DecimalMarks marks) {
+    text = Trimmed(text);
+    if (!text.starts_with('<')) return std::nullopt;
+    text.remove_prefix(1);
+    return ParseStudentValue(text, marks);
+}

@@ -36,3 +36,7 @@ DecimalMarks DecimalMarksFor(char decimalMark);
 // `marks`, spaces, U+00A0 or U+202F between digit groups («65 025»), an optional exponent
 // («4,3E4»); spaces around it are ignored. Nothing else is a number.
 std::optional<StudentValue> ParseStudentValue(std::string_view text, DecimalMarks marks);
+
+// An upper bound, «< 2.2e-16» or «<2,2E-16», as R prints a p too small to show: the number after
+// «<», read as ParseStudentValue reads it.
+std::optional<StudentValue> ParseStudentBound(std::string_view text, DecimalMarks marks);

@@ -74,9 +74,10 @@ int Check(const std::string& sampleFile, const std::string& answersFile, bool sh
                      problem.line, Field(problem.message).c_str());
     }
     const SolutionCheck check(*solution);
-    const SheetVerdict verdicts = check.Judge(answers.sheet);
+    const SheetVerdict verdicts = check.Judge(answers);
     PrintVerdicts(check, answers.sheet, verdicts, show, out);
-    return verdicts.AllAccepted() && answers.problems.empty() ? ExitAllCalculated : ExitSomeFailed;
+    return verdicts.AllAccepted() && answers.NoProblemButUnknownNames() ? ExitAllCalculated
+                                                                        : ExitSomeFailed;
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ void CheckTerminalTest::skippedLinesAreToldWithTheirNumbers() {
     folder.Write("skipped.txt", "x̄ = 21,5\nfoo = 1\nr = abc\nx̄ = 21,51\nno equals\n");
     const Run run = folder.Sample2d({"--check", "sample.txt", "skipped.txt"});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, "mean_x\t21,5\tверно\t\t\nВерно 1 из 1\n");
+    QCOMPARE(run.out,
+             "mean_x\t21,5\tверно\t\t\nВерно 1 из 1; пропущены неизвестные имена: «foo»\n");
     QCOMPARE(run.err,
              "sample2d: skipped.txt:2: нет такой величины «foo»: строка пропущена\n"
              "sample2d: skipped.txt:3: «abc» — не число: строка пропущена\n"

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <tuple>
 
 #include "cases.h"
 #include "written.h"
@@ -116,7 +117,54 @@ std::vector<MistakeCase> Mistakes() {
          "u(0,975) = 1,96"},
         {Q::t_crit_01, [](const Oracle&) { return OracleNormalCritical(true); }, "u(0,995) = 2,58"},
         {Q::df, [](const Oracle&) { return mpq_class(49); }, "n − 1 вместо n − 2"},
+        {Q::R, [](const Oracle& v) { return V(v, Q::r); },
+         "R(x,y) здесь — корреляционный момент; коэффициент корреляции — r"},
+        {Q::F,
+         [](const Oracle& v) {
+             const mpq_class r2 = V(v, Q::r) * V(v, Q::r);
+             return mpq_class(r2 / (1 - r2) * 50);
+         },
+         "n вместо n − 2"},
+        {Q::A, [](const Oracle& v) { return mpq_class(V(v, Q::A) / 100); }, "A в долях"},
+        {Q::elasticity,
+         [](const Oracle& v) { return mpq_class(V(v, Q::a0) * V(v, Q::mean_x) / V(v, Q::mean_y)); },
+         "a0 вместо a1"},
+        {Q::elasticity,
+         [](const Oracle& v) { return mpq_class(V(v, Q::a1) * V(v, Q::mean_y) / V(v, Q::mean_x)); },
+         "x̄ и ȳ переставлены"},
+        {Q::xp, [](const Oracle& v) { return V(v, Q::mean_x); }, "прогноз при x̄ вместо xp"},
+        {Q::yp, [](const Oracle& v) { return V(v, Q::mean_y); }, "прогноз при x̄ вместо xp"},
+        {Q::m_yp, [](const Oracle& v) { return V(v, Q::m_yp_mean); },
+         "интервал для среднего вместо индивидуального значения: нет «1 +»"},
+        {Q::m_yp_mean, [](const Oracle& v) { return V(v, Q::m_yp); },
+         "интервал для индивидуального значения вместо среднего: лишнее «1 +»"},
     };
+    for (const int freedom : {49, 50}) {
+        const char* named = freedom == 49 ? "k = n − 1 вместо n − 2" : "k = n вместо n − 2";
+        for (const bool atOnePercent : {false, true}) {
+            cases.push_back({atOnePercent ? Q::t_crit_01 : Q::t_crit_05,
+                             [=](const Oracle&) {
+                                 const std::string digits =
+                                     OracleStudentQuantile(freedom, atOnePercent, 30);
+                                 return mpq_class(mpq_class(mpz_class(digits)) /
+                                                  mpq_class(mpz_class("1" + std::string(29, '0'))));
+                             },
+                             named});
+        }
+    }
+    const std::tuple<Q, int, Q, const char*> forecastBounds[] = {
+        {Q::yp_low_95, -1, Q::m_yp_mean, "интервал для среднего вместо индивидуального"},
+        {Q::yp_high_95, 1, Q::m_yp_mean, "интервал для среднего вместо индивидуального"},
+        {Q::yp_mean_low_95, -1, Q::m_yp, "интервал для индивидуального значения вместо среднего"},
+        {Q::yp_mean_high_95, 1, Q::m_yp, "интервал для индивидуального значения вместо среднего"}};
+    for (const auto& [end, sign, error, named] : forecastBounds) {
+        cases.push_back({end,
+                         [sign = sign, error = error](const Oracle& v) {
+                             return mpq_class(V(v, Q::yp) +
+                                              sign * V(v, Q::t_crit_05) * V(v, error));
+                         },
+                         named});
+    }
     for (const bool x : {true, false}) {
         const Q var = x ? Q::var_x : Q::var_y, s2 = x ? Q::s2_x : Q::s2_y;
         const Q sd = x ? Q::sd_x : Q::sd_y, s = x ? Q::s_x : Q::s_y;
