@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,12 +48,31 @@ public:
                 std::function<void()> deliver = Run(this, state, work, generation);
                 ReleaseThreadCaches();
                 const std::lock_guard lock(state->mutex);
+                // A job superseded by one that ended first has nothing to deliver.
+                if (generation < state->finished.generation) return;
+                state->finished = {generation, std::move(deliver)};
+                state->ended.notify_all();
                 // Queued to the receiver: Qt drops the call if the receiver is deleted first.
                 if (state->receiver) {
-                    QMetaObject::invokeMethod(state->receiver, std::move(deliver),
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        state->receiver, [state, generation] { Deliver(*state, generation); },
+                        Qt::QueuedConnection);
                 }
             });
+    }
+    // Waits at most `limit` for the newest job and delivers its outcome at once if it ended
+    // meanwhile; otherwise it comes from the event loop as always. Whether it was delivered.
+    bool DeliverWithin(std::chrono::milliseconds limit) {
+        if (!running_) return false;
+        const std::uint64_t generation = state_->generation;
+        {
+            std::unique_lock lock(state_->mutex);
+            const bool ended = state_->ended.wait_for(
+                lock, limit, [&] { return state_->finished.generation == generation; });
+            if (!ended) return false;
+        }
+        Deliver(*state_, generation);
+        return true;
     }
     // The job running, if any, delivers nothing.
     void Cancel() {
@@ -67,7 +88,25 @@ private:
         QObject* receiver = nullptr;
         // Read and written on the GUI thread only.
         std::uint64_t generation = 0;
+        // The delivery of the job that ended last, until it is delivered; under the mutex.
+        struct Finished {
+            std::uint64_t generation = 0;
+            std::function<void()> deliver;
+        } finished;
+        std::condition_variable ended;
     };
+
+    // On the GUI thread: a job's outcome is delivered once, whichever of the event loop and
+    // DeliverWithin comes first; a later job's outcome has taken its place if it ended since.
+    static void Deliver(State& state, std::uint64_t generation) {
+        std::function<void()> deliver;
+        {
+            const std::lock_guard lock(state.mutex);
+            if (state.finished.generation != generation) return;
+            deliver = std::exchange(state.finished.deliver, nullptr);
+        }
+        if (deliver) deliver();
+    }
 
     // The outcome of `work`, as the call that delivers it on the GUI thread; runs on the pool,
     // where it touches nothing of this object but the state it shares. The call touches this

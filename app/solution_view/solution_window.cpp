@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <chrono>
 #include <new>
 #include <utility>
 
@@ -59,6 +60,11 @@ const QString SaveFailedText = QStringLiteral("Не удалось сохран�
 
 // Room for the table of the 50 rows at the default digits and a page of steps.
 constexpr QSize DesignedSize(780, 820);
+
+// A window shown hidden takes its text before it is laid out and lays out only its first
+// screen; shown, it lays the whole text out at once. A solution worked out within this, as a
+// sample of 50 rows is, comes with the window's first paint; a longer one after «Считается…».
+constexpr std::chrono::milliseconds LongestWaitBeforeShown(50);
 
 QString Paragraph(const QString& text) {
     return "<p>" + text.toHtmlEscaped() + "</p>";
@@ -216,6 +222,7 @@ void SolutionWindow::OpenSampleFile() {
 void SolutionWindow::Show() {
     if (isHidden()) {
         Render();
+        rendering_.DeliverWithin(LongestWaitBeforeShown);
         show();
     }
     if (isMinimized()) showNormal();
