@@ -58,6 +58,11 @@ std::span<const CheckItem> CheckItems() {
     return items;
 }
 
+std::string ItemSymbol(const CheckItem& item, std::size_t n) {
+    if (!item.quantity) return std::string(item.symbol);
+    return PlainSymbolFor(*item.quantity, static_cast<long>(n) - 2);
+}
+
 std::optional<std::size_t> FindCheckItem(std::string_view nameOrSymbol) {
     const std::span<const CheckItem> items = CheckItems();
     if (const std::optional<Quantity> q = FindQuantity(nameOrSymbol)) return ItemIndex(*q);

@@ -25,6 +25,8 @@ struct CheckItem {
 // In the worked solution's order, the strength of the link after r and the conclusion of the
 // test after its quantities.
 std::span<const CheckItem> CheckItems();
+// The item's symbol for a sample of n pairs: Student's law with its own k = n − 2.
+std::string ItemSymbol(const CheckItem& item, std::size_t n);
 // The index of the item of that name or symbol, or of a name R and SciPy users know it by:
 // «R²», «Adjusted R-squared», «slope», «se_intercept».
 std::optional<std::size_t> FindCheckItem(std::string_view nameOrSymbol);

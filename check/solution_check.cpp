@@ -180,7 +180,7 @@ public:
                        verdict.explanation.empty() &&
                        DependsOn(items[i], items[*result.firstWrong], Size())) {
                 verdict.explanation =
-                    "после первой ошибки: " + std::string(items[*result.firstWrong].symbol);
+                    "после первой ошибки: " + ItemSymbol(items[*result.firstWrong], Size());
             }
             result.items[i] = std::move(verdict);
         }
@@ -255,7 +255,8 @@ private:
     std::string RoundingsOf(const Sources& sources) const {
         std::vector<std::string> parts;
         for (const Quantity q : InOrder(sources))
-            parts.push_back(Symbol(q) + " до " + sheet_[ItemIndex(q)]);
+            parts.push_back(PlainSymbolFor(q, static_cast<long>(Size()) - 2) + " до " +
+                            sheet_[ItemIndex(q)]);
         return "расхождение из-за округления " + JoinedWithAnd(parts);
     }
 
@@ -532,7 +533,7 @@ private:
         std::string summary =
             "Верно " + std::to_string(result.accepted) + " из " + std::to_string(result.answered);
         if (result.firstWrong)
-            summary += "; первая ошибка: " + std::string(CheckItems()[*result.firstWrong].symbol);
+            summary += "; первая ошибка: " + ItemSymbol(CheckItems()[*result.firstWrong], Size());
         return summary;
     }
 

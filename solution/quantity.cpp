@@ -150,6 +150,18 @@ std::string_view PlainSymbol(Quantity q) {
     return plain.at(static_cast<std::size_t>(q));
 }
 
+std::string WithFreedom(std::string_view markup, long freedom) {
+    std::string text(markup);
+    const std::string k = std::to_string(freedom);
+    for (std::size_t at = text.find("48"); at != std::string::npos; at = text.find("48", at + 1))
+        text.replace(at, 2, k);
+    return text;
+}
+
+std::string PlainSymbolFor(Quantity q, long freedom) {
+    return PlainText(RichText::Markup(WithFreedom(Info(q).symbol, freedom)));
+}
+
 std::optional<Quantity> FindQuantity(std::string_view nameOrSymbol) {
     const auto found = std::find_if(Quantities.begin(), Quantities.end(), [&](const auto& info) {
         return info.name == nameOrSymbol || PlainSymbol(info.id) == nameOrSymbol ||

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "stats/result_table.h"
@@ -90,6 +91,11 @@ std::span<const QuantityInfo> AllQuantities();
 const QuantityInfo& Info(Quantity q);
 // The symbol in plain UTF-8: "s²ₓ", "Dв(x)".
 std::string_view PlainSymbol(Quantity q);
+// The table's symbols and formulas of Student's law name the 48 degrees of freedom of 50 pairs;
+// a sample of another size says its own k: the markup with k = `freedom` in their place.
+std::string WithFreedom(std::string_view markup, long freedom);
+// The plain symbol for a sample of k = `freedom`: "tкр(0,05; 10)".
+std::string PlainSymbolFor(Quantity q, long freedom);
 // By its stable name, its symbol (plain or markup) or a symbol the solution wrote before.
 std::optional<Quantity> FindQuantity(std::string_view nameOrSymbol);
 // The quantity that one of the main window's six results shows.

@@ -43,14 +43,8 @@ int SampleCount(const WorkedSolution& solution) {
     return static_cast<int>(solution.Size());
 }
 
-// The symbols and formulas of Student's law name the 48 degrees of freedom of 50 pairs; a
-// sample of another size says its own k.
 std::string WithFreedom(std::string_view markup, const WorkedSolution& solution) {
-    std::string text(markup);
-    const std::string k = std::to_string(solution.Size() - 2);
-    for (std::size_t at = text.find("48"); at != std::string::npos; at = text.find("48", at + 1))
-        text.replace(at, 2, k);
-    return text;
+    return ::WithFreedom(markup, solution.Law().Freedom());
 }
 
 // A sum of deviations, a line of the document before the quantities worked out from it.
@@ -68,8 +62,8 @@ public:
         : s_(solution), digits_(digits), n_(SampleCount(solution)) {}
 
     RichText Line(Quantity q) const {
-        RichText line = MarkupText(WithFreedom(Info(q).symbol, s_) + " = " +
-                                   WithFreedom(Info(q).formula, s_));
+        RichText line =
+            MarkupText(WithFreedom(Info(q).symbol, s_) + " = " + WithFreedom(Info(q).formula, s_));
         if (!s_.Defined(q)) return line + (": не определено — " + s_.UndefinedReason(q));
         if (const char* deviation = DeviationForm(q)) line += MarkupText(deviation);
         if (const std::optional<StepExpression> substitution = Substitution(q)) {

@@ -34,8 +34,8 @@ void AddScatterPoints(const SampleTable& table, PointList& scatter) {
     }
 }
 
-void AddLinePoint(const CalcState& state, long double x, PointList& line) {
-    const long double y = CheckedAdd(CheckedMul(state.A1, x), state.A0);
+void AddLinePoint(long double a1, long double a0, long double x, PointList& line) {
+    const long double y = CheckedAdd(CheckedMul(a1, x), a0);
     line.AddPoint(NarrowToDouble(x), NarrowToDouble(y), "", clGreen);
 }
 
@@ -49,42 +49,44 @@ bool FineLineFits(long double xmin, long double xmax) {
     return false;
 }
 
-void AddFineLine(const CalcState& state, long double xmin, long double xmax, PointList& line) {
+void AddFineLine(long double a1, long double a0, long double xmin, long double xmax,
+                 PointList& line) {
     long double x = xmin;
     do {
-        AddLinePoint(state, x, line);
+        AddLinePoint(a1, a0, x, line);
         x = CheckedAdd(x, LineStep);
     } while (x < xmax);
 }
 
 // Each x is xmin + k·step, not a running sum: no drift over many points, and every point
 // is reached even where an addition of the step would be lost in the magnitude of x.
-void AddCoarseLine(const CalcState& state, long double xmin, long double xmax, PointList& line) {
+void AddCoarseLine(long double a1, long double a0, long double xmin, long double xmax,
+                   PointList& line) {
     const long double step = CheckedDiv(CheckedSub(xmax, xmin), MaxLinePoints - 1);
     for (int k = 0; k < MaxLinePoints; ++k) {
         const long double x = CheckedAdd(xmin, CheckedMul(k, step));
         if (!(x < xmax)) return;
-        AddLinePoint(state, x, line);
-    }
-}
-
-void AddLinePoints(const CalcState& state, PointList& line) {
-    const long double xmin = state.SampleX.front();
-    const long double xmax = state.SampleX.back();
-    if (FineLineFits(xmin, xmax)) {
-        AddFineLine(state, xmin, xmax, line);
-    } else {
-        AddCoarseLine(state, xmin, xmax, line);
+        AddLinePoint(a1, a0, x, line);
     }
 }
 
 }  // namespace
+
+void AddRegressionLine(long double a1, long double a0, long double xmin, long double xmax,
+                       PointList& line) {
+    if (FineLineFits(xmin, xmax)) {
+        AddFineLine(a1, a0, xmin, xmax, line);
+    } else {
+        AddCoarseLine(a1, a0, xmin, xmax, line);
+    }
+}
 
 void Diagram(const SampleTable& table, CalcState& state, DiagramTarget& target) {
     target.ScatterList().Clear();
     target.LineList().Clear();
     SortAscending(state.SampleX);
     AddScatterPoints(table, target.ScatterList());
-    AddLinePoints(state, target.LineList());
+    AddRegressionLine(state.A1, state.A0, state.SampleX.front(), state.SampleX.back(),
+                      target.LineList());
     target.Show();
 }

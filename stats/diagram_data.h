@@ -24,5 +24,10 @@ public:
     virtual void Show() = 0;
 };
 
+// The Diagram command's line y = a1·x + a0 from xmin to xmax, in steps of 0,01 where they are
+// few enough, else in as many equal steps as that allows; throws EOverflow for a point beyond
+// the doubles.
+void AddRegressionLine(long double a1, long double a0, long double xmin, long double xmax,
+                       PointList& line);
 // The Diagram command. A failure (Error) escapes to the caller's default error box.
 void Diagram(const SampleTable& table, CalcState& state, DiagramTarget& target);

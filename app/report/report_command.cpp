@@ -88,8 +88,7 @@ std::unique_ptr<const ReportPage> CalculatedPage(const ReportRequest& request) {
             return nullptr;
         }
         return std::make_unique<const ReportPage>(
-            BuildReportContent(sample.solution, sample.pairs, request.digits, request.name),
-            sample.table);
+            BuildReportContent(sample.solution, sample.pairs, request.digits, request.name));
     } catch (const Error& error) {
         ReportFailure(request.sampleFile, Utf8ErrorText(error));
     }

@@ -2,6 +2,7 @@
 #include "report_content.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -74,6 +75,21 @@ PageText SumText(const WorkedSolution& solution, Quantity q, int digits) {
                     TypesetOperandValue(StepOperand::Of(solution, q), digits, DecimalMark()));
 }
 
+// The nearest long double of the exact coefficient, from its 30 digits.
+long double Coefficient(const WorkedSolution& solution, Quantity q) {
+    const std::string text = solution.Scientific30(q);
+    long double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::optional<LineCoefficients> Coefficients(const WorkedSolution& solution,
+                                             const RegressionLine& line) {
+    if (!solution.Defined(line.slope) || !solution.Defined(line.intercept)) return std::nullopt;
+    return LineCoefficients{Coefficient(solution, line.slope),
+                            Coefficient(solution, line.intercept)};
+}
+
 }  // namespace
 
 ReportContent BuildReportContent(const SampleTable& table, int digits, const QString& name) {
@@ -106,5 +122,11 @@ ReportContent BuildReportContent(const WorkedSolution& solution,
         "регрессия y на x: " + PageText(RichText(RegressionEquation(solution, LineOfYOnX, digits)));
     content.lineOfXOnY =
         "регрессия x на y: " + PageText(RichText(RegressionEquation(solution, LineOfXOnY, digits)));
+    content.yOnX = Coefficients(solution, LineOfYOnX);
+    content.xOnY = Coefficients(solution, LineOfXOnY);
+    if (!content.yOnX) {
+        const Quantity undefined = solution.Defined(a1) ? a0 : a1;
+        content.noLineOfYOnX = QString::fromStdString(solution.UndefinedReason(undefined));
+    }
     return content;
 }

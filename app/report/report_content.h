@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "app/report/page_text.h"
@@ -27,6 +28,13 @@ struct ShownResult {
     PageText shown;  // "x̄ = 25,5", the minus and a power of ten typeset
 };
 
+// A line of regression as the diagram draws it: y = slope·x + intercept for the line of y on x,
+// x = slope·y + intercept for the line of x on y; the exact coefficients nearest in long double.
+struct LineCoefficients {
+    long double slope;
+    long double intercept;
+};
+
 // Everything the report prints, in texts, worked out before painting.
 struct ReportContent {
     QString name;  // «Выполнил: …»; empty: no such line
@@ -42,6 +50,11 @@ struct ReportContent {
     // The legend: the line of y on x as the window draws it, the line of x on y only here.
     PageText lineOfYOnX;
     PageText lineOfXOnY;
+    // The diagram's lines; none where a coefficient is undefined, and then for the line of y on x
+    // why, since the diagram is not drawn without it.
+    std::optional<LineCoefficients> yOnX;
+    std::optional<LineCoefficients> xOnY;
+    QString noLineOfYOnX;
 };
 
 // The report of the sample at `digits` significant digits; throws ReportNotCalculated.

@@ -21,8 +21,10 @@
 #include "app/qt_colour.h"
 #include "app/report/chart_filling.h"
 #include "app/report/page_text.h"
-#include "stats/calculation.h"
+#include "solution/solution_document.h"
+#include "stats/checked_arith.h"
 #include "stats/diagram_data.h"
+#include "stats/number_text.h"
 
 namespace {
 
@@ -121,16 +123,20 @@ void PaintHeading(PageFlow& flow, const ReportContent& content) {
     flow.Advance(metrics.height() + Gap);
 }
 
-// The pairs in as many column groups as fit across the page, three at most; a cell text wider
-// than its share of the page is cut with "…".
+// The pairs in as many column groups as fit across the page, three at most, each page's share
+// down the first group, then the next; a cell text wider than its share of the page is cut
+// with "…".
 class PairsTable {
 public:
-    PairsTable(const ReportContent& content, QPaintDevice& device, double width)
+    PairsTable(const ReportContent& content, int listed, QPaintDevice& device, double width)
         : content_(content),
+          listed_(listed),
           font_(ReportFont(8)),
           bold_(ReportFont(8, true)),
           metrics_(font_, &device) {
-        numberWidth_ = metrics_.horizontalAdvance("50") + 2 * CellPadding;
+        numberWidth_ =
+            metrics_.horizontalAdvance(QString::number(std::max<int>(listed, SampleSize))) +
+            2 * CellPadding;
         xWidth_ =
             std::max(WidestText(content.x), metrics_.horizontalAdvance("x")) + 2 * CellPadding;
         yWidth_ =
@@ -144,33 +150,38 @@ public:
         rowHeight_ = metrics_.height() + 3;
     }
 
-    double Height() const { return rowHeight_ * (RowsPerGroup() + 1) + 2; }
+    // The rows per group of the pairs from `first` on, when they all go on one page.
+    int RowsFrom(int first) const { return (listed_ - first + groups_ - 1) / groups_; }
+    // The most rows per group in `room` px.
+    int RowsIn(double room) const { return static_cast<int>((room - 2) / rowHeight_) - 1; }
+    double Height(int rows) const { return rowHeight_ * (rows + 1) + 2; }
 
-    void Paint(QPainter& painter, double top) const {
-        for (int group = 0; group < groups_; ++group) {
+    // The pairs from `first` on, `rows` a group; returns the first pair left for the next page.
+    int Paint(QPainter& painter, double top, int first, int rows) const {
+        for (int group = 0; group < groups_ && first < listed_; ++group) {
             const double left = group * (GroupWidth() + GroupGap);
             PaintRow(painter, bold_, left, top, {"№", "x", "y"});
             painter.setPen(QPen(Qt::black, 0.5));
             painter.drawLine(QPointF(left, top + rowHeight_ + 1),
                              QPointF(left + GroupWidth(), top + rowHeight_ + 1));
-            const int first = group * RowsPerGroup();
-            const int last = std::min<int>(first + RowsPerGroup(), content_.x.size());
+            const int last = std::min(first + rows, listed_);
             for (int row = first; row < last; ++row) {
                 const double rowTop = top + 2 + rowHeight_ * (row - first + 1);
                 PaintRow(painter, font_, left, rowTop,
                          {QString::number(row + 1), content_.x[row], content_.y[row]});
             }
+            first = last;
         }
+        return first;
     }
 
 private:
-    int RowsPerGroup() const { return (content_.x.size() + groups_ - 1) / groups_; }
     double GroupWidth() const { return numberWidth_ + xWidth_ + yWidth_; }
 
     double WidestText(const QStringList& texts) const {
         double widest = 0;
-        for (const QString& text : texts)
-            widest = std::max(widest, metrics_.horizontalAdvance(text));
+        for (int i = 0; i < listed_; ++i)
+            widest = std::max(widest, metrics_.horizontalAdvance(texts[i]));
         return widest;
     }
 
@@ -189,6 +200,7 @@ private:
     }
 
     const ReportContent& content_;
+    int listed_;
     QFont font_;
     QFont bold_;
     QFontMetricsF metrics_;
@@ -199,12 +211,29 @@ private:
     double rowHeight_;
 };
 
+// The first MostRowsShown pairs, on as many pages as they take, the rest told in a line.
 void PaintPairs(PageFlow& flow, const ReportContent& content) {
-    flow.Line(ReportFont(10, true), "Выборка (n = 50)");
-    const PairsTable table(content, flow.Device(), flow.Width());
-    flow.Reserve(table.Height());
-    table.Paint(flow.Painter(), flow.Top());
-    flow.Advance(table.Height() + 2);
+    const int count = static_cast<int>(content.x.size());
+    flow.Line(ReportFont(10, true), QString("Выборка (n = %1)").arg(count));
+    const int listed = std::min(count, static_cast<int>(MostRowsShown));
+    const PairsTable table(content, listed, flow.Device(), flow.Width());
+    for (int first = 0; first < listed;) {
+        int rows = table.RowsFrom(first);
+        if (table.Height(rows) > flow.Room()) {
+            if (table.RowsIn(flow.Room()) < 1) flow.NewPage();
+            rows = std::min(rows, table.RowsIn(flow.Room()));
+        }
+        first = table.Paint(flow.Painter(), flow.Top(), first, rows);
+        flow.Advance(table.Height(rows) + 2);
+        if (first < listed) flow.NewPage();
+    }
+    if (listed < count) {
+        flow.Line(ReportFont(9), QString("Пары %1–%2 не показаны (%3 из %2); все пары печатает "
+                                         "sample2d --steps.")
+                                     .arg(listed + 1)
+                                     .arg(count)
+                                     .arg(count - listed));
+    }
     flow.RichLine(ReportFont(9), content.sumX + "        " + content.sumY);
     flow.Advance(Gap);
 }
@@ -357,24 +386,39 @@ void PaintDiagram(PageFlow& flow, const ReportContent& content, ChartWidget& cha
     flow.Advance(legend);
 }
 
-class NoResults : public CalcReceiver {
-public:
-    void ShowResult(ResultLabel, const std::string&) override {}
-    void ShowInputError(std::optional<SampleCell>) override {}
-    void SetDiagramEnabled(bool) override {}
-};
+// A cell's number as the Diagram command reads it.
+long double CellNumber(const QString& text) {
+    return ParseNumber(ToCp1251(text));
+}
 
-// x = b1·y + b0 from the main window's sums, from the lowest to the highest y of the points;
-// none where a point would lie beyond the doubles.
-std::optional<std::pair<ChartPoint, ChartPoint>> LineOfXOnY(const CalcState& state,
-                                                            const ChartSeries& points) {
+// The Diagram command's points, one for every pair, and its line of y on x from the lowest x to
+// the highest.
+void FillDiagram(const ReportContent& content, ChartWidget& chart) {
+    ChartFilling filling(chart);
+    PointList& points = filling.ScatterList();
+    points.Clear();
+    filling.LineList().Clear();
+    long double low = 0, high = 0;
+    for (qsizetype i = 0; i < content.x.size(); ++i) {
+        const long double x = CellNumber(content.x[i]);
+        points.AddPoint(NarrowToDouble(x), NarrowToDouble(CellNumber(content.y[i])), "", clRed);
+        low = i == 0 ? x : std::min(low, x);
+        high = i == 0 ? x : std::max(high, x);
+    }
+    AddRegressionLine(content.yOnX->slope, content.yOnX->intercept, low, high, filling.LineList());
+}
+
+// x = b1·y + b0 from the lowest to the highest y of the points; none where a point would lie
+// beyond the doubles.
+std::optional<std::pair<ChartPoint, ChartPoint>> XOnYEnds(const LineCoefficients& line,
+                                                          const ChartSeries& points) {
     Extent y;
     for (const ChartPoint& point : points.Points()) y.Include(point.y);
     if (y.IsEmpty()) return std::nullopt;
-    const long double b1 = state.SumDxDy / state.SumDy2;
-    const long double b0 = state.MeanX - b1 * state.MeanY;
-    const ChartPoint from{static_cast<double>(b1 * y.low + b0), y.low, 0};
-    const ChartPoint to{static_cast<double>(b1 * y.high + b0), y.high, 0};
+    const auto at = [&](double y) {
+        return ChartPoint{static_cast<double>(line.slope * y + line.intercept), y, 0};
+    };
+    const ChartPoint from = at(y.low), to = at(y.high);
     if (!std::isfinite(from.x) || !std::isfinite(to.x)) return std::nullopt;
     return std::pair(from, to);
 }
@@ -387,17 +431,17 @@ void SetUpPage(QPagedPaintDevice& device) {
 }  // namespace
 
 ReportPage::ReportPage(const SampleTable& table, int digits, const QString& name)
-    : ReportPage(BuildReportContent(table, digits, name), table) {}
+    : ReportPage(BuildReportContent(table, digits, name)) {}
 
-ReportPage::ReportPage(ReportContent content, const SampleTable& table)
+ReportPage::ReportPage(ReportContent content)
     : content_(std::move(content)), chart_(std::make_unique<ChartWidget>()) {
-    CalcState state;
-    NoResults results;
-    Calculate(table, state, results);
-    ChartFilling filling(*chart_);
+    if (!content_.yOnX) {
+        diagramFailure_ = content_.noLineOfYOnX;
+        return;
+    }
     try {
-        Diagram(table, state, filling);
-        xOnY_ = LineOfXOnY(state, chart_->Series1());
+        FillDiagram(content_, *chart_);
+        if (content_.xOnY) xOnY_ = XOnYEnds(*content_.xOnY, chart_->Series1());
     } catch (const Error& error) {
         diagramFailure_ = ErrorText(error);
     }

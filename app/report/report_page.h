@@ -28,8 +28,8 @@ class ReportPage {
 public:
     // Throws ReportNotCalculated.
     ReportPage(const SampleTable& table, int digits, const QString& name);
-    // The page of content worked out before, for the table it was worked out from.
-    ReportPage(ReportContent content, const SampleTable& table);
+    // The page of content worked out before.
+    explicit ReportPage(ReportContent content);
     ~ReportPage();
 
     const ReportContent& Content() const { return content_; }

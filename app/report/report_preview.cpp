@@ -67,7 +67,7 @@ void Preview(QWidget* parent, ReportPage& page) {
 
 }  // namespace
 
-void OpenReportPreview(QWidget* parent, ReportContent content, const SampleTable& table) {
-    ReportPage page(std::move(content), table);
+void OpenReportPreview(QWidget* parent, ReportContent content) {
+    ReportPage page(std::move(content));
     Preview(parent, page);
 }

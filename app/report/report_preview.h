@@ -2,12 +2,10 @@
 #pragma once
 
 #include "app/report/report_content.h"
-#include "stats/sample_table.h"
 
 class QWidget;
 
 // Qt's print preview of the report, modal: the system's printers through CUPS where there are
 // any, and printing to a PDF file always. Its tool bar has a «Выполнил:» field for the report's
-// name line, empty at each opening. The content is worked out beforehand from `table`, which
-// the page's diagram draws.
-void OpenReportPreview(QWidget* parent, ReportContent content, const SampleTable& table);
+// name line, empty at each opening. The content is worked out beforehand.
+void OpenReportPreview(QWidget* parent, ReportContent content);

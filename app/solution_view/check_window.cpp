@@ -30,6 +30,7 @@
 #include "file_io/same_file.h"
 #include "sample_file/replacement_file.h"
 #include "stats/errors.h"
+#include "stats/sample_table.h"
 
 namespace {
 
@@ -99,17 +100,20 @@ QString CauseText(const Error& error) {
     const auto* fileError = dynamic_cast<const FileIoError*>(&error);
     return fileError ? Q(RussianCause(*fileError)) : ErrorText(error);
 }
+// The item's symbol for a sample of n pairs in bold, its Russian name after it.
+QString TitleText(const CheckItem& item, std::size_t n) {
+    // The symbol stays whole: «t_кр(0,05; 48)» breaks nowhere.
+    return QString("<b>%1</b>&nbsp;&nbsp; <span style='color:#555555'>%2</span>")
+        .arg(Q(ItemSymbol(item, n)).toHtmlEscaped().replace(' ', "&nbsp;"),
+             Q(item.title).toHtmlEscaped());
+}
+
 // A quantity's symbol in bold and its Russian name after it, in one label that wraps the name
 // where the form is narrow. It asks for the width of one line: a wrapping label's own size hint
 // would wrap it even where the form has room, and leave that room empty.
 class ItemTitle : public QLabel {
 public:
-    ItemTitle(const QString& symbol, const QString& title, QWidget* parent) : QLabel(parent) {
-        // The symbol stays whole: «t_кр(0,05; 48)» breaks nowhere.
-        setText(QString("<b>%1</b>&nbsp;&nbsp; <span style='color:#555555'>%2</span>")
-                    .arg(symbol.toHtmlEscaped().replace(' ', "&nbsp;"), title.toHtmlEscaped()));
-        setWordWrap(true);
-    }
+    ItemTitle(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
 
     QSize sizeHint() const override {
         QTextDocument line;
@@ -205,9 +209,9 @@ QScrollArea* CheckWindow::CreateFields() {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const int line = 2 * int(i);
         const QString name = Q(items[i].name);
-        auto* title = new ItemTitle(Q(items[i].symbol), Q(items[i].title), form);
+        auto* title = new ItemTitle(TitleText(items[i], SampleSize), form);
         title->setObjectName("Title_" + name);
-        Row row{new QLineEdit(form), new QLabel(form), new QLabel(form)};
+        Row row{title, new QLineEdit(form), new QLabel(form), new QLabel(form)};
         row.field->setObjectName("Field_" + name);
         row.field->setMaxLength(MaxFieldLength);
         row.field->setFixedWidth(FieldWidth);
@@ -269,7 +273,10 @@ void CheckWindow::ShowSolution(std::shared_ptr<const WorkedSolution> solution) {
     check_.reset();
     solution_ = std::move(solution);
     if (solution_) check_ = std::make_unique<SolutionCheck>(*solution_);
-    for (Row& row : rows_) row.revealed = false;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i].revealed = false;
+        if (solution_) rows_[i].title->setText(TitleText(CheckItems()[i], solution_->Size()));
+    }
     pages_->setCurrentIndex(check_ ? 1 : 0);
     for (QPushButton* button : {reveal_, save_, open_}) button->setEnabled(check_ != nullptr);
     JudgeAll();

@@ -47,6 +47,7 @@ protected:
 
 private:
     struct Row {
+        QLabel* title;
         QLineEdit* field;
         QLabel* mark;
         QLabel* verdict;

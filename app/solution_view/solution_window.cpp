@@ -265,10 +265,9 @@ bool SolutionWindow::RenderedIsCurrent() const {
 
 std::optional<SolutionTexts> SolutionWindow::Texts() const {
     if (!RenderedIsCurrent()) return std::nullopt;
-    return SolutionTexts{rendered_->html, rendered_->plainText,
-                         [report = rendered_->report, table = calculation_->table] {
+    return SolutionTexts{rendered_->html, rendered_->plainText, [report = rendered_->report] {
                              if (!report) throw ReportNotCalculated(FirstCalculateText);
-                             return ReportPage(*report, table).PdfBytes();
+                             return ReportPage(*report).PdfBytes();
                          }};
 }
 
@@ -367,7 +366,7 @@ void SolutionWindow::PrintReport() {
         if (!calculated) {
             TheMessageBoxes().ShowErrorMessage(FirstCalculateText);
         } else if (!DeferredUntilRendered(&SolutionWindow::PrintReport)) {
-            OpenReportPreview(this, *rendered_->report, calculation_->table);
+            OpenReportPreview(this, *rendered_->report);
         }
     })();
 }

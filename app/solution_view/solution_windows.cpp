@@ -70,7 +70,7 @@ SolutionWindows::SolutionWindows(QWidget& mainWindow, MainWindowParts parts)
           *this,
           [this](ReportContent content) {
               if (reportParent_) {
-                  OpenReportPreview(reportParent_, std::move(content), Shown()->table);
+                  OpenReportPreview(reportParent_, std::move(content));
               }
           },
           [](const QString& failure) { TheMessageBoxes().ShowErrorMessage(failure); }) {

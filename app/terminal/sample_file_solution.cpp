@@ -11,6 +11,7 @@
 #include "file_io/failure_causes.h"
 #include "pair_table/pair_table.h"
 #include "sample_file/sample_file.h"
+#include "sample_file/text_encoding.h"
 #include "solution/exact_sample.h"
 #include "stats/number_text.h"
 
@@ -27,9 +28,15 @@ std::string Line(std::uint64_t line) {
     return "строка " + std::to_string(line);
 }
 
-// The text of a cell, Windows-1251 as the cells hold it, for the UTF-8 terminal.
+// A cell's bytes for the UTF-8 terminal: Windows-1251 as the program's own files hold them,
+// unless they are UTF-8 already, as a file written elsewhere holds its words (ASCII reads the
+// same either way).
+std::string Utf8Cell(const std::string& text) {
+    return IsValidUtf8(text) ? text : Utf8FromCp1251(text);
+}
+
 std::string ShownCell(const std::string& text) {
-    return "«" + TerminalFileName(Utf8FromCp1251(text)) + "»";
+    return "«" + TerminalFileName(Utf8Cell(text)) + "»";
 }
 
 // A cell of one of the file's rows.
@@ -46,7 +53,7 @@ std::string CellCause(const SampleFileTable& read, const CellConversionError& er
 // The cell of a table of pairs that is no number, as the table's reader names a line.
 std::string PairCellCause(std::uint64_t line, int column, const std::string& text) {
     std::string cause = PairLineError::NotANumber(line, column == SampleTable::ColumnX ? 'x' : 'y',
-                                                  ShownText(Utf8FromCp1251(text)))
+                                                  ShownText(Utf8Cell(text)))
                             .Message();
     if (DecimalMark() == '.' && IsNumberWithMark(text, ',')) cause += CommaUnderPointHint();
     return cause;

@@ -42,6 +42,7 @@ private slots:
     void ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines();
     void aFileThatFailsIsNamedWithItsCause();
     void aNewCalculateJudgesAgain();
+    void studentsLawNamesTheSamplesOwnFreedom();
 
 private:
     void Calculate() const { fixture->KeyInMainWindow(Qt::Key_U, Qt::AltModifier); }
@@ -308,6 +309,25 @@ void CheckWindowTest::aNewCalculateJudgesAgain() {
     Calculate();
     QTRY_COMPARE(Mark(window, "mean_x"), "✗");
     QCOMPARE(Field(window, "mean_x").text(), "21,51");
+}
+
+// The critical points and p's title name k = n − 2 of the sample judged: 10 for 12 pairs, and 48
+// again for the next sample of 50.
+void CheckWindowTest::studentsLawNamesTheSamplesOwnFreedom() {
+    CheckWindow window;
+    const auto title = [&](const QString& name) {
+        return window.findChild<QLabel*>("Title_" + name)->text();
+    };
+    window.ShowSolution(
+        std::make_shared<const WorkedSolution>(WorkedSolution::Solve(DirectSample(), 12)));
+    QVERIFY2(title("t_crit_05").contains("<b>tкр(0,05;&nbsp;10)</b>"),
+             qPrintable(title("t_crit_05")));
+    QVERIFY2(title("t_crit_01").contains("<b>tкр(0,01;&nbsp;10)</b>"),
+             qPrintable(title("t_crit_01")));
+    QVERIFY(!title("t_crit_05").contains("48"));
+    window.ShowSolution(
+        std::make_shared<const WorkedSolution>(WorkedSolution::Solve(DirectSample())));
+    QVERIFY(title("t_crit_05").contains("<b>tкр(0,05;&nbsp;48)</b>"));
 }
 
 // The sample's own file, imported or exported, is never replaced by what the window saves.

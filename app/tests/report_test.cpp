@@ -15,7 +15,9 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/chart_widget.h"
@@ -49,6 +51,11 @@ QByteArray SampleFileBytes(const SampleTable& table) {
 
 std::string Scattered(int i) {
     return Integer(i * 37 % 11);
+}
+
+// The y of pair i of a table of pairs: a cloud across the plot, which no line covers.
+QString PairY(int i) {
+    return QString::fromStdString(Integer(i * 37 % 101) + "," + Scattered(i));
 }
 
 CellText Scaled(const char* exponent) {
@@ -191,6 +198,33 @@ std::pair<long double, long double> XOnY(const SampleTable& table) {
     return {b1, meanX - b1 * meanY};
 }
 
+// A table of pairs of `count` rows, x then y on each line.
+QByteArray PairTableBytes(int count) {
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += QByteArray::number(i) + "\t" + PairY(i).toUtf8() + "\n";
+    return bytes;
+}
+
+// The pairs that a page of pairs lists, read from pdftotext -layout's lines: every line of
+// the table is groups of a row number, its x and its y.
+std::set<std::tuple<int, QString, QString>> ListedPairs(const QString& text) {
+    std::set<std::tuple<int, QString, QString>> pairs;
+    static const QRegularExpression space("\\s+");
+    for (const QString& line : text.split('\n')) {
+        const QStringList words = line.split(space, Qt::SkipEmptyParts);
+        if (words.isEmpty() || words.size() % 3 != 0) continue;
+        std::set<std::tuple<int, QString, QString>> row;
+        bool numbered = true;
+        for (qsizetype i = 0; i < words.size() && numbered; i += 3) {
+            const int number = words[i].toInt(&numbered);
+            row.insert({number, words[i + 1], words[i + 2]});
+        }
+        if (numbered) pairs.insert(row.begin(), row.end());
+    }
+    return pairs;
+}
+
 }  // namespace
 
 class ReportTest : public QObject {
@@ -201,6 +235,8 @@ private slots:
     void reportsEveryNumber_data();
     void reportsEveryNumber();
     void nameAndDigits();
+    void listsThePairsOfAnyCount_data();
+    void listsThePairsOfAnyCount();
     void diagramPixels_data();
     void diagramPixels();
     void failsWithoutWriting_data();
@@ -324,8 +360,8 @@ void ReportTest::reportsEveryNumber() {
     QVERIFY(holds(solution.Conclusion()));
     QVERIFY(holds("Dв(x)"));
     for (const Quantity sum : {Quantity::sum_x, Quantity::sum_y}) {
-        const std::string shown = Characters(
-            TypesetOperandValue(StepOperand::Of(solution, sum), digits, DecimalMark()));
+        const std::string shown =
+            Characters(TypesetOperandValue(StepOperand::Of(solution, sum), digits, DecimalMark()));
         QVERIFY2(holds(std::string(PlainSymbol(sum)) + " = " + shown), shown.c_str());
     }
 }
@@ -340,6 +376,70 @@ void ReportTest::nameAndDigits() {
     QVERIFY2(text.contains("Выполнил: Иванов И. И., гр. 101"), qPrintable(text));
     QVERIFY(text.contains(QDate::currentDate().toString("dd.MM.yyyy")));
     QVERIFY(!PdfText(folder.filePath("report.pdf"), true).contains("Выполнил"));
+}
+
+void ReportTest::listsThePairsOfAnyCount_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("onePage");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QString>("notShown");
+    QTest::newRow("12 pairs") << 12 << true << 12 << QString();
+    QTest::newRow("600 pairs") << 600 << false << 500
+                               << "Пары 501–600 не показаны (100 из 600); все пары печатает "
+                                  "sample2d --steps.";
+}
+
+// The real n in the heading, the first 500 pairs row by row on as many pages as they take, the
+// rest told in a line, and the diagram of every pair inside its frame on the last page.
+void ReportTest::listsThePairsOfAnyCount() {
+    QFETCH(int, count);
+    QFETCH(bool, onePage);
+    QFETCH(int, listed);
+    QFETCH(QString, notShown);
+    folder.Write("pairs.txt", PairTableBytes(count));
+    const QString pdf = folder.filePath("pairs.pdf");
+    const Run run = Sample2d({"--report", "pairs.txt", "-o", pdf});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+
+    const QRegularExpressionMatch pages =
+        QRegularExpression("Pages:\\s+(\\d+)").match(Tool("pdfinfo", {pdf}));
+    QVERIFY(pages.hasMatch());
+    const int pageCount = pages.captured(1).toInt();
+    QCOMPARE(pageCount == 1, onePage);
+    const QString text = PdfText(pdf, true);
+    QVERIFY2(text.contains(QString("Выборка (n = %1)").arg(count)), qPrintable(text));
+    const std::set<std::tuple<int, QString, QString>> pairs = ListedPairs(text);
+    for (int i = 1; i <= listed; ++i) {
+        QVERIFY2(pairs.contains({i, QString::number(i), PairY(i)}), qPrintable(QString::number(i)));
+    }
+    QVERIFY(!pairs.contains({listed + 1, QString::number(listed + 1), PairY(listed + 1)}));
+    if (notShown.isEmpty()) {
+        QVERIFY(!text.contains("не показаны"));
+    } else {
+        QVERIFY2(WithoutSpaces(text).contains(WithoutSpaces(notShown)), qPrintable(text));
+    }
+
+    // The markers' red lies within the chart's cream, clear of its edge.
+    const QString prefix = folder.filePath("pairs-page");
+    const QString last = QString::number(pageCount);
+    Tool("pdftoppm", {"-r", "200", "-aa", "no", "-aaVector", "no", "-png", "-f", last, "-l", last,
+                      "-singlefile", pdf, prefix});
+    const QImage image = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!image.isNull());
+    const QRect cream = CreamArea(image);
+    QVERIFY(!cream.isEmpty());
+    QRect red;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == qRgb(255, 0, 0)) red |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(!red.isEmpty());
+    QVERIFY(cream.adjusted(8, 8, -8, -8).contains(red));
+    // The points spread over the whole plot.
+    QVERIFY(red.width() * 2 > cream.width());
+    QVERIFY(red.height() * 2 > cream.height());
 }
 
 void ReportTest::diagramPixels_data() {

@@ -55,6 +55,11 @@ inline QList<SampleFailure> SampleFailures() {
         {"groups.txt", Exported("1.234,5\t2"), "строка 4, x: «1,234,5» — не число",
          "строка 4, x: «1.234,5» — не число"},
         {"word.txt", "1\tx\n", "строка 1, y: «x» — не число", "строка 1, y: «x» — не число"},
+        // A file saved as UTF-8 elsewhere shows its word as it was written.
+        {"utf8-word.txt", "1\tсемь\n", "строка 1, y: «семь» — не число",
+         "строка 1, y: «семь» — не число"},
+        {"utf8-pairs.txt", "x;y\n1;2\n3;4\n5;сорок\n", "Строка 4, y: «сорок» — не число",
+         "Строка 4, y: «сорок» — не число"},
         {"empty.txt", "1\t2\n\n3\t\n", "строка 3, y: пусто", "строка 3, y: пусто"},
         // Short of the grid's 50 rows, a file is a table of pairs, and that needs three.
         {"no-pairs.txt", "1 2\n3;4\n", "В таблице пар чисел: 2, а нужно не меньше 3",
