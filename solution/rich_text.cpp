@@ -19,7 +19,7 @@ std::string_view NextCharacter(std::string_view text, std::size_t& at) {
 
 using Mapping = std::pair<std::string_view, std::string_view>;
 
-constexpr std::array<Mapping, 16> Subscripts = {{{"0", "₀"},
+constexpr std::array<Mapping, 17> Subscripts = {{{"0", "₀"},
                                                  {"1", "₁"},
                                                  {"2", "₂"},
                                                  {"3", "₃"},
@@ -34,7 +34,8 @@ constexpr std::array<Mapping, 16> Subscripts = {{{"0", "₀"},
                                                  {"(", "₍"},
                                                  {")", "₎"},
                                                  {"x", "ₓ"},
-                                                 {"e", "ₑ"}}};
+                                                 {"e", "ₑ"},
+                                                 {"n", "ₙ"}}};
 
 constexpr std::array<Mapping, 14> Superscripts = {{{"0", "⁰"},
                                                    {"1", "¹"},

@@ -53,11 +53,12 @@ bool IsResultText(const std::string& text) {
 }
 
 bool IsOwnErrorMessage(const QString& text) {
-    // The answer check's and the worked solution's own files, which their windows' Ctrl+O and
-    // Ctrl+S reach when the random keys have opened them.
+    // The answer check's and the worked solution's own files and the sample «Ход решения» opens,
+    // which their windows' Ctrl+O and Ctrl+S reach when the random keys have opened them.
     static const QRegularExpression fileMessages(
         "^(Не удалось сохранить ответы в файл «.*»: .*|Не удалось загрузить ответы из файла «.*»: "
-        ".*|В файле «.*» пропущены строки:\n.*|Не удалось сохранить ход решения в файл «.*»: .*)$",
+        ".*|В файле «.*» пропущены строки:\n.*|Не удалось сохранить ход решения в файл «.*»: .*|"
+        "Не удалось открыть выборку «.*»: .*)$",
         QRegularExpression::DotMatchesEverythingOption);
     return text == "Ввод значений произведен некорректно" ||
            text == "Неправильно задан файл либо некорректно введены данные" ||

@@ -199,11 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DocumentTest, ShortSolutionIsWhatTheReportPrints) {
     const std::vector<std::string> expected = {
-        "Σx = x₁ + x₂ + … + x₅₀ = 1275",
-        "Σy = y₁ + y₂ + … + y₅₀ = 4074",
-        "Σx² = x₁² + x₂² + … + x₅₀² = 42925",
-        "Σy² = y₁² + y₂² + … + y₅₀² = 425748",
-        "Σxy = x₁·y₁ + x₂·y₂ + … + x₅₀·y₅₀ = 135057",
+        "Σx = x₁ + x₂ + … + xₙ = 1275",
+        "Σy = y₁ + y₂ + … + yₙ = 4074",
+        "Σx² = x₁² + x₂² + … + xₙ² = 42925",
+        "Σy² = y₁² + y₂² + … + yₙ² = 425748",
+        "Σxy = x₁·y₁ + x₂·y₂ + … + xₙ·yₙ = 135057",
         "x̄ = Σx / n = 1275 / 50 = 25,5",
         "ȳ = Σy / n = 4074 / 50 = 81,48",
         "Dв(x) = x̅²̅ − x̄² = Σ(x − x̄)² / n = 10412,5 / 50 = 208,25",
