@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const MemoryFile file(std::string_view(reinterpret_cast<const char*>(data), size));
     try {
         const PairTable table = ReadPairTable(file.Path());
-        Require(table.Size() >= FewestPairs && table.Size() <= MostPairs, "a size within the limits");
+        Require(table.Size() >= FewestPairs && table.Size() <= MostPairs,
+                "a size within the limits");
         for (std::size_t i = 0; i < table.Size(); ++i) {
             Require(table.X(i).size() <= MaxCellTextBytes && table.Y(i).size() <= MaxCellTextBytes,
                     "cells within the limit");
