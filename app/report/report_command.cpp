@@ -28,6 +28,8 @@ constexpr std::string_view ReportOption = "--report";
 ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
     ReportRequest request;
     bool haveFile = false, haveOutput = false, haveName = false, haveDigits = false;
+    bool haveFactor = false, haveX = false;
+    ForecastTexts forecastTexts;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         const auto value = [&](bool& seen) -> const std::string& {
@@ -51,11 +53,18 @@ ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
                                      std::to_string(MostShownDigits));
             }
             request.digits = *digits;
+        } else if (option == "--forecast") {
+            forecastTexts.factor = value(haveFactor);
+        } else if (option == "--xp") {
+            forecastTexts.x = value(haveX);
         } else {
             throw BadReportUsage("неизвестный параметр отчёта «" + option + "»");
         }
     }
     if (!haveOutput) throw BadReportUsage("для --report нужен файл отчёта: -o ФАЙЛ.pdf");
+    if (auto problem = ReadForecast(forecastTexts, request.forecast)) {
+        throw BadReportUsage(*problem);
+    }
     return request;
 }
 
@@ -81,7 +90,7 @@ std::string CalculateFailureCause(const std::string& windowFailure) {
 // None where the sample cannot be reported: the report shows the main window's six results.
 std::unique_ptr<const ReportPage> CalculatedPage(const ReportRequest& request) {
     try {
-        const SolvedSampleFile sample = SolveSampleFile(request.sampleFile);
+        const SolvedSampleFile sample = SolveSampleFile(request.sampleFile, request.forecast);
         const std::string& windowFailure = sample.solution.WindowFailure();
         if (!windowFailure.empty()) {
             ReportFailure(request.sampleFile, CalculateFailureCause(windowFailure));

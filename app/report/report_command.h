@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "solution/shown_digits.h"
+#include "solution/worked_solution.h"
 #include "stats/errors.h"
 
-// sample2d --report FILE -o OUT.pdf [--name TEXT] [--digits N]: the report of the sample in
-// FILE, imported as the window imports it, written as a PDF file without any display.
+// sample2d --report FILE -o OUT.pdf [--name TEXT] [--digits N] [--forecast K | --xp X]: the
+// report of the sample in FILE, imported as the window imports it, with its forecast at the point
+// given, written as a PDF file without any display.
 struct ReportRequest {
     std::string sampleFile;
     std::string outputFile;
     QString name;
     int digits = DefaultShownDigits;
+    ForecastPoint forecast = {};
 };
 
 // Its message is UTF-8, as the terminal's.

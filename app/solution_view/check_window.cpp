@@ -20,6 +20,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <utility>
 
 #include "app/application.h"
 #include "app/cp1251.h"
@@ -313,7 +314,7 @@ void CheckWindow::JudgeAll() {
         summary_->clear();
         return;
     }
-    verdicts_ = check_->Judge(Sheet());
+    verdicts_ = check_->Judge(ParsedAnswers{Sheet(), {}, skippedNames_});
     summary_->setText(Q(verdicts_.summary));
     for (std::size_t i = 0; i < rows_.size(); ++i) ShowVerdict(i, verdicts_.items[i]);
 }
@@ -383,6 +384,7 @@ void CheckWindow::LoadFile(const QString& fileName) {
         TheMessageBoxes().ShowErrorMessage(OpenFailedText.arg(fileName, CauseText(error)));
         return;
     }
+    skippedNames_ = std::move(answers.unknownNames);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const QSignalBlocker quiet(rows_[i].field);
         rows_[i].field->setText(Q(answers.sheet[i]));

@@ -77,6 +77,9 @@ private:
     std::shared_ptr<const WorkedSolution> solution_;
     std::unique_ptr<SolutionCheck> check_;
     SheetVerdict verdicts_;
+    // The names of no quantity in the answers file loaded last, which the summary keeps naming:
+    // the student sees what the check passed over.
+    std::vector<std::string> skippedNames_;
     // The dialogs' proposal: the last confirmed name.
     QString fileName_;
     std::function<std::vector<std::string>()> keptFiles_ = [] {

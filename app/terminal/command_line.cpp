@@ -68,33 +68,12 @@ CommandLine BadUsage(std::string problem) {
     return {CommandLine::Command::BadUsage, {}, std::move(problem)};
 }
 
-// The texts of --forecast K and --xp VALUE as given, read once the command is known to take them.
-struct ForecastTexts {
-    std::optional<std::string> factor;
-    std::optional<std::string> x;
-
-    bool Given() const { return factor || x; }
-};
+// One way to the point: a K beside the x_p itself would be passed over unseen.
+constexpr std::string_view ForecastOptionsTogether = "--forecast и --xp не действуют вместе";
 
 // A number as the student would type it here, with the process's own decimal mark.
 std::string ExampleNumber(std::string_view integer, std::string_view fraction) {
     return std::string(integer) + DecimalMark() + std::string(fraction);
-}
-
-// Sets the forecast's point, or gives the problem with a value.
-std::optional<std::string> ReadForecast(const ForecastTexts& texts, ForecastPoint& forecast) {
-    if (texts.factor) {
-        const std::optional<mpq_class> factor = ForecastFactorArgument(*texts.factor);
-        if (!factor) {
-            return "после --forecast нужно число больше нуля, например " + ExampleNumber("1", "07");
-        }
-        forecast.factor = *factor;
-    }
-    if (texts.x) {
-        forecast.x = ForecastXArgument(*texts.x);
-        if (!forecast.x) return "после --xp нужно число, например " + ExampleNumber("27", "5");
-    }
-    return std::nullopt;
 }
 
 CommandLine StepsCommand(std::vector<std::string> files, bool tsv,
@@ -170,6 +149,22 @@ std::optional<mpq_class> ForecastXArgument(std::string_view text) {
     return CellNumber(std::string(text));
 }
 
+std::optional<std::string> ReadForecast(const ForecastTexts& texts, ForecastPoint& forecast) {
+    if (texts.factor && texts.x) return std::string(ForecastOptionsTogether);
+    if (texts.factor) {
+        const std::optional<mpq_class> factor = ForecastFactorArgument(*texts.factor);
+        if (!factor) {
+            return "после --forecast нужно число больше нуля, например " + ExampleNumber("1", "07");
+        }
+        forecast.factor = *factor;
+    }
+    if (texts.x) {
+        forecast.x = ForecastXArgument(*texts.x);
+        if (!forecast.x) return "после --xp нужно число, например " + ExampleNumber("27", "5");
+    }
+    return std::nullopt;
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     bool print = false;
     bool steps = false;
@@ -218,16 +213,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (!unknownOption.empty()) return BadUsage("неизвестный параметр «" + unknownOption + "»");
     // As --report refuses it: which of the two was meant is not for the program to guess.
     if (!twice.empty()) return BadUsage("параметр «" + twice + "» задан дважды");
-    // One way to the point: a K beside the x_p itself would be passed over unseen.
     if (forecastTexts.factor && forecastTexts.x) {
-        return BadUsage("--forecast и --xp не действуют вместе");
+        return BadUsage(std::string(ForecastOptionsTogether));
     }
     if (steps && check) return BadUsage("--steps и --check не действуют вместе");
     if (steps) return StepsCommand(std::move(files), tsv, digitsText, forecastTexts, print);
     if (check) return CheckCommand(std::move(files), show, forecastTexts, print);
     if (show) return BadUsage("--show действует только с --check");
     if (forecastTexts.Given()) {
-        return BadUsage("--forecast и --xp действуют только с --steps и --check");
+        return BadUsage("--forecast и --xp действуют только с --steps, --check и --report");
     }
     if (tsv || digitsText) return BadUsage("--tsv и --digits действуют только с --steps");
     if (print) {

@@ -12,6 +12,14 @@
 #include "solution/shown_digits.h"
 #include "solution/worked_solution.h"
 
+// The texts of --forecast K and --xp VALUE as given, read once the command is known to take them.
+struct ForecastTexts {
+    std::optional<std::string> factor;
+    std::optional<std::string> x;
+
+    bool Given() const { return factor || x; }
+};
+
 // What the program is asked to do by its arguments (without the program's own name).
 struct CommandLine {
     enum class Command { Window, Print, Steps, Check, Help, Version, BadUsage };
@@ -49,3 +57,7 @@ std::optional<mpq_class> ForecastFactorArgument(std::string_view text);
 // The x_p of a --xp VALUE, read as a cell is read: the process's decimal mark, or the first point
 // in its place; nothing when it is no number.
 std::optional<mpq_class> ForecastXArgument(std::string_view text);
+
+// Sets the forecast's point from the texts given, or gives what is wrong with them, in Russian:
+// both given, a K that is no number above zero, an x_p that is no number.
+std::optional<std::string> ReadForecast(const ForecastTexts& texts, ForecastPoint& forecast);

@@ -264,7 +264,7 @@ void CheckWindowTest::ctrlOLoadsAnAnswersFileAndTellsTheSkippedLines() {
     QCOMPARE(Field(window, "mean_x").text(), "21,51");
     QCOMPARE(Field(window, "strength").text(), "прямая весьма высокая");
     QCOMPARE(Field(window, "r").text(), "");
-    QCOMPARE(Summary(window), "Верно 2 из 2");
+    QCOMPARE(Summary(window), "Верно 2 из 2; пропущены неизвестные имена: «foo»");
     QCOMPARE(fixture->boxes.errorMessages.size(), 1u);
     QVERIFY2(fixture->boxes.errorMessages.front().contains("3: нет такой величины «foo»"),
              qPrintable(fixture->boxes.errorMessages.front()));

@@ -271,8 +271,10 @@ void StepsTerminalTest::helpNamesTheCommand() {
     const Run help = folder.Sample2d({"--help"});
     QVERIFY(help.out.contains("--steps [--tsv] [--digits N] ФАЙЛ..."));
     QVERIFY(help.out.contains("[--forecast K | --xp X]\n"));
-    QVERIFY(help.out.contains("\n  --forecast K     с --steps или --check: прогноз в точке"));
-    QVERIFY(help.out.contains("\n  --xp X           с --steps или --check: прогноз в точке"));
+    QVERIFY(
+        help.out.contains("\n  --forecast K     с --steps, --check или --report: прогноз в точке"));
+    QVERIFY(
+        help.out.contains("\n  --xp X           с --steps, --check или --report: прогноз в точке"));
 }
 
 void StepsTerminalTest::badUsage_data() {

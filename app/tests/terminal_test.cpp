@@ -43,6 +43,8 @@ private slots:
     void badUsage();
     void forecastUsageErrors_data();
     void forecastUsageErrors();
+    void reportTakesTheForecastPoint_data();
+    void reportTakesTheForecastPoint();
 
 private:
     QByteArray PrintedUnder(const QByteArray& name) const;
@@ -282,11 +284,25 @@ void TerminalTest::forecastUsageErrors_data() {
     QTest::newRow("x_p twice") << QStringList{"--steps", "--xp", "1", "--xp", "2", "good.txt"}
                                << "ru_RU.UTF-8"
                                << "параметр «--xp» задан дважды";
+    QTest::newRow("K wrong for --report")
+        << QStringList{"--report", "good.txt", "-o", "r.pdf", "--forecast", "0"} << "ru_RU.UTF-8"
+        << factor;
+    QTest::newRow("x_p no number for --report")
+        << QStringList{"--report", "good.txt", "--xp", "два", "-o", "r.pdf"} << "ru_RU.UTF-8" << x;
+    QTest::newRow("both at once for --report")
+        << QStringList{"--report", "good.txt", "-o", "r.pdf", "--xp", "200", "--forecast", "1,1"}
+        << "ru_RU.UTF-8"
+        << "--forecast и --xp не действуют вместе";
+    QTest::newRow("x_p twice for --report")
+        << QStringList{"--report", "good.txt", "-o", "r.pdf", "--xp", "1", "--xp", "2"}
+        << "ru_RU.UTF-8"
+        << "параметр «--xp» задан дважды";
     QTest::newRow("K with --print")
         << QStringList{"--print", "--forecast", "1,1", "good.txt"} << "ru_RU.UTF-8"
-        << "--forecast и --xp действуют только с --steps и --check";
-    QTest::newRow("x_p for the window") << QStringList{"--xp", "200", "good.txt"} << "ru_RU.UTF-8"
-                                        << "--forecast и --xp действуют только с --steps и --check";
+        << "--forecast и --xp действуют только с --steps, --check и --report";
+    QTest::newRow("x_p for the window")
+        << QStringList{"--xp", "200", "good.txt"} << "ru_RU.UTF-8"
+        << "--forecast и --xp действуют только с --steps, --check и --report";
 }
 
 // Told before any file is read, as every wrong command line is.
@@ -298,6 +314,22 @@ void TerminalTest::forecastUsageErrors() {
     QCOMPARE(run.err, "sample2d: " + problem + "\nСправка: sample2d --help\n");
     QCOMPARE(run.out, QString());
     QCOMPARE(run.exitCode, 2);
+    QVERIFY(!QFile::exists(folder.filePath("r.pdf")));
+}
+
+// The report is made at the point given, as the steps are.
+void TerminalTest::reportTakesTheForecastPoint_data() {
+    QTest::addColumn<QStringList>("forecast");
+    QTest::newRow("K") << QStringList{"--forecast", "1,1"};
+    QTest::newRow("x_p itself") << QStringList{"--xp", "200"};
+}
+
+void TerminalTest::reportTakesTheForecastPoint() {
+    QFETCH(QStringList, forecast);
+    const Run run = folder.Sample2d(QStringList{"--report", "good.txt", "-o", "r.pdf"} + forecast);
+    QVERIFY2(!run.err.contains("sample2d:"), qPrintable(run.err));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFile::remove(folder.filePath("r.pdf")));
 }
 
 QTEST_GUILESS_MAIN(TerminalTest)
