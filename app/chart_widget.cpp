@@ -121,6 +121,11 @@ void ChartWidget::SetDataMargin(double share) {
     Invalidate();
 }
 
+void ChartWidget::SetCoveredPoints(std::vector<ChartPoint> points) {
+    covered_ = std::move(points);
+    Invalidate();
+}
+
 void ChartWidget::SetAxisTitles(const QString& bottom, const QString& left) {
     bottomTitle_ = bottom;
     leftTitle_ = left;
@@ -156,6 +161,10 @@ std::pair<Extent, Extent> ChartWidget::DataExtents() const {
         x.Include(points.front().x);
         x.Include(points.back().x);
         for (const ChartPoint& point : points) y.Include(point.y);
+    }
+    for (const ChartPoint& point : covered_) {
+        x.Include(point.x);
+        y.Include(point.y);
     }
     return {x, y};
 }

@@ -61,6 +61,9 @@ public:
     // axis' range inside the plot, so that no marker touches the frame (the window's lie only
     // ChartAxis::Inset px inside).
     void SetDataMargin(double share);
+    // For the report: points the axes cover though no series draws them, such as the ends of
+    // the forecast's interval; none unless set.
+    void SetCoveredPoints(std::vector<ChartPoint> points);
     // Titles under the bottom axis' labels and left of the left axis' ones; empty: none.
     void SetAxisTitles(const QString& bottom, const QString& left);
     // The texts of the labels, low values first.
@@ -100,6 +103,7 @@ private:
     QFont labelFont_;
     QFont axisTitleFont_;
     double dataMargin_ = 0;
+    std::vector<ChartPoint> covered_;
     QString bottomTitle_;
     QString leftTitle_;
     ChartLayout layout_;

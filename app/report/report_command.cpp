@@ -57,6 +57,10 @@ ReportRequest ParseReportRequest(const std::vector<std::string>& arguments) {
             forecastTexts.factor = value(haveFactor);
         } else if (option == "--xp") {
             forecastTexts.x = value(haveX);
+        } else if (option == "--econometrics") {
+            if (request.econometrics)
+                throw BadReportUsage("параметр «" + option + "» задан дважды");
+            request.econometrics = true;
         } else {
             throw BadReportUsage("неизвестный параметр отчёта «" + option + "»");
         }
@@ -96,8 +100,10 @@ std::unique_ptr<const ReportPage> CalculatedPage(const ReportRequest& request) {
             ReportFailure(request.sampleFile, CalculateFailureCause(windowFailure));
             return nullptr;
         }
-        return std::make_unique<const ReportPage>(
+        auto page = std::make_unique<ReportPage>(
             BuildReportContent(sample.solution, sample.pairs, request.digits, request.name));
+        page->SetEconometrics(request.econometrics);
+        return page;
     } catch (const Error& error) {
         ReportFailure(request.sampleFile, Utf8ErrorText(error));
     }

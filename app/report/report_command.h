@@ -9,15 +9,17 @@
 #include "solution/worked_solution.h"
 #include "stats/errors.h"
 
-// sample2d --report FILE -o OUT.pdf [--name TEXT] [--digits N] [--forecast K | --xp X]: the
-// report of the sample in FILE, imported as the window imports it, with its forecast at the point
-// given, written as a PDF file without any display.
+// sample2d --report FILE -o OUT.pdf [--name TEXT] [--digits N] [--forecast K | --xp X]
+// [--econometrics]: the report of the sample in FILE, imported as the window imports it, with its
+// forecast at the point given, written as a PDF file without any display; --econometrics adds the
+// regression's page and the forecast on the diagram.
 struct ReportRequest {
     std::string sampleFile;
     std::string outputFile;
     QString name;
     int digits = DefaultShownDigits;
     ForecastPoint forecast = {};
+    bool econometrics = false;
 };
 
 // Its message is UTF-8, as the terminal's.
@@ -28,7 +30,8 @@ public:
 
 bool NamesReportCommand(const std::vector<std::string>& arguments);
 
-// Each option once, each with its value; FILE and -o are needed. Throws BadReportUsage.
+// Each option once, each but --econometrics with its value; FILE and -o are needed. Throws
+// BadReportUsage.
 ReportRequest ParseReportRequest(const std::vector<std::string>& arguments);
 
 // Writes the report once the application runs on a platform that draws widgets, and gives the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_content.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -75,8 +76,8 @@ PageText SumText(const WorkedSolution& solution, Quantity q, int digits) {
                     TypesetOperandValue(StepOperand::Of(solution, q), digits, DecimalMark()));
 }
 
-// The nearest long double of the exact coefficient, from its 30 digits.
-long double Coefficient(const WorkedSolution& solution, Quantity q) {
+// The nearest long double of the exact value, from its 30 digits.
+long double Nearest(const WorkedSolution& solution, Quantity q) {
     const std::string text = solution.Scientific30(q);
     long double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -86,8 +87,105 @@ long double Coefficient(const WorkedSolution& solution, Quantity q) {
 std::optional<LineCoefficients> Coefficients(const WorkedSolution& solution,
                                              const RegressionLine& line) {
     if (!solution.Defined(line.slope) || !solution.Defined(line.intercept)) return std::nullopt;
-    return LineCoefficients{Coefficient(solution, line.slope),
-                            Coefficient(solution, line.intercept)};
+    return LineCoefficients{Nearest(solution, line.slope), Nearest(solution, line.intercept)};
+}
+
+RichText Value(const WorkedSolution& solution, Quantity q, int digits) {
+    return TypesetOperandValue(StepOperand::Of(solution, q), digits, DecimalMark());
+}
+
+// «F_факт = 12,3», or why the value is not there.
+RichText Named(const WorkedSolution& solution, Quantity q, int digits) {
+    const RichText symbol = RichText::Markup(Info(q).symbol);
+    if (!solution.Defined(q)) return symbol + " не определено: " + solution.UndefinedReason(q);
+    return symbol + " = " + Value(solution, q, digits);
+}
+
+// «‾Э = 0,83 — средний коэффициент эластичности».
+PageText Titled(const WorkedSolution& solution, Quantity q, int digits) {
+    return PageText(Named(solution, q, digits) + " — " + Info(q).title);
+}
+
+RichText Typeset(const mpq_class& value, int digits) {
+    return TypesetNumber(value, digits, DecimalMark());
+}
+
+ResidualRow Residual(const SolutionRow& row, int digits) {
+    const mpq_class& e = *row.e;
+    ResidualRow shown{PageText(Typeset(row.x, digits)),     PageText(Typeset(row.y, digits)),
+                      PageText(Typeset(row.y - e, digits)), PageText(Typeset(e, digits)),
+                      PageText(Typeset(e * e, digits)),     PageText("—")};
+    if (row.y != 0) shown.relative = PageText(Typeset(abs(e / row.y) * 100, digits));
+    return shown;
+}
+
+// F = T² and F_табл = t_табл² for a line of one factor: the equation is significant where r is.
+PageText FisherTest(const WorkedSolution& solution, int digits) {
+    RichText line = Named(solution, F, digits) + "; " + Named(solution, F_crit_05, digits);
+    if (const std::optional<bool> significant = solution.Significant(false)) {
+        line += *significant ? RichText::Markup(
+                                   ": F_{факт} > F_{табл}, уравнение регрессии статистически "
+                                   "значимо")
+                             : RichText::Markup(
+                                   ": F_{факт} ≤ F_{табл}, уравнение регрессии статистически "
+                                   "не значимо");
+        line += " при α = 0,05";
+    }
+    return PageText(line);
+}
+
+// A coefficient is significant at α = 0,05 where its 95 % interval leaves out zero, which is
+// |t| > t_табл.
+PageText StudentTest(const WorkedSolution& solution, Quantity t, Quantity low, Quantity high,
+                     const std::string& coefficient, int digits) {
+    RichText line = Named(solution, t, digits);
+    if (solution.Defined(low) && solution.Defined(high)) {
+        const bool significant = solution.Compare(low, 0) > 0 || solution.Compare(high, 0) < 0;
+        line += RichText("; " + coefficient + " ∈ [") + Value(solution, low, digits) + "; " +
+                Value(solution, high, digits) + "] при γ = 0,95: коэффициент " + coefficient +
+                (significant ? " значим" : " не значим") + " при α = 0,05";
+    }
+    return PageText(line);
+}
+
+// «ŷ_p min = 1,2; ŷ_p max = 3,4 — прогноз индивидуального значения, γ = 0,95».
+PageText Interval(const WorkedSolution& solution, Quantity low, Quantity high, const char* name,
+                  int digits) {
+    return PageText(Named(solution, low, digits) + "; " + Named(solution, high, digits) + " — " +
+                    name + ", γ = 0,95");
+}
+
+std::optional<ForecastMark> Mark(const WorkedSolution& solution) {
+    for (const Quantity q : {xp, yp, yp_low_95, yp_high_95})
+        if (!solution.Defined(q)) return std::nullopt;
+    return ForecastMark{Nearest(solution, xp), Nearest(solution, yp), Nearest(solution, yp_low_95),
+                        Nearest(solution, yp_high_95)};
+}
+
+EconometricsContent Econometrics(const WorkedSolution& solution, int digits) {
+    EconometricsContent content;
+    const std::size_t listed =
+        std::min(solution.RowCount(), static_cast<std::size_t>(MostResidualRowsShown));
+    for (std::size_t row = 1; row <= listed; ++row)
+        content.rows.push_back(Residual(solution.Row(row), digits));
+    content.tests << FisherTest(solution, digits)
+                  << StudentTest(solution, t_a1, a1_low_95, a1_high_95, "a1", digits)
+                  << StudentTest(solution, t_a0, a0_low_95, a0_high_95, "a0", digits)
+                  << Titled(solution, A, digits) << Titled(solution, elasticity, digits);
+    content.forecast << Titled(solution, xp, digits) << Titled(solution, yp, digits)
+                     << Titled(solution, m_yp, digits)
+                     << Interval(solution, yp_low_95, yp_high_95,
+                                 "прогноз индивидуального значения", digits)
+                     << Titled(solution, m_yp_mean, digits)
+                     << Interval(solution, yp_mean_low_95, yp_mean_high_95,
+                                 "доверительный интервал среднего значения", digits);
+    content.mark = Mark(solution);
+    if (content.mark) {
+        content.markLegend = PageText(RichText("прогноз (") + Named(solution, xp, digits) + "; " +
+                                      Named(solution, yp, digits) +
+                                      ") и интервал прогноза индивидуального значения, γ = 0,95");
+    }
+    return content;
 }
 
 }  // namespace
@@ -127,6 +225,8 @@ ReportContent BuildReportContent(const WorkedSolution& solution,
     if (!content.yOnX) {
         const Quantity undefined = solution.Defined(a1) ? a0 : a1;
         content.noLineOfYOnX = QString::fromStdString(solution.UndefinedReason(undefined));
+    } else {
+        content.econometrics = Econometrics(solution, digits);
     }
     return content;
 }

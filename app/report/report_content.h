@@ -35,6 +35,34 @@ struct LineCoefficients {
     long double intercept;
 };
 
+// A row of the residual table: x, y, ŷ = a1·x + a0, e = y − ŷ, e² and |e / y|·100 %, typeset.
+struct ResidualRow {
+    PageText x, y, fitted, e, squared, relative;
+};
+
+// The forecast as the diagram marks it: the point (x_p, ŷ_p) and its prediction interval.
+struct ForecastMark {
+    long double x;
+    long double y;
+    long double low;
+    long double high;
+};
+
+// The regression's own page, printed when asked for: its residuals, its tests and its forecast.
+struct EconometricsContent {
+    // The first MostResidualRowsShown rows.
+    std::vector<ResidualRow> rows;
+    // F and t with their conclusions, then A and Э.
+    QList<PageText> tests;
+    QList<PageText> forecast;
+    // None where a value of the forecast is undefined.
+    std::optional<ForecastMark> mark;
+    PageText markLegend;
+};
+
+// One page's table; every row is printed by sample2d --steps.
+inline constexpr int MostResidualRowsShown = 50;
+
 // Everything the report prints, in texts, worked out before painting.
 struct ReportContent {
     QString name;  // «Выполнил: …»; empty: no such line
@@ -55,6 +83,8 @@ struct ReportContent {
     std::optional<LineCoefficients> yOnX;
     std::optional<LineCoefficients> xOnY;
     QString noLineOfYOnX;
+    // None where the line of y on x is undefined: there are no residuals then.
+    std::optional<EconometricsContent> econometrics;
 };
 
 // The report of the sample at `digits` significant digits; throws ReportNotCalculated.

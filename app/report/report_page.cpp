@@ -39,6 +39,8 @@ Error PaintFailed() {
 
 // The line of x on y; the window's line of y on x stays clGreen.
 const QColor XOnYColour(128, 0, 128);
+// The forecast's point and its interval, apart from the sample's red points.
+constexpr Colour ForecastColour = clBlue;
 
 constexpr double Gap = 8;
 constexpr double CellPadding = 4;
@@ -365,10 +367,11 @@ void PaintLegendEntry(QPainter& painter, QPointF at, const QColor& colour, const
 
 // The window's diagram at the page's width, as high as the page leaves room for.
 void PaintDiagram(PageFlow& flow, const ReportContent& content, ChartWidget& chart,
-                  const std::optional<std::pair<ChartPoint, ChartPoint>>& xOnY) {
+                  const std::optional<std::pair<ChartPoint, ChartPoint>>& xOnY,
+                  const std::optional<ForecastMark>& mark) {
     const QFont font = ReportFont(8);
     const QFontMetricsF metrics(font, &flow.Device());
-    const double legend = 2 * metrics.height() + Gap;
+    const double legend = (mark ? 3 : 2) * metrics.height() + Gap;
     const double wanted = std::round(flow.Width() * DiagramAspect);
     if (flow.Room() - legend < MinDiagramHeight) flow.NewPage();
     const double height = std::min(wanted, std::floor(flow.Room() - legend));
@@ -378,11 +381,20 @@ void PaintDiagram(PageFlow& flow, const ReportContent& content, ChartWidget& cha
     painter.translate(0, std::round(flow.Top()));
     chart.Paint(painter);
     if (xOnY) chart.PaintStraightLine(painter, xOnY->first, xOnY->second, XOnYColour);
+    if (mark) {
+        chart.PaintStraightLine(painter, ChartPoint{double(mark->x), double(mark->low), 0},
+                                ChartPoint{double(mark->x), double(mark->high), 0},
+                                ToQColor(ForecastColour));
+    }
     painter.restore();
     flow.Advance(height + Gap / 2);
     PaintLegendEntry(painter, QPointF(0, flow.Top()), ToQColor(clGreen), content.lineOfYOnX, font);
     PaintLegendEntry(painter, QPointF(0, flow.Top() + metrics.height()), XOnYColour,
                      content.lineOfXOnY, font);
+    if (mark) {
+        PaintLegendEntry(painter, QPointF(0, flow.Top() + 2 * metrics.height()),
+                         ToQColor(ForecastColour), content.econometrics->markLegend, font);
+    }
     flow.Advance(legend);
 }
 
@@ -423,6 +435,111 @@ std::optional<std::pair<ChartPoint, ChartPoint>> XOnYEnds(const LineCoefficients
     return std::pair(from, to);
 }
 
+// The residual table's columns: the row's number, then the texts of ResidualRow.
+constexpr std::size_t ResidualColumns = 7;
+using ResidualCells = std::array<PageText, ResidualColumns>;
+
+ResidualCells CellsOf(int number, const ResidualRow& row) {
+    return {QString::number(number), row.x, row.y, row.fitted, row.e, row.squared, row.relative};
+}
+
+// Each column as wide as its widest text, right-aligned; the header again on each new page.
+class ResidualTable {
+public:
+    ResidualTable(const std::vector<ResidualRow>& rows, QPaintDevice& device)
+        : rows_(rows), font_(ReportFont(8)), bold_(ReportFont(8, true)) {
+        const QFontMetricsF metrics(font_, &device);
+        rowHeight_ = metrics.height() + 3;
+        ascent_ = metrics.ascent();
+        const auto widen = [&](const ResidualCells& cells, const QFont& font) {
+            for (std::size_t column = 0; column < ResidualColumns; ++column) {
+                widths_[column] =
+                    std::max(widths_[column], cells[column].Width(font, &device) + 2 * CellPadding);
+            }
+        };
+        widen(Header(), bold_);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            widen(CellsOf(static_cast<int>(i) + 1, rows[i]), font_);
+    }
+
+    void Paint(PageFlow& flow) const {
+        PaintHeader(flow);
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (rowHeight_ > flow.Room()) {
+                flow.NewPage();
+                PaintHeader(flow);
+            }
+            PaintRow(flow, font_, CellsOf(static_cast<int>(i) + 1, rows_[i]));
+        }
+        flow.Advance(2);
+    }
+
+private:
+    static ResidualCells Header() { return {"№", "x", "y", "ŷ", "e", "e²", "|e / y|·100 %"}; }
+
+    void PaintHeader(PageFlow& flow) const {
+        flow.Reserve(2 * rowHeight_);
+        PaintRow(flow, bold_, Header());
+        const double width = std::accumulate(widths_.begin(), widths_.end(), 0.0);
+        flow.Painter().setPen(QPen(Qt::black, 0.5));
+        flow.Painter().drawLine(QPointF(0, flow.Top() + 1), QPointF(width, flow.Top() + 1));
+        flow.Advance(2);
+    }
+
+    void PaintRow(PageFlow& flow, const QFont& font, const ResidualCells& cells) const {
+        QPainter& painter = flow.Painter();
+        painter.setPen(Qt::black);
+        double right = 0;
+        for (std::size_t column = 0; column < ResidualColumns; ++column) {
+            right += widths_[column];
+            const double left = right - CellPadding - cells[column].Width(font, &flow.Device());
+            cells[column].Paint(painter, font, QPointF(left, flow.Top() + ascent_ + 1.5));
+        }
+        flow.Advance(rowHeight_);
+    }
+
+    const std::vector<ResidualRow>& rows_;
+    QFont font_;
+    QFont bold_;
+    double rowHeight_;
+    double ascent_;
+    std::array<double, ResidualColumns> widths_{};
+};
+
+// Lines across the page, a long one wrapped at its spaces.
+void PaintLines(PageFlow& flow, const QFont& font, const QList<PageText>& texts) {
+    const TextWidth widthOf = [&](const PageText& text) {
+        return text.Width(font, &flow.Device());
+    };
+    for (const PageText& line : Wrapped(texts, widthOf, flow.Width())) flow.RichLine(font, line);
+    flow.Advance(Gap);
+}
+
+// The regression's page: the residuals, the tests of the equation and its coefficients, the
+// forecast.
+void PaintEconometrics(PageFlow& flow, const ReportContent& content) {
+    const EconometricsContent& econometrics = *content.econometrics;
+    flow.NewPage();
+    flow.Line(ReportFont(14, true), "Эконометрический анализ регрессии y на x", Qt::AlignHCenter);
+    flow.Advance(Gap);
+    flow.Line(ReportFont(10, true), "Остатки");
+    ResidualTable(econometrics.rows, flow.Device()).Paint(flow);
+    const int count = static_cast<int>(content.x.size());
+    const int listed = static_cast<int>(econometrics.rows.size());
+    if (listed < count) {
+        flow.Line(ReportFont(9), QString("Строки %1–%2 не показаны (%3 из %2); все строки печатает "
+                                         "sample2d --steps.")
+                                     .arg(listed + 1)
+                                     .arg(count)
+                                     .arg(count - listed));
+    }
+    flow.Advance(Gap);
+    flow.Line(ReportFont(10, true), "Значимость и качество уравнения");
+    PaintLines(flow, ReportFont(9), econometrics.tests);
+    flow.Line(ReportFont(10, true), "Прогноз");
+    PaintLines(flow, ReportFont(9), econometrics.forecast);
+}
+
 void SetUpPage(QPagedPaintDevice& device) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, PageMarginsMm,
                                      QPageLayout::Millimeter));
@@ -439,12 +556,33 @@ ReportPage::ReportPage(ReportContent content)
         diagramFailure_ = content_.noLineOfYOnX;
         return;
     }
+    FillChart();
+}
+
+// The forecast's point goes in after the line of x on y took the sample's range of y.
+void ReportPage::FillChart() {
     try {
         FillDiagram(content_, *chart_);
         if (content_.xOnY) xOnY_ = XOnYEnds(*content_.xOnY, chart_->Series1());
+        std::vector<ChartPoint> covered;
+        if (mark_) {
+            const double x = NarrowToDouble(mark_->x);
+            chart_->Series1().AddPoint(x, NarrowToDouble(mark_->y), "", ForecastColour);
+            covered = {{x, NarrowToDouble(mark_->low), 0}, {x, NarrowToDouble(mark_->high), 0}};
+        }
+        chart_->SetCoveredPoints(std::move(covered));
     } catch (const Error& error) {
         diagramFailure_ = ErrorText(error);
     }
+}
+
+void ReportPage::SetEconometrics(bool shown) {
+    if (!content_.econometrics || shown == econometrics_) return;
+    econometrics_ = shown;
+    mark_ = shown ? content_.econometrics->mark : std::nullopt;
+    diagramFailure_.clear();
+    xOnY_.reset();
+    FillChart();
 }
 
 ReportPage::~ReportPage() = default;
@@ -504,8 +642,9 @@ void ReportPage::PaintContent(QPagedPaintDevice& device, QPainter& painter) cons
     PaintResults(flow, content_);
     PaintSolution(flow, content_);
     if (diagramFailure_.isEmpty()) {
-        PaintDiagram(flow, content_, *chart_, xOnY_);
+        PaintDiagram(flow, content_, *chart_, xOnY_, mark_);
     } else {
         flow.Line(ReportFont(9), "Диаграмма рассеивания не построена: " + diagramFailure_);
     }
+    if (econometrics_) PaintEconometrics(flow, content_);
 }

@@ -46,8 +46,12 @@ public:
     QByteArray PdfBytes() const;
     // The «Выполнил: …» line; empty: none.
     void SetName(const QString& name) { content_.name = name; }
+    // The regression's page after the report and the forecast on the diagram; off at first,
+    // and nothing changes where the line of y on x is undefined.
+    void SetEconometrics(bool shown);
 
 private:
+    void FillChart();
     void PaintPages(QPagedPaintDevice& device) const;
     void PaintContent(QPagedPaintDevice& device, QPainter& painter) const;
 
@@ -58,4 +62,7 @@ private:
     QString diagramFailure_;
     // The line of x on y across the sample's y range, in the diagram's values.
     std::optional<std::pair<ChartPoint, ChartPoint>> xOnY_;
+    // The forecast the diagram marks; none unless the regression's page is shown.
+    std::optional<ForecastMark> mark_;
+    bool econometrics_ = false;
 };

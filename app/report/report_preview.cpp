@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_preview.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -41,6 +42,23 @@ void AddNameField(QPrintPreviewDialog& dialog, ReportPage& page) {
                      });
 }
 
+// Unchecked at each opening, as the report without the regression's page is the usual one.
+void AddEconometricsBox(QPrintPreviewDialog& dialog, ReportPage& page) {
+    auto* toolBar = dialog.findChild<QToolBar*>();
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    auto* box = new QCheckBox("Эконометрика", toolBar);
+    box->setObjectName("ReportEconometrics");
+    box->setToolTip(
+        "Остатки, F- и t-критерии, ошибка аппроксимации, эластичность и прогноз на "
+        "второй странице; прогноз на диаграмме");
+    toolBar->addSeparator();
+    toolBar->addWidget(box);
+    QObject::connect(box, &QCheckBox::toggled, preview, [&page, preview](bool checked) {
+        page.SetEconometrics(checked);
+        preview->updatePreview();
+    });
+}
+
 // Wide enough for the whole tool bar, the name field at its end, and tall enough for a readable
 // page, as far as the screen has room.
 void FitTheToolBar(QPrintPreviewDialog& dialog) {
@@ -58,6 +76,7 @@ void Preview(QWidget* parent, ReportPage& page) {
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle("Печать отчёта");
     AddNameField(dialog, page);
+    AddEconometricsBox(dialog, page);
     FitTheToolBar(dialog);
     // Painting runs inside Qt's signal code, which no exception may cross.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

@@ -25,7 +25,7 @@ std::string HelpText() {
                "                        [--forecast K | --xp X]\n"
                "         или:  sample2d --check ФАЙЛ ОТВЕТЫ [--show] [--forecast K | --xp X]\n"
                "         или:  sample2d --report ФАЙЛ -o ОТЧЁТ.pdf [--name ТЕКСТ] [--digits N]\n"
-               "                         [--forecast K | --xp X]\n"
+               "                        [--forecast K | --xp X] [--econometrics]\n"
                "Расчет параметров двумерной выборки из 50 пар (x, y).\n"
                "\n"
                "Без параметров открывает окно программы. С ФАЙЛОМ открывает окно и импортирует\n"
@@ -61,6 +61,9 @@ std::string HelpText() {
                "A4):\n"
                "                   выборку, результаты, ход решения и диаграмму рассеивания\n"
                "  --name ТЕКСТ     с --report: строка «Выполнил: ТЕКСТ» в отчёте\n"
+               "  --econometrics   с --report: вторая страница — остатки, F- и t-критерии,\n"
+               "                   ошибка аппроксимации, эластичность и прогноз; прогноз\n"
+               "                   с его интервалом на диаграмме\n"
                "  --digits N       с --steps или --report: значащих цифр (от ") +
            std::to_string(FewestShownDigits) + " до " + std::to_string(MostShownDigits) +
            ", по умолчанию " + std::to_string(DefaultShownDigits) +

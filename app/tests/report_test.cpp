@@ -239,6 +239,9 @@ private slots:
     void listsThePairsOfAnyCount();
     void diagramPixels_data();
     void diagramPixels();
+    void econometricsPage_data();
+    void econometricsPage();
+    void residualsOfALargeSample();
     void failsWithoutWriting_data();
     void failsWithoutWriting();
     void sampleFailuresNameTheCellAndTheCause_data();
@@ -512,6 +515,86 @@ void ReportTest::diagramPixels() {
     QVERIFY(std::abs(LongestRun(image, legend, qRgb(128, 0, 128)) - sample) <= 2);
 }
 
+void ReportTest::econometricsPage_data() {
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<int>("digits");
+    for (std::size_t i = 0; i < CalculatedSamples().size(); ++i) {
+        QTest::newRow(CalculatedSamples()[i].name) << static_cast<int>(i) << 4;
+        QTest::addRow("%s, 15 digits", CalculatedSamples()[i].name) << static_cast<int>(i) << 15;
+    }
+}
+
+// --econometrics adds one page after the report, which holds F with its conclusion, A and the
+// forecast with its interval as the solution sets them, and the diagram's legend names the
+// forecast; without it the report has no such page.
+void ReportTest::econometricsPage() {
+    QFETCH(int, sample);
+    QFETCH(int, digits);
+    const Sample& data = CalculatedSamples()[sample];
+    const SampleTable table = MakeTable(data.x, data.y);
+    const QString file = WriteSample("sample.txt", table);
+    const QString plain = folder.filePath("plain.pdf");
+    const QString econometrics = folder.filePath("econometrics.pdf");
+    const QString digitsText = QString::number(digits);
+    QCOMPARE(Sample2d({"--report", file, "-o", plain, "--digits", digitsText}).exitCode, 0);
+    const Run run =
+        Sample2d({"--report", file, "-o", econometrics, "--digits", digitsText, "--econometrics"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const auto pages = [&](const QString& pdf) {
+        return QRegularExpression("Pages:\\s+(\\d+)")
+            .match(Tool("pdfinfo", {pdf}))
+            .captured(1)
+            .toInt();
+    };
+    const int plainPages = pages(plain);
+    QVERIFY(plainPages >= 1);
+    QVERIFY(!PdfText(plain, false).contains("Эконометрический"));
+
+    const WorkedSolution solution = WorkedSolution::Solve(table);
+    if (!solution.Defined(Quantity::a1) || !solution.Defined(Quantity::a0)) {
+        QCOMPARE(pages(econometrics), plainPages);
+        return;
+    }
+    QVERIFY(pages(econometrics) > plainPages);
+    const QString last = WithoutSpaces(Tool(
+        "pdftotext", {"-enc", "UTF-8", "-f", QString::number(plainPages + 1), econometrics, "-"}));
+    QVERIFY(last.contains(WithoutSpaces("Эконометрический анализ регрессии y на x")));
+    const auto named = [&](Quantity q) {
+        return WithoutSpaces(QString::fromStdString(
+            Characters(RichText::Markup(Info(q).symbol)) + " = " +
+            Characters(TypesetOperandValue(StepOperand::Of(solution, q), digits, DecimalMark()))));
+    };
+    for (const Quantity q : {Quantity::F, Quantity::F_crit_05, Quantity::A, Quantity::xp,
+                             Quantity::yp, Quantity::yp_low_95, Quantity::yp_high_95}) {
+        if (solution.Defined(q)) QVERIFY2(last.contains(named(q)), qPrintable(named(q)));
+    }
+    if (const std::optional<bool> significant = solution.Significant(false)) {
+        const QString conclusion = *significant ? "уравнениерегрессиистатистическизначимо"
+                                                : "уравнениерегрессиистатистическинезначимо";
+        QVERIFY(last.contains(conclusion));
+    }
+    const QString whole = WithoutSpaces(PdfText(econometrics, false));
+    if (!whole.contains("Диаграммарассеиваниянепостроена") &&
+        solution.Defined(Quantity::yp_low_95) && solution.Defined(Quantity::yp_high_95))
+        QVERIFY(whole.contains("прогноз(" + named(Quantity::xp)));
+}
+
+// The residuals of the first 50 pairs, and a line for the rest, as the pairs' list has.
+void ReportTest::residualsOfALargeSample() {
+    folder.Write("pairs.txt", PairTableBytes(120));
+    const QString pdf = folder.filePath("pairs.pdf");
+    const Run run = Sample2d({"--report", "pairs.txt", "-o", pdf, "--econometrics"});
+    QCOMPARE(run.exitCode, 0);
+    const QString text = PdfText(pdf, true);
+    QVERIFY2(text.contains("Строки 51–120 не показаны (70 из 120); все строки печатает "
+                           "sample2d --steps."),
+             qPrintable(text));
+    const QString residuals = text.mid(text.indexOf("Остатки"));
+    QVERIFY(QRegularExpression("\\n\\s*50\\s+50\\s").match(residuals).hasMatch());
+    QVERIFY(!QRegularExpression("\\n\\s*51\\s+51\\s").match(residuals).hasMatch());
+}
+
 void ReportTest::failsWithoutWriting_data() {
     QTest::addColumn<QString>("sample");
     QTest::addColumn<QString>("output");
@@ -694,6 +777,8 @@ void ReportTest::badUsage_data() {
                                               "--name",   "A",        "--name", "B"};
     QTest::newRow("an unknown option")
         << QStringList{"--report", "good.txt", "-o", "a.pdf", "--print"};
+    QTest::newRow("econometrics twice")
+        << QStringList{"--report", "good.txt", "-o", "a.pdf", "--econometrics", "--econometrics"};
     QTest::newRow("a second sample") << QStringList{"--report", "good.txt", "-o", "a.pdf", "b.txt"};
 }
 
