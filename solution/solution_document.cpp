@@ -27,10 +27,17 @@ std::string Decimal(const char* integer, const char* fraction) {
     return std::string(integer) + DecimalMark() + fraction;
 }
 
-// The symbols and formulas are written with ","; a shown text follows the process's mark.
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The symbols and formulas are written with "," between digits («0,05», «1,07»); a shown text
+// follows the process's mark.
 std::string WithDecimalMark(std::string text) {
-    for (std::size_t at = text.find("0,"); at != std::string::npos; at = text.find("0,", at + 1))
-        text[at + 1] = DecimalMark();
+    for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+        if (text[at] == ',' && IsDigit(text[at - 1]) && IsDigit(text[at + 1]))
+            text[at] = DecimalMark();
+    }
     return text;
 }
 
@@ -86,6 +93,12 @@ public:
     }
 
     RichText Value(Quantity q) const { return TypesetOperandValue(Of(q), digits_, DecimalMark()); }
+
+    // F = t_a1² = T² with its numbers: the regression's F and the correlation's T test one
+    // hypothesis.
+    RichText FisherAsStudentSquared() const {
+        return MarkupText("F_{факт} = t_{a1}² = T_{набл}²") + Written(Squared(Op(t)), Of(F));
+    }
 
     StepOperand Of(Quantity q) const { return StepOperand::Of(s_, q); }
 
@@ -194,9 +207,68 @@ private:
                 return Op(s_e) / Root(Deviations(SquaresOfX));
             case se_a0:
                 return Op(se_a1) * Root(Op(mean_x2));
+            case r2_adj:
+                return 1 - Parenthesised(1 - Op(r2)) * (n_ - 1) / (n_ - 2);
+            case F:
+                return Op(r2) / Parenthesised(1 - Op(r2)) * (n_ - 2);
+            case F_crit_05:
+                return Squared(Op(t_crit_05));
+            case m_r:
+                return Root(Parenthesised(Parenthesised(1 - Op(r2)) / (n_ - 2)));
+            case t_a1:
+                return Op(a1) / Op(se_a1);
+            case t_a0:
+                return Op(a0) / Op(se_a0);
+            case a1_low_95:
+                return Op(a1) - Op(t_crit_05) * Op(se_a1);
+            case a1_high_95:
+                return Op(a1) + Op(t_crit_05) * Op(se_a1);
+            case a0_low_95:
+                return Op(a0) - Op(t_crit_05) * Op(se_a0);
+            case a0_high_95:
+                return Op(a0) + Op(t_crit_05) * Op(se_a0);
+            case A:
+                return Parenthesised(StepExpression(1) / n) * StepOperand::Exact(ShareSum()) * 100;
+            case elasticity:
+                return Op(a1) * Op(mean_x) / Op(mean_y);
+            case xp:
+                return ForecastAtTheFactor();
+            case yp:
+                return Op(a0) + Op(a1) * Op(xp);
+            case m_yp:
+                return Op(s_e) * Root(Parenthesised(1 + ForecastSpread()));
+            case m_yp_mean:
+                return Op(s_e) * Root(Parenthesised(ForecastSpread()));
+            case yp_low_95:
+                return Op(yp) - Op(t_crit_05) * Op(m_yp);
+            case yp_high_95:
+                return Op(yp) + Op(t_crit_05) * Op(m_yp);
+            case yp_mean_low_95:
+                return Op(yp) - Op(t_crit_05) * Op(m_yp_mean);
+            case yp_mean_high_95:
+                return Op(yp) + Op(t_crit_05) * Op(m_yp_mean);
+            case yp_ratio:
+                return Op(yp_high_95) / Op(yp_low_95);
             default:
                 return std::nullopt;
         }
+    }
+
+    // The quantity the mean error of approximation takes from the rows: A = (1/n)·Σ|e/y|·100.
+    mpq_class ShareSum() const { return *s_.Rational(A) * n_ / 100; }
+
+    // x_p = k·x̄ with the factor its formula names; a point given otherwise has no such step.
+    std::optional<StepExpression> ForecastAtTheFactor() const {
+        const mpq_class& factor = ForecastPoint{}.factor;
+        if (*s_.Rational(xp) != factor * *s_.Rational(mean_x)) return std::nullopt;
+        return StepOperand::Exact(factor) * Op(mean_x);
+    }
+
+    // 1/n + (x_p − x̄)²/Σ(x − x̄)², the forecast's share of the residual variance but for the 1
+    // of an individual value.
+    StepExpression ForecastSpread() const {
+        return StepExpression(1) / n_ +
+               Squared(Parenthesised(Op(xp) - Op(mean_x))) / Deviations(SquaresOfX);
     }
 
     RichText WindowDifference(Quantity q) const {
@@ -295,6 +367,7 @@ public:
         StepsOf({s_e});
         Labelled(se_a1, "стандартная ошибка a1");
         Labelled(se_a0, "стандартная ошибка a0");
+        Evaluation();
         return std::move(document_);
     }
 
@@ -368,6 +441,98 @@ private:
                  steps_.Value(t_crit_05) + (": " + s_.Conclusion() + "."));
         }
         StepsOf({p, r_crit_05});
+    }
+
+    void Evaluation() {
+        Heading("Оценка уравнения регрессии и прогноз");
+        if (s_.Defined(r2)) {
+            Line(RichText("R² = r² = ") + steps_.Value(r2) +
+                 " — доля вариации y, объяснённая уравнением.");
+        }
+        StepsOf({r2_adj});
+        FisherTest();
+        Labelled(m_r, "стандартная ошибка коэффициента корреляции");
+        Line("Стандартные ошибки m(a1) и m(a0) найдены выше.");
+        ParameterTest(a1, t_a1, a1_low_95, a1_high_95);
+        ParameterTest(a0, t_a0, a0_low_95, a0_high_95);
+        Approximation();
+        Forecast();
+    }
+
+    void FisherTest() {
+        StepsOf({F, F_crit_05});
+        const std::optional<bool> significant = s_.Significant(false);
+        if (!s_.Defined(F) || !s_.Defined(F_crit_05) || !significant) return;
+        // F > F_табл exactly when |T| > t_кр: both sides are the squares of the correlation's.
+        Line(MarkupText("F_{факт} = ") + steps_.Value(F) + (*significant ? " > " : " ≤ ") +
+             MarkupText("F_{табл} = ") + steps_.Value(F_crit_05) +
+             (*significant ? ": уравнение регрессии статистически значимо при α = "
+                           : ": уравнение регрессии статистически не значимо при α = ") +
+             Decimal("0", "05") + ".");
+        Line(steps_.FisherAsStudentSquared());
+    }
+
+    // Its t, its 95 % interval and whether the parameter differs from 0: exactly when the
+    // interval leaves 0 out, which is |t| > t_кр.
+    void ParameterTest(Quantity parameter, Quantity statistic, Quantity low, Quantity high) {
+        const std::string name(PlainSymbol(parameter));
+        Labelled(statistic, "t-статистика " + name);
+        Labelled(low, "нижняя граница " + name + ", γ = " + Decimal("0", "95"));
+        Labelled(high, "верхняя граница " + name + ", γ = " + Decimal("0", "95"));
+        if (!s_.Defined(low) || !s_.Defined(high)) return;
+        Line(steps_.Value(low) + (" < " + name + " < ") + steps_.Value(high) +
+             (" с надёжностью γ = " + Decimal("0", "95") + "."));
+        if (!s_.Defined(statistic)) return;
+        const bool significant = s_.Compare(low, 0) > 0 || s_.Compare(high, 0) < 0;
+        Line(RichText::Markup("|t_{" + name + "}| = ") + Magnitude(steps_.Value(statistic)) +
+             (significant ? " > " : " ≤ ") + RichText::Markup("t_{кр} = ") +
+             steps_.Value(t_crit_05) +
+             (": параметр " + name +
+              (significant ? " статистически значим (интервал не "
+                             "содержит 0)."
+                           : " статистически не значим (интервал "
+                             "содержит 0).")));
+    }
+
+    void Approximation() {
+        if (s_.Defined(A)) {
+            Line(RichText("Σ|e / y| = ") +
+                 TypesetOperandValue(StepOperand::Exact(*s_.Rational(A) * SampleCount(s_) / 100),
+                                     digits_, DecimalMark()));
+        }
+        Labelled(A, "средняя ошибка аппроксимации, %");
+        if (s_.Defined(A)) {
+            Line(MarkupText("По принятому соглашению подбор модели считается хорошим при ‾{A} не "
+                            "более 8–10 %; здесь ‾{A} = ") +
+                 steps_.Value(A) + " %.");
+        }
+        Labelled(elasticity, "средний коэффициент эластичности");
+        if (s_.Defined(elasticity)) {
+            Line(RichText("При увеличении x на 1 % y изменяется в среднем на ") +
+                 steps_.Value(elasticity) + " %.");
+        }
+    }
+
+    void Forecast() {
+        Labelled(xp, "прогнозное значение x");
+        Labelled(yp, "точечный прогноз y");
+        Labelled(m_yp, "средняя ошибка прогноза индивидуального значения");
+        Labelled(m_yp_mean, "средняя ошибка прогноза среднего значения");
+        StepsOf({yp_low_95, yp_high_95});
+        if (s_.Defined(yp_low_95) && s_.Defined(yp_high_95)) {
+            Line(RichText("Доверительный интервал прогноза индивидуального значения, γ = " +
+                          Decimal("0", "95") + ": ") +
+                 steps_.Value(yp_low_95) + RichText::Markup(" < y_{p} < ") +
+                 steps_.Value(yp_high_95) + ".");
+        }
+        StepsOf({yp_mean_low_95, yp_mean_high_95});
+        if (s_.Defined(yp_mean_low_95) && s_.Defined(yp_mean_high_95)) {
+            Line(RichText("Доверительный интервал прогноза среднего значения, γ = " +
+                          Decimal("0", "95") + ": ") +
+                 steps_.Value(yp_mean_low_95) + RichText::Markup(" < ‾{y}_{p} < ") +
+                 steps_.Value(yp_mean_high_95) + ".");
+        }
+        Labelled(yp_ratio, "отношение верхней границы прогноза к нижней");
     }
 
     void Interval() {

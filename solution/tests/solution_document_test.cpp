@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 
+#include "sample_file/sample_file.h"
 #include "stats/float_env.h"
 #include "stats/number_text.h"
 
@@ -97,17 +98,10 @@ TEST_F(DocumentTest, FollowsTheDecimalMark) {
     EXPECT_EQ(StepLine(solution, t_crit_01, 4), "tкр(0.01; 48) = t(0.995; 48) = 2.682");
 }
 
-// The document writes the quantities of the correlation, up to m(a0); those of the regression's
-// significance and forecast have no section of it yet.
-bool WrittenInTheDocument(Quantity q) {
-    return q <= se_a0;
-}
-
 TEST_F(DocumentTest, PlainTextHoldsTheTableAndEveryStep) {
     const WorkedSolution solution = WorkedSolution::Solve(Strong());
     const std::string text = RenderPlainText(BuildSolutionDocument(solution, 4));
     for (const QuantityInfo& info : AllQuantities()) {
-        if (!WrittenInTheDocument(info.id)) continue;
         EXPECT_NE(text.find(StepLine(solution, info.id, 4)), std::string::npos) << info.name;
     }
     EXPECT_NE(text.find("Уравнение регрессии y на x: y = "), std::string::npos);
@@ -117,6 +111,34 @@ TEST_F(DocumentTest, PlainTextHoldsTheTableAndEveryStep) {
     EXPECT_NE(text.find("(с этим делителем главное окно считает R(x,y) и r(x,y))"),
               std::string::npos);
     EXPECT_NE(text.find("\n Σ  1275  "), std::string::npos);
+}
+
+// The packaged example's evaluation of its line and forecast: each conclusion with the numbers
+// it rests on.
+constexpr const char* EvaluationLines[] = {
+    "R² = r² = 0,7692 — доля вариации y, объяснённая уравнением.",
+    "Fфакт = 160,0 > Fтабл = 4,043: уравнение регрессии статистически значимо при α = 0,05.",
+    "Fфакт = ta1² = Tнабл² = 12,65² = 160,0",
+    "|ta1| = 12,65 > tкр = 2,011: параметр a1 статистически значим (интервал не содержит 0).",
+    "−116,4 < a0 < −67,29 с надёжностью γ = 0,95.",
+    "По принятому соглашению подбор модели считается хорошим при A̅ не более 8–10 %; здесь A̅ = "
+    "7,409 %.",
+    "При увеличении x на 1 % y изменяется в среднем на 2,473 %.",
+    "xp = k·x̄ (k = 1,07) = 1,07·175,348 = 187,62236 — прогнозное значение x",
+    "mŷp = sₑ·√(1 + 1 / n + (xp − x̄)² / Σ(x − x̄)²) = 5,394·√(1 + 1 / 50 + (187,62236 − 175,348)² / "
+    "6021,1048) = 5,514 — средняя ошибка прогноза индивидуального значения",
+    "Доверительный интервал прогноза индивидуального значения, γ = 0,95: 62,05 < yp < 84,22.",
+    "Доверительный интервал прогноза среднего значения, γ = 0,95: 70,83 < y̅p < 75,43.",
+};
+
+TEST_F(DocumentTest, EvaluatesTheRegressionAndItsForecast) {
+    const std::string text = RenderPlainText(BuildSolutionDocument(
+        WorkedSolution::Solve(ReadSampleTable(SAMPLE2D_PACKAGED_EXAMPLE_SAMPLE)), 4));
+    const std::size_t part = text.find("\nОценка уравнения регрессии и прогноз\n");
+    ASSERT_NE(part, std::string::npos);
+    EXPECT_GT(part, text.find("\nОстатки и стандартные ошибки\n"));
+    for (const char* line : EvaluationLines)
+        EXPECT_NE(text.find(std::string(line) + "\n", part), std::string::npos) << line;
 }
 
 TEST_F(DocumentTest, HtmlIsOnePlainTableWithEscapedText) {

@@ -90,12 +90,6 @@ std::size_t SignificantDigits(const ShownNumber& number) {
     return mpz_class(units.get_num()).get_str().size();
 }
 
-// The document writes the quantities of the correlation, up to m(a0); those of the regression's
-// significance and forecast have no section of it yet.
-bool WrittenInTheDocument(Quantity q) {
-    return q <= se_a0;
-}
-
 // What `sample2d --steps` prints: each step ends in its exact value where that has at most 15
 // significant digits, else in the oracle's rounding of it with its 4 digits, trailing zeros
 // and all.
@@ -104,7 +98,7 @@ TEST_P(SolutionAgainstOracle, PrintsEveryStepCorrectlyRounded) {
     const Oracle oracle(OracleColumn(GetParam().x), OracleColumn(GetParam().y));
     const std::string text = RenderPlainText(BuildSolutionDocument(solution, 4));
     for (const QuantityInfo& info : AllQuantities()) {
-        if (!WrittenInTheDocument(info.id) || !oracle.Defined(info.id)) continue;
+        if (!oracle.Defined(info.id)) continue;
         SCOPED_TRACE(std::string(info.name));
         std::string line = StepLine(solution, info.id, 4);
         line = line.substr(0, line.find(" (в окне: "));
