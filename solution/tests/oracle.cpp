@@ -82,8 +82,16 @@ typename Law::value_type TwoSidedCritical(const Law& law, bool atOnePercent) {
     return quantile(complement(law, Value(atOnePercent ? 5 : 25) / 1000));
 }
 
-Real StudentCritical(int freedom, bool atOnePercent) {
-    return TwoSidedCritical(boost::math::students_t_distribution<Real>(freedom), atOnePercent);
+// Every oracle of a sample of n pairs needs the same quantiles, some 0,5 s each at 250 digits
+// unoptimised: each (k, α) is worked out once.
+const Real& StudentCritical(int freedom, bool atOnePercent) {
+    static std::map<std::pair<int, bool>, Real> known;
+    const auto [at, added] = known.try_emplace({freedom, atOnePercent});
+    if (added) {
+        at->second =
+            TwoSidedCritical(boost::math::students_t_distribution<Real>(freedom), atOnePercent);
+    }
+    return at->second;
 }
 
 // The tables of every k take Student's quantiles at 40 digits, 25 beyond the 15 shown: at -O0
@@ -102,8 +110,11 @@ const Real& TabledStudentCritical(int freedom, bool atOnePercent) {
     return at->second;
 }
 
-Real NormalCritical(bool atOnePercent) {
-    return TwoSidedCritical(boost::math::normal_distribution<Real>(), atOnePercent);
+const Real& NormalCritical(bool atOnePercent) {
+    static const Real quantiles[2] = {
+        TwoSidedCritical(boost::math::normal_distribution<Real>(), false),
+        TwoSidedCritical(boost::math::normal_distribution<Real>(), true)};
+    return quantiles[atOnePercent ? 1 : 0];
 }
 
 Real StudentP(int freedom, const Real& t) {
