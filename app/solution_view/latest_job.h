@@ -35,6 +35,7 @@ public:
     ~LatestJob() {
         const std::lock_guard lock(state_->mutex);
         state_->receiver = nullptr;
+        state_->finished.deliver = nullptr;
     }
     LatestJob(const LatestJob&) = delete;
     LatestJob& operator=(const LatestJob&) = delete;
@@ -114,8 +115,10 @@ private:
     static std::function<void()> Run(LatestJob* self, std::shared_ptr<State> state,
                                      const std::function<Result()>& work,
                                      std::uint64_t generation) {
-        const auto current = [state = std::move(state), generation] {
-            return state->receiver && state->generation == generation;
+        // Weak: the state keeps this call until it is delivered, which must not keep the state.
+        const auto current = [weak = std::weak_ptr<State>(state), generation] {
+            const std::shared_ptr<State> state = weak.lock();
+            return state && state->receiver && state->generation == generation;
         };
         try {
             auto result = std::make_shared<Result>(work());
