@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include "solution/critical_values.h"
 #include "solution/rich_text.h"
@@ -596,19 +597,65 @@ std::string PlainTable(const SolutionBlock& table) {
     return text;
 }
 
-std::string HtmlTable(const SolutionBlock& table) {
-    std::string html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n";
+// The rows of a table a text view lays out at once: a few milliseconds' work each.
+constexpr std::size_t RowsPerTablePiece = 25;
+
+// Each column's share of the table's width, in per cent, by its widest text: pieces of one table
+// then line up.
+std::vector<int> ColumnPercentages(const SolutionBlock& table) {
+    std::vector<std::size_t> widths;
+    for (const auto& row : table.cells) {
+        widths.resize(std::max(widths.size(), row.size()));
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], ShownWidth(PlainText(row[c])) + 1);
+    }
+    const std::size_t total = std::accumulate(widths.begin(), widths.end(), std::size_t{0});
+    std::vector<int> percentages;
+    for (const std::size_t width : widths)
+        percentages.push_back(static_cast<int>(width * 100 / std::max<std::size_t>(total, 1)));
+    return percentages;
+}
+
+std::string HtmlRow(const std::vector<RichText>& row, bool header, bool sums,
+                    const std::vector<int>& percentages) {
+    std::string html = "<tr>";
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        const char* tag = header ? "th" : "td";
+        html += std::string("<") + tag + (header ? "" : " align=\"right\"");
+        if (!percentages.empty()) html += " width=\"" + std::to_string(percentages[c]) + "%\"";
+        html += ">";
+        html += sums ? "<b>" + HtmlText(row[c]) + "</b>" : HtmlText(row[c]);
+        html += std::string("</") + tag + ">";
+    }
+    return html + "</tr>\n";
+}
+
+constexpr const char* TableStart = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"";
+
+// A text view keeps 2 px of margin above and below a table; pieces give theirs up where they
+// meet, so that they read as one table.
+std::string PieceStart(bool first, bool last) {
+    return std::string(TableStart) + " width=\"100%\" style=\"border-collapse: collapse" +
+           (first ? "" : "; margin-top: -2px") + (last ? "" : "; margin-bottom: -2px") + "\">\n";
+}
+
+std::string HtmlTable(const SolutionBlock& table, HtmlTables tables) {
+    if (tables == HtmlTables::Whole) {
+        std::string html = std::string(TableStart) + ">\n";
+        for (std::size_t r = 0; r < table.cells.size(); ++r)
+            html += HtmlRow(table.cells[r], r == 0, r + 1 == table.cells.size(), {});
+        return html + "</table>\n";
+    }
+    const std::vector<int> percentages = ColumnPercentages(table);
+    std::string html;
     for (std::size_t r = 0; r < table.cells.size(); ++r) {
-        const bool header = r == 0;
-        const bool sums = r + 1 == table.cells.size();
-        html += "<tr>";
-        for (const RichText& cell : table.cells[r]) {
-            const char* tag = header ? "th" : "td";
-            html += std::string("<") + tag + (header ? "" : " align=\"right\"") + ">";
-            html += sums ? "<b>" + HtmlText(cell) + "</b>" : HtmlText(cell);
-            html += std::string("</") + tag + ">";
+        const bool first = r % RowsPerTablePiece == 0;
+        if (first) {
+            if (r > 0) html += "</table>\n";
+            html += PieceStart(r == 0, r + RowsPerTablePiece >= table.cells.size());
         }
-        html += "</tr>\n";
+        html += HtmlRow(table.cells[r], r == 0, r + 1 == table.cells.size(),
+                        first ? percentages : std::vector<int>{});
     }
     return html + "</table>\n";
 }
@@ -656,7 +703,7 @@ std::string RenderPlainText(const SolutionDocument& document) {
     return text;
 }
 
-std::string RenderHtml(const SolutionDocument& document) {
+std::string RenderHtml(const SolutionDocument& document, HtmlTables tables) {
     std::string html =
         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html><head><meta "
         "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"><title>Ход "
@@ -673,7 +720,7 @@ std::string RenderHtml(const SolutionDocument& document) {
                 html += "<p>" + HtmlText(block.text) + "</p>\n";
                 break;
             case SolutionBlock::Kind::Table:
-                html += HtmlTable(block);
+                html += HtmlTable(block, tables);
                 break;
         }
     }

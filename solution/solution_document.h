@@ -57,6 +57,15 @@ std::string RegressionEquation(const WorkedSolution& solution, const RegressionL
 std::string StepLine(const WorkedSolution& solution, Quantity q, int digits);
 // What `sample2d --steps` prints: PlainText of every block, the tables with columns aligned.
 std::string RenderPlainText(const SolutionDocument& document);
+// How RenderHtml writes a table.
+enum class HtmlTables {
+    // One table, as a word processor or a browser takes it.
+    Whole,
+    // Pieces of rows with the same column widths, for a text view: it lays out each table whole
+    // before it paints any of it, and a long one would hold the GUI thread, while it lays out a
+    // run of short ones bit by bit between events.
+    InPieces,
+};
 // HTML 4 with plain tables, for a QTextBrowser and for pasting into a word processor: HtmlText
 // of every block.
-std::string RenderHtml(const SolutionDocument& document);
+std::string RenderHtml(const SolutionDocument& document, HtmlTables tables = HtmlTables::Whole);

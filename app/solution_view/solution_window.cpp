@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QThread>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <chrono>
@@ -61,13 +62,36 @@ const QString SaveFailedText = QStringLiteral("Не удалось сохран�
 // Room for the table of the 50 rows at the default digits and a page of steps.
 constexpr QSize DesignedSize(780, 820);
 
-// A window shown hidden takes its text before it is laid out and lays out only its first
-// screen; shown, it lays the whole text out at once. A solution worked out within this, as a
-// sample of 50 rows is, comes with the window's first paint; a longer one after «Считается…».
+// A solution worked out within this, as one of 50 rows is, comes with the window's first
+// paint; a longer one after «Считается…».
 constexpr std::chrono::milliseconds LongestWaitBeforeShown(50);
 
 QString Paragraph(const QString& text) {
     return "<p>" + text.toHtmlEscaped() + "</p>";
+}
+
+// The note goes within the body, so that a saved HTML file stays a document.
+QString WithNote(const std::string& html, const QString& note) {
+    QString text = QString::fromStdString(html);
+    if (!note.isEmpty())
+        text.insert(text.indexOf("<body>") + int(qstrlen("<body>")), Paragraph(note));
+    return text;
+}
+
+// Parsed on the job's thread, which takes a long table's HTML off the GUI thread, then given to
+// the GUI thread. Whichever thread lets it go last, it is deleted on the GUI thread.
+std::shared_ptr<QTextDocument> ViewDocument(const QString& html, const QFont& font) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(font);
+    document->setHtml(html);
+    document->moveToThread(QApplication::instance()->thread());
+    return {document.release(), [](QTextDocument* shown) {
+                if (shown->thread() == QThread::currentThread()) {
+                    delete shown;
+                } else {
+                    shown->deleteLater();
+                }
+            }};
 }
 
 // A typed extension of one of the file types names the type; any other name gets the chosen
@@ -158,7 +182,10 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     ConnectHandlers();
 }
 
-SolutionWindow::~SolutionWindow() = default;
+// The view lets go of a rendered document before the document goes.
+SolutionWindow::~SolutionWindow() {
+    ShowHtml(QString());
+}
 
 void SolutionWindow::ConnectHandlers() {
     connect(digits_, &QSpinBox::valueChanged, this, [this] {
@@ -291,30 +318,28 @@ void SolutionWindow::Render() {
     }
     busyLine_->show();
     const int digits = digits_->value();
-    rendering_.Start([calculation = calculation_, digits] {
+    rendering_.Start([calculation = calculation_, digits, font = view_->font()] {
         const WorkedSolution& solution = *calculation->solution;
         const SolutionDocument document = BuildSolutionDocument(solution, digits, MostRowsShown);
         std::optional<ReportContent> report;
         if (solution.WindowFailure().empty()) {
             report = BuildReportContent(solution, SolvedPairs(*calculation), digits, QString());
         }
-        QString html = QString::fromStdString(RenderHtml(document));
+        QString html = WithNote(RenderHtml(document), calculation->note);
         QString plainText = QString::fromStdString(RenderPlainText(document));
-        if (!calculation->note.isEmpty()) {
-            // Within the body, so that a saved HTML file stays a document.
-            html.insert(html.indexOf("<body>") + int(qstrlen("<body>")),
-                        Paragraph(calculation->note));
-            plainText.prepend(calculation->note + '\n');
-        }
-        return Rendered{calculation, digits, std::move(html), std::move(plainText),
-                        std::move(report)};
+        if (!calculation->note.isEmpty()) plainText.prepend(calculation->note + '\n');
+        std::shared_ptr<QTextDocument> shown = ViewDocument(
+            WithNote(RenderHtml(document, HtmlTables::InPieces), calculation->note), font);
+        return Rendered{calculation,          digits,           std::move(html),
+                        std::move(plainText), std::move(shown), std::move(report)};
     });
 }
 
 void SolutionWindow::ShowRendered(Rendered rendered) {
     busyLine_->hide();
+    ShowDocument(*rendered.shown);
+    // The document shown before goes only once the view has let it go.
     rendered_ = std::move(rendered);
-    ShowHtml(rendered_->html);
     if (const auto command = std::exchange(afterRendering_, nullptr)) (this->*command)();
 }
 
@@ -324,22 +349,22 @@ bool SolutionWindow::DeferredUntilRendered(void (SolutionWindow::*command)()) {
     return true;
 }
 
-// A hidden view takes the HTML itself and lays out only what it shows first when it is shown.
-// A visible one would lay the text out again after every block that the HTML adds, so it is
-// given a document built apart instead, and keeps its place in the text.
+// A short text, a line or two.
 void SolutionWindow::ShowHtml(const QString& html) {
-    if (!isVisible()) {
-        view_->setHtml(html);
-        return;
-    }
-    const int scrolled = view_->verticalScrollBar()->value();
     auto* document = new QTextDocument(view_);
     document->setDefaultFont(view_->font());
     document->setHtml(html);
-    // The view deletes the document it started with; the later ones are this window's.
-    const QPointer<QTextDocument> shown = view_->document();
-    view_->setDocument(document);
-    if (shown && shown->parent() == view_) delete shown;
+    ShowDocument(*document);
+}
+
+// The view keeps its place in the text. The documents of ShowHtml are the view's children; the
+// one it started with is its own.
+void SolutionWindow::ShowDocument(QTextDocument& document) {
+    if (view_->document() == &document) return;
+    const int scrolled = view_->verticalScrollBar()->value();
+    const QPointer<QTextDocument> former = view_->document();
+    view_->setDocument(&document);
+    if (former && former->parent() == view_) delete former;
     view_->verticalScrollBar()->setValue(scrolled);
 }
 

@@ -19,6 +19,7 @@ class QHBoxLayout;
 class QLabel;
 class QSpinBox;
 class QTextBrowser;
+class QTextDocument;
 struct LastCalculation;
 
 // «Ход решения»: the worked solution of the last Calculate, every value to the chosen number of
@@ -81,6 +82,8 @@ private:
         int digits;
         QString html;
         QString plainText;
+        // What the view shows, built on the job's thread and handed to the GUI thread.
+        std::shared_ptr<QTextDocument> shown;
         // None when the main window's Calculate failed.
         std::optional<ReportContent> report;
     };
@@ -88,6 +91,7 @@ private:
     void ConnectHandlers();
     void ShowRendered(Rendered rendered);
     void ShowHtml(const QString& html);
+    void ShowDocument(QTextDocument& document);
     // Whether the texts worked out last are the ones chosen now.
     bool RenderedIsCurrent() const;
     // A command that needs the texts while they are worked out runs once they are there.

@@ -80,7 +80,8 @@ QString Utf8(const std::string& text) {
 QString AsShown(const SampleTable& table, int digits) {
     QTextDocument document;
     document.setHtml(QString::fromStdString(
-        RenderHtml(BuildSolutionDocument(WorkedSolution::Solve(table), digits))));
+        RenderHtml(BuildSolutionDocument(WorkedSolution::Solve(table), digits),
+                   HtmlTables::InPieces)));
     return document.toPlainText();
 }
 

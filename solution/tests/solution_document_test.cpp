@@ -160,6 +160,49 @@ TEST_F(DocumentTest, HtmlIsOnePlainTableWithEscapedText) {
         EXPECT_EQ(html.compare(at, overline.size(), overline), 0) << html.substr(at, 40);
 }
 
+// A text view lays out a table whole: the view's HTML has the same rows in pieces of 25, each
+// piece's columns as wide as the others', and nothing else differs.
+TEST_F(DocumentTest, HtmlInPiecesHasTheSameRowsInPiecesOfEqualColumns) {
+    const SolutionDocument document = BuildSolutionDocument(WorkedSolution::Solve(Strong()), 4);
+    const std::string whole = RenderHtml(document);
+    const std::string pieces = RenderHtml(document, HtmlTables::InPieces);
+    const auto count = [](const std::string& text, const std::string& what) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count(pieces, "<tr>"), 52u);
+    EXPECT_EQ(count(pieces, "<table "), 3u);
+    const auto firstRowWidths = [](const std::string& html, std::size_t table) {
+        const std::size_t row = html.find("<tr>", table);
+        const std::size_t end = html.find("</tr>", row);
+        std::vector<std::string> widths;
+        for (std::size_t at = html.find(" width=\"", row); at < end;
+             at = html.find(" width=\"", at + 1))
+            widths.push_back(html.substr(at, html.find('"', at + 8) - at));
+        return widths;
+    };
+    std::vector<std::string> widths;
+    for (std::size_t at = pieces.find("<table "); at != std::string::npos;
+         at = pieces.find("<table ", at + 1)) {
+        const std::vector<std::string> piece = firstRowWidths(pieces, at);
+        ASSERT_EQ(piece.size(), count(whole, "<th>"));
+        if (widths.empty()) widths = piece;
+        EXPECT_EQ(piece, widths);
+    }
+    const auto outsideTables = [](std::string html) {
+        for (std::size_t at = html.find("<table"); at != std::string::npos;
+             at = html.find("<table", at)) {
+            const std::size_t end = html.find("</table>\n", at) + 9;
+            html.erase(at, end - at);
+        }
+        return html;
+    };
+    EXPECT_EQ(outsideTables(pieces), outsideTables(whole));
+}
+
 TEST_F(DocumentTest, SaysWhereTheMainWindowStopped) {
     const WorkedSolution solution = WorkedSolution::Solve(ConstantX());
     const std::string text = RenderPlainText(BuildSolutionDocument(solution, 4));
