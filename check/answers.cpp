@@ -24,7 +24,7 @@ std::string Candidates(const std::vector<Quantity>& candidates) {
 
 }  // namespace
 
-ParsedAnswers ParseAnswers(std::string_view bytes) {
+ParsedAnswers ParseAnswers(std::string_view bytes, std::size_t n) {
     const std::span<const CheckItem> items = CheckItems();
     const AnswerLines split = SplitAnswerLines(bytes);
     ParsedAnswers parsed{AnswerSheet(items.size()), split.problems, {}};
@@ -42,7 +42,7 @@ ParsedAnswers ParseAnswers(std::string_view bytes) {
             parsed.unknownNames.push_back(line.name);
         } else if (lineOf[*item] != 0) {
             parsed.problems.push_back(
-                {line.line, std::string(items[*item].symbol) + " уже задано в строке " +
+                {line.line, ItemSymbol(items[*item], n) + " уже задано в строке " +
                                 std::to_string(lineOf[*item]) + ": строка пропущена"});
         } else if (items[*item].quantity &&
                    !ParseStudentValue(line.value, DecimalMarks::CommaOrPoint) &&
@@ -70,7 +70,8 @@ std::string AnswersFileText(const AnswerSheet& sheet, const SheetVerdict* verdic
         if (sheet.at(i).empty()) continue;
         if (verdicts && verdicts->items.at(i)) {
             const Verdict& verdict = *verdicts->items[i];
-            text += "# " + std::string(items[i].symbol) + ": " + verdict.Words();
+            text += "# " + ItemSymbol(items[i], verdicts->sampleSize) + ": " +
+                    verdict.Words(verdicts->sampleSize);
             if (!verdict.explanation.empty()) text += " — " + verdict.explanation;
             text += "\n";
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,9 @@ struct ParsedAnswers {
 // The answers of a file's bytes (UTF-8 or Windows-1251, LF or CR LF). A line that names no
 // quantity, holds no number, or names one given before, is a problem and is skipped; a number
 // with a decimal comma is kept in any locale, for its verdict to tell where a comma is none.
-// Throws AnswerLineTooLong and AnswersFileInUtf16.
-ParsedAnswers ParseAnswers(std::string_view bytes);
+// The problems name a symbol of Student's law with the k = n − 2 of the sample of n pairs the
+// answers are for. Throws AnswerLineTooLong and AnswersFileInUtf16.
+ParsedAnswers ParseAnswers(std::string_view bytes, std::size_t n);
 
 // The sheet as an answers file in UTF-8, each answer under its verdict as a comment line when
 // `verdicts` are given, the summary at the top.

@@ -41,8 +41,9 @@ mpq_class ValueOf(const RoundedDecimal& rounded) {
     return rounded.negative ? mpq_class(-value) : value;
 }
 
-std::string Symbol(Quantity q) {
-    return std::string(PlainSymbol(q));
+// The symbol for a sample of n pairs.
+std::string Symbol(Quantity q, std::size_t n) {
+    return PlainSymbolFor(q, static_cast<long>(n) - 2);
 }
 
 // The digit counts a value may be read with, most first; fewer than two are too coarse, and
@@ -161,6 +162,7 @@ public:
 
     SheetVerdict Run() {
         SheetVerdict result;
+        result.sampleSize = Size();
         const std::span<const CheckItem> items = CheckItems();
         result.items.resize(items.size());
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -255,8 +257,7 @@ private:
     std::string RoundingsOf(const Sources& sources) const {
         std::vector<std::string> parts;
         for (const Quantity q : InOrder(sources))
-            parts.push_back(PlainSymbolFor(q, static_cast<long>(Size()) - 2) + " до " +
-                            sheet_[ItemIndex(q)]);
+            parts.push_back(Symbol(q, Size()) + " до " + sheet_[ItemIndex(q)]);
         return "расхождение из-за округления " + JoinedWithAnd(parts);
     }
 
@@ -336,7 +337,7 @@ private:
         const WorkedSolution& solution = check_.Solution();
         const int digits = std::clamp(bound.MostDigits(), FewestDigits, MostJudgedDigits);
         if (!solution.Defined(q)) return {Grade::Wrong, solution.UndefinedReason(q), digits};
-        const std::string said = "оценено как граница: " + Symbol(q) + " " +
+        const std::string said = "оценено как граница: " + Symbol(q, Size()) + " " +
                                  std::string(TrimmedBound(sheet_[ItemIndex(q)]));
         if (solution.Compare(q, bound.value) >= 0)
             return {Grade::Wrong, said + ", а точное значение не меньше её", digits};
@@ -560,7 +561,7 @@ private:
 
 }  // namespace
 
-std::string Verdict::Words() const {
+std::string Verdict::Words(std::size_t n) const {
     switch (grade) {
         case Grade::Right:
             return "верно";
@@ -573,7 +574,7 @@ std::string Verdict::Words() const {
         case Grade::AlmostRight:
             return "почти верно";
         case Grade::Wrong:
-            return carriedFrom ? "неверно, но следует из вашего значения " + Symbol(*carriedFrom)
+            return carriedFrom ? "неверно, но следует из вашего значения " + Symbol(*carriedFrom, n)
                                : "неверно";
         case Grade::NotANumber:
             return "не число";

@@ -34,8 +34,9 @@ struct Verdict {
         return grade == Grade::Right || grade == Grade::TableValue ||
                grade == Grade::RightGivenRounding;
     }
-    // What every view says of it: «верно», «неверно, но следует из вашего значения Σxy», …
-    std::string Words() const;
+    // What every view says of it for a sample of n pairs, a symbol of Student's law with its
+    // k = n − 2: «верно», «неверно, но следует из вашего значения t_кр(0,05; 10)», …
+    std::string Words(std::size_t n) const;
 };
 
 struct SheetVerdict {
@@ -44,6 +45,7 @@ struct SheetVerdict {
     int accepted = 0;
     std::optional<std::size_t> firstWrong;  // the first «неверно» in the worked order
     std::string summary;  // «Верно 11 из 14; первая ошибка: s²x», «Ответов нет: ничего не принято»
+    std::size_t sampleSize = 0;  // the pairs of the sample judged against
 
     // Nothing is accepted of a sheet without answers.
     bool AllAccepted() const { return answered > 0 && accepted == answered; }

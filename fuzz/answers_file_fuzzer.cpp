@@ -52,7 +52,7 @@ void CheckParsed(std::string_view bytes, const ParsedAnswers& parsed) {
     // The stable names, " = " and the heading may make a line longer than the limit.
     const std::string written = AnswersFileText(parsed.sheet, nullptr);
     if (LongestLine(written) > MaxAnswerLineBytes) return;
-    const ParsedAnswers again = ParseAnswers(written);
+    const ParsedAnswers again = ParseAnswers(written, Check().Solution().Size());
     Require(again.sheet == parsed.sheet, "a written sheet reads back the same");
     Require(again.problems.empty(), "a written sheet has no problems");
 }
@@ -78,7 +78,7 @@ void CheckJudged(const AnswerSheet& sheet) {
     Require(!verdicts.summary.empty(), "a summary");
     for (std::size_t i = 0; i < verdicts.items.size(); ++i) {
         if (!verdicts.items[i]) continue;
-        Require(!verdicts.items[i]->Words().empty(), "every verdict in words");
+        Require(!verdicts.items[i]->Words(verdicts.sampleSize).empty(), "every verdict in words");
         (void)Check().ExactText(i, *verdicts.items[i]);
     }
 }
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The judge's sample sets the decimal mark that the answers are read with.
     (void)Check();
     try {
-        const ParsedAnswers parsed = ParseAnswers(bytes);
+        const ParsedAnswers parsed = ParseAnswers(bytes, Check().Solution().Size());
         CheckParsed(bytes, parsed);
         CheckJudged(parsed.sheet);
     } catch (const AnswerLineTooLong&) {

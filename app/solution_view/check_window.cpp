@@ -327,7 +327,7 @@ void CheckWindow::ShowVerdict(std::size_t item, const std::optional<Verdict>& ve
         row.mark->setText(mark.sign);
         row.mark->setStyleSheet(
             QString("QLabel { color: %1; font-weight: bold; }").arg(mark.colour));
-        text = Q(verdict->Words());
+        text = Q(verdict->Words(solution_->Size()));
         if (!verdict->explanation.empty()) text += " — " + Q(verdict->explanation);
     } else {
         row.mark->clear();
@@ -379,7 +379,7 @@ void CheckWindow::LoadFile(const QString& fileName) {
     fileName_ = fileName;
     ParsedAnswers answers;
     try {
-        answers = ParseAnswers(ReadAnswersFile(LocalPath(fileName)));
+        answers = ParseAnswers(ReadAnswersFile(LocalPath(fileName)), solution_->Size());
     } catch (const Error& error) {
         TheMessageBoxes().ShowErrorMessage(OpenFailedText.arg(fileName, CauseText(error)));
         return;

@@ -47,7 +47,7 @@ void PrintVerdicts(const SolutionCheck& check, const AnswerSheet& sheet,
         if (!verdicts.items[i]) continue;
         const Verdict& verdict = *verdicts.items[i];
         text +=
-            TableLine({items[i].name, sheet[i], verdict.Words(),
+            TableLine({items[i].name, sheet[i], verdict.Words(verdicts.sampleSize),
                        show ? check.ExactText(i, verdict) : std::string(), verdict.explanation});
     }
     out.Write(text + TableLine({verdicts.summary}));
@@ -63,7 +63,7 @@ int Check(const std::string& sampleFile, const std::string& answersFile, bool sh
     }
     ParsedAnswers answers;
     try {
-        answers = ParseAnswers(ReadAnswersFile(answersFile));
+        answers = ParseAnswers(ReadAnswersFile(answersFile), solution->Size());
     } catch (const FileIoError& error) {
         throw CheckFailure{answersFile, RussianCause(error)};
     } catch (const Error& error) {

@@ -19,9 +19,20 @@ namespace {
 
 const QString NotCalculatedText = "Сначала нажмите Calculate";
 
-// r = 0,9465: x̄ = 21,51, D_B(x) = 45,16, s²x = 46,09 at four digits.
+// r = 0,9465: x̄ = 21,51, D_B(x) = 45,16, s²x = 46,09 at four digits; F = 412,84, t_a1 = 20,318,
+// A = 7,0450 %, Э = 0,71139, a1н(0,95) = 0,46923, x_p = 1,07·x̄ = 23,0157, ŷ_p = 16,5301,
+// m_ŷp = 1,23069 and m_ȳp = 0,176516, t(0,975; 48) = 2,010635.
 SampleTable DirectSample() {
     return Samples().front().table;
+}
+
+// x = 1…12, y = x + 7x mod 13, one TAB-separated pair a line: F = 150/7, |T| = √F = 4,629;
+// t(0,975; 10) = 2,228139, so F(0,95; 1; 10) = 4,9646.
+QByteArray TwelvePairsFile() {
+    QByteArray bytes;
+    for (int x = 1; x <= 12; ++x)
+        bytes += QByteArray::number(x) + '\t' + QByteArray::number(x + 7 * x % 13) + '\n';
+    return bytes;
 }
 
 }  // namespace
@@ -43,6 +54,9 @@ private slots:
     void aFileThatFailsIsNamedWithItsCause();
     void aNewCalculateJudgesAgain();
     void studentsLawNamesTheSamplesOwnFreedom();
+    void theRegressionsFieldsAreJudgedAsTheyAreTyped();
+    void anAnswersFileOfTheRegressionsQuantitiesIsJudged();
+    void aSampleOpenedInTheSolutionWindowIsJudgedWithItsOwnK();
 
 private:
     void Calculate() const { fixture->KeyInMainWindow(Qt::Key_U, Qt::AltModifier); }
@@ -57,6 +71,9 @@ private:
     }
     static QString Verdict(CheckWindow& window, const QString& name) {
         return window.findChild<QLabel*>("Verdict_" + name)->text();
+    }
+    static QString Title(CheckWindow& window, const QString& name) {
+        return window.findChild<QLabel*>("Title_" + name)->text();
     }
     static QString Summary(CheckWindow& window) {
         return window.findChild<QLabel*>("Summary")->text();
@@ -328,6 +345,102 @@ void CheckWindowTest::studentsLawNamesTheSamplesOwnFreedom() {
     window.ShowSolution(
         std::make_shared<const WorkedSolution>(WorkedSolution::Solve(DirectSample())));
     QVERIFY(title("t_crit_05").contains("<b>tкр(0,05;&nbsp;48)</b>"));
+}
+
+// The F test, a parameter's t and the approximation error: a right value and a wrong one each.
+void CheckWindowTest::theRegressionsFieldsAreJudgedAsTheyAreTyped() {
+    fixture->Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    TypeInto(window, "F", "412,8");
+    QCOMPARE(Mark(window, "F"), "✓");
+    QCOMPARE(Verdict(window, "F"), "верно");
+    QTest::keyClick(&Field(window, "F"), Qt::Key_A, Qt::ControlModifier);
+    Type(Field(window, "F"), "415,1");
+    QCOMPARE(Mark(window, "F"), "✗");
+    QCOMPARE(Verdict(window, "F"), "неверно");
+    TypeInto(window, "t_a1", "20,32");
+    QCOMPARE(Verdict(window, "t_a1"), "верно");
+    QTest::keyClick(&Field(window, "t_a1"), Qt::Key_Home);
+    QTest::keyClick(&Field(window, "t_a1"), Qt::Key_Minus);
+    QCOMPARE(Field(window, "t_a1").text(), "-20,32");
+    QCOMPARE(Mark(window, "t_a1"), "✗");
+    QCOMPARE(Verdict(window, "t_a1"), "неверно — потерян знак");
+    TypeInto(window, "A", "7,045");
+    QCOMPARE(Mark(window, "A"), "✓");
+    QCOMPARE(Verdict(window, "A"), "верно");
+    QTest::keyClick(&Field(window, "A"), Qt::Key_Backspace);
+    QTest::keyClick(&Field(window, "A"), Qt::Key_9);
+    QCOMPARE(Mark(window, "A"), "✗");
+    QCOMPARE(Verdict(window, "A"), "неверно");
+    QCOMPARE(Summary(window), "Верно 0 из 3; первая ошибка: Fфакт");
+}
+
+// The forecast and its bound, the elasticity, F's table value and a parameter's bound.
+void CheckWindowTest::anAnswersFileOfTheRegressionsQuantitiesIsJudged() {
+    fixture->Enter(DirectSample());
+    Calculate();
+    CheckWindow& window = OpenWithF4();
+    const QString path = fixture->folder.filePath("прогноз.txt");
+    // ŷ_p − t_кр·m_ȳp = 16,18 is the bound of the mean's interval.
+    WriteFile(path,
+              "F_crit_05 = 4,00\nelasticity = 0,7114\na1_low_95 = 0,4692\nxp = 23,02\n"
+              "yp = 16,53\nm_yp = 1,321\nyp_low_95 = 16,18\n");
+    fixture->dialogs.answer = path;
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(fixture->boxes.errorMessages.empty());
+    QCOMPARE(Field(window, "yp").text(), "16,53");
+    QCOMPARE(Verdict(window, "F_crit_05"), "верно (табличное значение)");
+    QCOMPARE(Verdict(window, "elasticity"), "верно");
+    QCOMPARE(Verdict(window, "a1_low_95"), "верно");
+    QCOMPARE(Verdict(window, "xp"), "верно");
+    QCOMPARE(Verdict(window, "yp"), "верно");
+    QCOMPARE(Mark(window, "m_yp"), "✗");
+    QCOMPARE(Verdict(window, "yp_low_95"),
+             "неверно — интервал для среднего вместо индивидуального значения: нет «1 +» под "
+             "корнем");
+    QCOMPARE(Summary(window), "Верно 5 из 7; первая ошибка: mŷp");
+}
+
+// Twelve pairs opened by Ctrl+O in «Ход решения»: the rows of Student's law say k = 10 in their
+// titles, their verdicts and the answers file saved, and F's table value is that of k = 10.
+void CheckWindowTest::aSampleOpenedInTheSolutionWindowIsJudgedWithItsOwnK() {
+    fixture->Enter(DirectSample());
+    Calculate();
+    SolutionWindow& solution = fixture->OpenFromMainWindow(Qt::Key_F3, &TForm1::Solution);
+    const QString sample = fixture->folder.filePath("двенадцать.txt");
+    WriteFile(sample, TwelvePairsFile());
+    fixture->dialogs.answer = sample;
+    QTest::keyClick(&solution, Qt::Key_O, Qt::ControlModifier);
+    QTRY_VERIFY(solution.windowTitle().endsWith("двенадцать.txt"));
+    QTest::keyClick(&solution, Qt::Key_F4);
+    CheckWindow* opened = fixture->Form1().Check();
+    QVERIFY(opened && QTest::qWaitForWindowActive(opened));
+    CheckWindow& window = *opened;
+    QTRY_VERIFY2(Title(window, "t_crit_05").contains("<b>tкр(0,05;&nbsp;10)</b>"),
+                 qPrintable(Title(window, "t_crit_05")));
+    TypeInto(window, "F_crit_05", "4,96");
+    QCOMPARE(Verdict(window, "F_crit_05"), "верно");
+    // F(0,95; 1; 48)'s row of the printed table.
+    QTest::keyClick(&Field(window, "F_crit_05"), Qt::Key_A, Qt::ControlModifier);
+    Type(Field(window, "F_crit_05"), "4,00");
+    QCOMPARE(Verdict(window, "F_crit_05"), "неверно");
+    // |T| = 4,63 lies below the wrong t_кр alone.
+    TypeInto(window, "t_crit_05", "5,5");
+    QCOMPARE(Verdict(window, "t_crit_05"), "неверно");
+    TypeInto(window, "conclusion", "не значим");
+    QCOMPARE(Verdict(window, "conclusion"), "неверно, но следует из вашего значения tкр(0,05; 10)");
+    QCOMPARE(Summary(window), "Верно 0 из 3; первая ошибка: tкр(0,05; 10)");
+    const QString answers = fixture->folder.filePath("ответы.txt");
+    fixture->dialogs.answer = answers;
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    const QString saved = QString::fromUtf8(FileBytes(answers));
+    QVERIFY2(saved.contains("# Верно 0 из 3; первая ошибка: tкр(0,05; 10)\n"), qPrintable(saved));
+    QVERIFY2(saved.contains("# tкр(0,05; 10): неверно\nt_crit_05 = 5,5\n"), qPrintable(saved));
+    QVERIFY2(saved.contains("# вывод: неверно, но следует из вашего значения tкр(0,05; 10)\n"
+                            "conclusion = не значим\n"),
+             qPrintable(saved));
+    QVERIFY2(!saved.contains("48"), qPrintable(saved));
 }
 
 // The sample's own file, imported or exported, is never replaced by what the window saves.

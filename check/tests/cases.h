@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The samples of the check's tests, each with its worked solution, its check and the oracle.
+// The samples of the check's tests, each with its worked solution, its check and the oracle:
+// 50 pairs each.
 
 #include <map>
 #include <memory>
@@ -61,7 +62,7 @@ inline const std::vector<std::unique_ptr<Case>>& Cases() {
 }
 
 inline std::string Describe(const Verdict& verdict) {
-    return verdict.Words() + " | " + verdict.explanation;
+    return verdict.Words(SampleSize) + " | " + verdict.explanation;
 }
 
 inline const Case& CaseNamed(std::string_view name) {

@@ -21,7 +21,8 @@ struct AliasCase {
 class AliasName : public testing::TestWithParam<AliasCase> {};
 
 TEST_P(AliasName, NamesItsQuantity) {
-    const ParsedAnswers parsed = ParseAnswers(std::string(GetParam().line) + " = 0,5\n");
+    const ParsedAnswers parsed =
+        ParseAnswers(std::string(GetParam().line) + " = 0,5\n", SampleSize);
     EXPECT_TRUE(parsed.problems.empty()) << GetParam().line;
     EXPECT_EQ(parsed.sheet.at(ItemIndex(GetParam().q)), "0,5") << GetParam().line;
 }
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AliasCase{"R", Q::R}, AliasCase{"r", Q::r}, AliasCase{"r2", Q::r2}));
 
 TEST(AliasName, AnAmbiguousOneNamesBothCandidatesAndIsSkipped) {
-    const ParsedAnswers parsed = ParseAnswers("Std. Error = 0,03\n");
+    const ParsedAnswers parsed = ParseAnswers("Std. Error = 0,03\n", SampleSize);
     ASSERT_EQ(parsed.problems.size(), 1u);
     EXPECT_EQ(parsed.problems[0].message,
               "«Std. Error» может означать m(a1) (se_a1) или m(a0) (se_a0): назовите величину, "
@@ -52,15 +53,16 @@ TEST(UnknownName, IsSkippedAndNamedInTheSummary) {
     const Case& c = *Cases().front();
     const std::string meanX = Written(c.oracle.Value(Q::mean_x), 4);
     const ParsedAnswers parsed =
-        ParseAnswers("mean_x = " + meanX + "\nResidual standard error = 1\nfoo = 2\n");
+        ParseAnswers("mean_x = " + meanX + "\nResidual standard error = 1\nfoo = 2\n", SampleSize);
     EXPECT_TRUE(parsed.NoProblemButUnknownNames());
     EXPECT_EQ(parsed.unknownNames, (std::vector<std::string>{"Residual standard error", "foo"}));
     const SheetVerdict verdicts = c.check.Judge(parsed);
     EXPECT_TRUE(verdicts.AllAccepted());
     EXPECT_EQ(verdicts.summary,
               "Верно 1 из 1; пропущены неизвестные имена: «Residual standard error», «foo»");
-    EXPECT_FALSE(ParseAnswers("foo = 2\nr = abc\n").NoProblemButUnknownNames());
-    EXPECT_EQ(c.check.Judge(ParseAnswers("mean_x = " + meanX + "\n")).summary, "Верно 1 из 1");
+    EXPECT_FALSE(ParseAnswers("foo = 2\nr = abc\n", SampleSize).NoProblemButUnknownNames());
+    EXPECT_EQ(c.check.Judge(ParseAnswers("mean_x = " + meanX + "\n", SampleSize)).summary,
+              "Верно 1 из 1");
 }
 
 // A p of R's output: «< 2.2e-16» is the double's epsilon 2⁻⁵² at R's digits.
@@ -75,7 +77,7 @@ class PAsABound : public testing::TestWithParam<BoundCase> {};
 
 TEST_P(PAsABound, IsJudgedAsABound) {
     const Case& c = CaseNamed(GetParam().sample);
-    const ParsedAnswers parsed = ParseAnswers(std::string(GetParam().line) + "\n");
+    const ParsedAnswers parsed = ParseAnswers(std::string(GetParam().line) + "\n", SampleSize);
     ASSERT_TRUE(parsed.problems.empty()) << GetParam().line;
     const Verdict verdict = *c.check.Judge(parsed).items.at(ItemIndex(Q::p));
     EXPECT_EQ(verdict.grade, GetParam().grade) << GetParam().line << ": " << Describe(verdict);

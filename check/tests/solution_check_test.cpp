@@ -300,7 +300,7 @@ TEST(SolutionCheck, AnErrorIsCarriedForward) {
         EXPECT_EQ(verdicts.summary, "Верно 1 из 6; первая ошибка: Σxy") << c->name;
         for (const Q q : {Q::mean_xy, Q::mu_xy, Q::R, Q::a1}) {
             const Verdict& verdict = *verdicts.items[ItemIndex(q)];
-            EXPECT_EQ(verdict.Words(), "неверно, но следует из вашего значения Σxy")
+            EXPECT_EQ(verdict.Words(SampleSize), "неверно, но следует из вашего значения Σxy")
                 << c->name << " " << Name(q);
         }
         EXPECT_FALSE(verdicts.AllAccepted());
@@ -455,7 +455,7 @@ TEST(SolutionCheck, WordAnswers) {
     sheet[strength] = "прямая высокая";
     EXPECT_EQ(direct.check.Judge(sheet).items[strength]->grade, Grade::Wrong);
     sheet[ItemIndex(Q::r)] = "0,85";
-    EXPECT_EQ(direct.check.Judge(sheet).items[strength]->Words(),
+    EXPECT_EQ(direct.check.Judge(sheet).items[strength]->Words(SampleSize),
               "неверно, но следует из вашего значения r(x,y)");
     sheet[strength] = "Связь обратная, весьма высокая";
     sheet[ItemIndex(Q::r)] = "";

@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An answers file keeps a number with a comma in any locale, for its verdict to tell.
 TEST(DecimalMarkOfTheLocale, AnAnswersFileKeepsACommaForTheVerdict) {
     const DecimalMarkFor mark('.');
-    const ParsedAnswers parsed = ParseAnswers("sum_xy = 18110,83\n");
+    const ParsedAnswers parsed = ParseAnswers("sum_xy = 18110,83\n", SampleSize);
     EXPECT_TRUE(parsed.problems.empty());
     EXPECT_EQ(parsed.sheet[ItemIndex(Q::sum_xy)], "18110,83");
 }
@@ -282,7 +282,7 @@ TEST_P(StrengthInWords, JudgesEachPartGiven) {
         JudgeItem(CaseNamed(row.sample), {{"strength", row.text}, {"r", row.r}}, "strength");
     EXPECT_EQ(verdict.grade, row.grade)
         << row.sample << " " << row.text << ": " << Describe(verdict);
-    EXPECT_EQ(verdict.Words(), row.words) << row.sample << " " << row.text;
+    EXPECT_EQ(verdict.Words(SampleSize), row.words) << row.sample << " " << row.text;
     EXPECT_EQ(verdict.explanation, row.explanation) << row.sample << " " << row.text;
 }
 
@@ -337,7 +337,7 @@ class LaterWrongValues : public testing::TestWithParam<FirstErrorRow> {};
 TEST_P(LaterWrongValues, NameTheFirstErrorOnlyWhenTheyDependOnIt) {
     const FirstErrorRow& row = GetParam();
     const Verdict verdict = JudgeItem(CaseNamed("direct"), row.answers, row.judged);
-    EXPECT_EQ(verdict.Words(), "неверно") << row.judged << ": " << Describe(verdict);
+    EXPECT_EQ(verdict.Words(SampleSize), "неверно") << row.judged << ": " << Describe(verdict);
     EXPECT_EQ(verdict.explanation, row.explanation) << row.judged;
 }
 
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A file of blank lines and comments answers nothing, and nothing of it is accepted.
 TEST(SheetVerdict, NoAnswersAreNoneAccepted) {
-    const ParsedAnswers parsed = ParseAnswers("# только комментарии\n\n   \n\t# ещё\n");
+    const ParsedAnswers parsed = ParseAnswers("# только комментарии\n\n   \n\t# ещё\n", SampleSize);
     EXPECT_TRUE(parsed.problems.empty());
     const SheetVerdict verdicts = CaseNamed("direct").check.Judge(parsed.sheet);
     EXPECT_EQ(verdicts.answered, 0);
