@@ -10,11 +10,13 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <new>
 #include <numeric>
+#include <utility>
 
 #include "app/chart_widget.h"
 #include "app/cp1251.h"
@@ -50,9 +52,9 @@ constexpr double LegendSample = 28;
 constexpr double DiagramAspect = 0.62;
 constexpr double MinDiagramHeight = 250;
 
-QFont ReportFont(int pointSize, bool bold = false) {
+QFont ReportFont(double pointSize, bool bold = false) {
     QFont font("Liberation Sans");
-    font.setPointSize(pointSize);
+    font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
 }
@@ -446,8 +448,8 @@ ResidualCells CellsOf(int number, const ResidualRow& row) {
 // Each column as wide as its widest text, right-aligned; the header again on each new page.
 class ResidualTable {
 public:
-    ResidualTable(const std::vector<ResidualRow>& rows, QPaintDevice& device)
-        : rows_(rows), font_(ReportFont(8)), bold_(ReportFont(8, true)) {
+    ResidualTable(const std::vector<ResidualRow>& rows, QPaintDevice& device, double pointSize)
+        : rows_(rows), font_(ReportFont(pointSize)), bold_(ReportFont(pointSize, true)) {
         const QFontMetricsF metrics(font_, &device);
         rowHeight_ = metrics.height() + 3;
         ascent_ = metrics.ascent();
@@ -474,15 +476,18 @@ public:
         flow.Advance(2);
     }
 
+    // What Paint takes on one page.
+    double Height() const { return rowHeight_ * static_cast<double>(rows_.size() + 1) + 4; }
+    double Width() const { return std::accumulate(widths_.begin(), widths_.end(), 0.0); }
+
 private:
     static ResidualCells Header() { return {"№", "x", "y", "ŷ", "e", "e²", "|e / y|·100 %"}; }
 
     void PaintHeader(PageFlow& flow) const {
         flow.Reserve(2 * rowHeight_);
         PaintRow(flow, bold_, Header());
-        const double width = std::accumulate(widths_.begin(), widths_.end(), 0.0);
         flow.Painter().setPen(QPen(Qt::black, 0.5));
-        flow.Painter().drawLine(QPointF(0, flow.Top() + 1), QPointF(width, flow.Top() + 1));
+        flow.Painter().drawLine(QPointF(0, flow.Top() + 1), QPointF(Width(), flow.Top() + 1));
         flow.Advance(2);
     }
 
@@ -506,38 +511,82 @@ private:
     std::array<double, ResidualColumns> widths_{};
 };
 
-// Lines across the page, a long one wrapped at its spaces.
-void PaintLines(PageFlow& flow, const QFont& font, const QList<PageText>& texts) {
-    const TextWidth widthOf = [&](const PageText& text) {
-        return text.Width(font, &flow.Device());
-    };
-    for (const PageText& line : Wrapped(texts, widthOf, flow.Width())) flow.RichLine(font, line);
-    flow.Advance(Gap);
+// The residual table's sizes, largest first. Its 50 rows with the tests and the forecast below
+// overflow one page at the 8 points of the pairs' table where long numbers or the reasons of
+// undefined values wrap the lines; 6 points still read in print.
+constexpr std::array<double, 5> ResidualPointSizes = {8, 7.5, 7, 6.5, 6};
+
+// The residual table in the largest size that fits `room` px down and the page across, so that
+// the regression's page stays one page; the smallest where none does.
+ResidualTable FittingResidualTable(const std::vector<ResidualRow>& rows, QPaintDevice& device,
+                                   double width, double room) {
+    for (const double size : ResidualPointSizes) {
+        ResidualTable table(rows, device, size);
+        if (table.Height() <= room && table.Width() <= width) return table;
+    }
+    return ResidualTable(rows, device, ResidualPointSizes.back());
 }
 
+double LineHeight(const QFont& font, QPaintDevice& device) {
+    return QFontMetricsF(font, &device).height();
+}
+
+// A section of the regression's page: its title, then its lines across the page, a long one
+// wrapped at its spaces.
+class LinesSection {
+public:
+    LinesSection(QString title, const QList<PageText>& texts, PageFlow& flow)
+        : title_(std::move(title)), titleFont_(ReportFont(10, true)), font_(ReportFont(9)) {
+        const TextWidth widthOf = [&](const PageText& text) {
+            return text.Width(font_, &flow.Device());
+        };
+        lines_ = Wrapped(texts, widthOf, flow.Width());
+        height_ = LineHeight(titleFont_, flow.Device()) +
+                  static_cast<double>(lines_.size()) * LineHeight(font_, flow.Device()) + Gap;
+    }
+
+    double Height() const { return height_; }
+
+    void Paint(PageFlow& flow) const {
+        flow.Line(titleFont_, title_);
+        for (const PageText& line : lines_) flow.RichLine(font_, line);
+        flow.Advance(Gap);
+    }
+
+private:
+    QString title_;
+    QFont titleFont_;
+    QFont font_;
+    QList<PageText> lines_;
+    double height_;
+};
+
 // The regression's page: the residuals, the tests of the equation and its coefficients, the
-// forecast.
+// forecast; the residuals take the room that the rest leaves them.
 void PaintEconometrics(PageFlow& flow, const ReportContent& content) {
     const EconometricsContent& econometrics = *content.econometrics;
     flow.NewPage();
     flow.Line(ReportFont(14, true), "Эконометрический анализ регрессии y на x", Qt::AlignHCenter);
     flow.Advance(Gap);
-    flow.Line(ReportFont(10, true), "Остатки");
-    ResidualTable(econometrics.rows, flow.Device()).Paint(flow);
+    const LinesSection tests("Значимость и качество уравнения", econometrics.tests, flow);
+    const LinesSection forecast("Прогноз", econometrics.forecast, flow);
     const int count = static_cast<int>(content.x.size());
     const int listed = static_cast<int>(econometrics.rows.size());
+    const QFont noteFont = ReportFont(9);
+    const double note = listed < count ? LineHeight(noteFont, flow.Device()) : 0;
+    flow.Line(ReportFont(10, true), "Остатки");
+    const double room = flow.Room() - note - Gap - tests.Height() - forecast.Height();
+    FittingResidualTable(econometrics.rows, flow.Device(), flow.Width(), room).Paint(flow);
     if (listed < count) {
-        flow.Line(ReportFont(9), QString("Строки %1–%2 не показаны (%3 из %2); все строки печатает "
-                                         "sample2d --steps.")
-                                     .arg(listed + 1)
-                                     .arg(count)
-                                     .arg(count - listed));
+        flow.Line(noteFont, QString("Строки %1–%2 не показаны (%3 из %2); все строки печатает "
+                                    "sample2d --steps.")
+                                .arg(listed + 1)
+                                .arg(count)
+                                .arg(count - listed));
     }
     flow.Advance(Gap);
-    flow.Line(ReportFont(10, true), "Значимость и качество уравнения");
-    PaintLines(flow, ReportFont(9), econometrics.tests);
-    flow.Line(ReportFont(10, true), "Прогноз");
-    PaintLines(flow, ReportFont(9), econometrics.forecast);
+    tests.Paint(flow);
+    forecast.Paint(flow);
 }
 
 void SetUpPage(QPagedPaintDevice& device) {

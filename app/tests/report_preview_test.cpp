@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+P: the report's print preview from the main window and the diagram window.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintPreviewDialog>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QToolButton>
 #include <string>
 
 #include "app/solution_view/solution_window.h"
@@ -48,6 +50,7 @@ private slots:
     void resultBlockMenuPrintsTheReport();
     void solutionWindowPrintsAtItsDigits();
     void printingToAPdfFileGivesWhatTheCommandWrites();
+    void econometricsBoxAddsAndTakesAwayItsPage();
 
 private:
     void FillAndCalculate();
@@ -231,6 +234,35 @@ void ReportPreviewTest::printingToAPdfFileGivesWhatTheCommandWrites() {
     QCOMPARE(command.exitCode(), 0);
     QVERIFY(text.contains("Выполнил: Петров П. П."));
     QCOMPARE(text, PdfText(written));
+}
+
+// «Эконометрика» by the mouse and by the keyboard: the regression's page comes and goes.
+void ReportPreviewTest::econometricsBoxAddsAndTakesAwayItsPage() {
+    FillAndCalculate();
+    InPreview([](QPrintPreviewDialog& dialog) {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        auto* box = dialog.findChild<QCheckBox*>("ReportEconometrics");
+        QVERIFY(preview);
+        QVERIFY(box);
+        QVERIFY(!box->isChecked());
+        QTRY_COMPARE(preview->pageCount(), 1);
+        // On a narrow screen the tool bar's end is behind its extension button.
+        if (auto* more = dialog.findChild<QToolButton*>("qt_toolbar_ext_button");
+            more && more->isVisible() && !box->isVisible()) {
+            QTest::mouseClick(more, Qt::LeftButton, Qt::NoModifier, more->rect().center());
+        }
+        QTRY_VERIFY(box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        QVERIFY(box->isChecked());
+        QTRY_COMPARE(preview->pageCount(), 2);
+        QVERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(!box->isChecked());
+        QTRY_COMPARE(preview->pageCount(), 1);
+        dialog.reject();
+    });
+    QVERIFY(fixture->boxes.errorMessages.empty());
+    QVERIFY(fixture->boxes.defaultErrors.empty());
 }
 
 SAMPLE2D_WINDOW_TEST_MAIN(ReportPreviewTest)

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/chart_widget.h"
@@ -518,18 +519,26 @@ void ReportTest::diagramPixels() {
 void ReportTest::econometricsPage_data() {
     QTest::addColumn<int>("sample");
     QTest::addColumn<int>("digits");
+    QTest::addColumn<int>("reportPages");
+    // Their solutions' long numbers push the diagram onto a page of its own.
+    const std::set<std::pair<std::string, int>> twoPages = {
+        {"long texts", 2}, {"long texts", 4}, {"long texts", 15}, {"near 1E-2000", 15}};
     for (std::size_t i = 0; i < CalculatedSamples().size(); ++i) {
-        QTest::newRow(CalculatedSamples()[i].name) << static_cast<int>(i) << 4;
-        QTest::addRow("%s, 15 digits", CalculatedSamples()[i].name) << static_cast<int>(i) << 15;
+        const std::string name = CalculatedSamples()[i].name;
+        for (const int digits : {2, 4, 15}) {
+            QTest::addRow("%s, %d digits", name.c_str(), digits)
+                << static_cast<int>(i) << digits << (twoPages.contains({name, digits}) ? 2 : 1);
+        }
     }
 }
 
-// --econometrics adds one page after the report, which holds F with its conclusion, A and the
-// forecast with its interval as the solution sets them, and the diagram's legend names the
-// forecast; without it the report has no such page.
+// --econometrics adds exactly one page after the report, however long its numbers and lines,
+// which holds F with its conclusion, A and the forecast with its interval as the solution sets
+// them, and the diagram's legend names the forecast; without it the report has no such page.
 void ReportTest::econometricsPage() {
     QFETCH(int, sample);
     QFETCH(int, digits);
+    QFETCH(int, reportPages);
     const Sample& data = CalculatedSamples()[sample];
     const SampleTable table = MakeTable(data.x, data.y);
     const QString file = WriteSample("sample.txt", table);
@@ -548,7 +557,7 @@ void ReportTest::econometricsPage() {
             .toInt();
     };
     const int plainPages = pages(plain);
-    QVERIFY(plainPages >= 1);
+    QCOMPARE(plainPages, reportPages);
     QVERIFY(!PdfText(plain, false).contains("Эконометрический"));
 
     const WorkedSolution solution = WorkedSolution::Solve(table);
@@ -556,7 +565,7 @@ void ReportTest::econometricsPage() {
         QCOMPARE(pages(econometrics), plainPages);
         return;
     }
-    QVERIFY(pages(econometrics) > plainPages);
+    QCOMPARE(pages(econometrics), plainPages + 1);
     const QString last = WithoutSpaces(Tool(
         "pdftotext", {"-enc", "UTF-8", "-f", QString::number(plainPages + 1), econometrics, "-"}));
     QVERIFY(last.contains(WithoutSpaces("Эконометрический анализ регрессии y на x")));
