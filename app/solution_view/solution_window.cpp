@@ -53,6 +53,7 @@ const char* const CalculatingText = "Считается…";
 const char* const FirstCalculateText = "Сначала нажмите Calculate";
 const char* const DigitsText = "Значащих цифр:";
 const char* const ForecastText = "Прогноз:";
+const char* const ForecastName = "Точка прогноза";
 // In the order of SolutionWindow::ForecastKind.
 const char* const ForecastKindTexts[] = {"xₚ = k·x̄, k =", "xₚ ="};
 const char* const ForecastToolTip =
@@ -164,8 +165,6 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     bar->addWidget(openButton);
     bar->addWidget(digitsLabel);
     bar->addWidget(digits_);
-    bar->addSpacing(digitsLabel->fontMetrics().averageCharWidth() * 2);
-    bar->addLayout(CreateForecastField());
     bar->addStretch();
     // On a small or scaled screen the hint wraps rather than widen the window.
     auto* keysLabel = new QLabel(KeysText, this);
@@ -176,6 +175,7 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     layout->addWidget(changedLine_);
     layout->addWidget(busyLine_);
     layout->addLayout(bar);
+    layout->addLayout(CreateForecastField());
     layout->addWidget(view_, 1);
     layout->addLayout(commands_);
     digits_->installEventFilter(this);
@@ -186,18 +186,22 @@ SolutionWindow::SolutionWindow(QWidget* parent)
 
 SolutionWindow::~SolutionWindow() = default;
 
-// The default point, xₚ = 1,07·x̄, at first; Tab reaches the field after the digits.
+// The default point, xₚ = 1,07·x̄, at first; Tab reaches the field after the digits. A line of
+// its own under the bar: beside the digits it would widen the window beyond a small screen.
 QHBoxLayout* SolutionWindow::CreateForecastField() {
     auto* label = new QLabel(ForecastText, this);
     label->setBuddy(forecastKind_);
+    label->setToolTip(ForecastToolTip);
     forecastKind_->setObjectName("ForecastKind");
     for (const char* text : ForecastKindTexts) forecastKind_->addItem(text);
     forecastText_->setObjectName("ForecastText");
     forecastText_->setText(appliedForecastTexts_[ForecastFactor]);
     forecastText_->setMaximumWidth(forecastText_->fontMetrics().averageCharWidth() *
                                    (ForecastTextChars + 2));
-    for (QWidget* part : {static_cast<QWidget*>(label), static_cast<QWidget*>(forecastKind_)}) {
-        part->setToolTip(ForecastToolTip);
+    forecastKind_->setToolTip(ForecastToolTip);
+    for (QWidget* part :
+         {static_cast<QWidget*>(forecastKind_), static_cast<QWidget*>(forecastText_)}) {
+        part->setAccessibleName(ForecastName);
     }
     MarkForecastProblem(QString());
     setTabOrder(digits_, forecastKind_);
@@ -206,6 +210,7 @@ QHBoxLayout* SolutionWindow::CreateForecastField() {
     field->addWidget(label);
     field->addWidget(forecastKind_);
     field->addWidget(forecastText_);
+    field->addStretch();
     return field;
 }
 
