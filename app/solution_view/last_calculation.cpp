@@ -39,9 +39,10 @@ QString CellFailure(const CellConversionError& error) {
 
 }  // namespace
 
-LastCalculation::LastCalculation(const SampleTable& calculated) : table(calculated) {
+LastCalculation::LastCalculation(const SampleTable& calculated, const ForecastPoint& forecast)
+    : table(calculated) {
     try {
-        solution = WorkedSolution::Solve(table);
+        solution = WorkedSolution::Solve(table, forecast);
         for (std::size_t index = 0; index < ResultTable.size(); ++index)
             steps[index] = Steps(*solution, ResultTable[index].label);
     } catch (const CellConversionError& error) {
@@ -49,7 +50,7 @@ LastCalculation::LastCalculation(const SampleTable& calculated) : table(calculat
         // The student who filled fewer rows still gets the solution and the check of them; the
         // main window's labels keep Calculate's error, and so no step in their tooltips.
         if (const std::optional<int> rows = LeadingRowsSample(table)) {
-            solution = WorkedSolution::Solve(table, *rows);
+            solution = WorkedSolution::Solve(table, *rows, forecast);
             note = QString(LeadingRowsText).arg(*rows).arg(*rows + 1);
         }
     }

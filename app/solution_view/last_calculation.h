@@ -16,8 +16,8 @@
 // cell that does not convert the message the solution window gives instead. A sample file
 // opened in «Ход решения» alone has its solution here too, with the file's name.
 struct LastCalculation {
-    // Works the sample out, which may take long.
-    explicit LastCalculation(const SampleTable& calculated);
+    // Works the sample out with its forecast at `forecast`, which may take long.
+    explicit LastCalculation(const SampleTable& calculated, const ForecastPoint& forecast = {});
     // The sample could not be worked out, for the reason given.
     LastCalculation(const SampleTable& calculated, QString reason);
     // The solution of the file named `shownFileName`.

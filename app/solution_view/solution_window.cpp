@@ -5,11 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -34,12 +36,14 @@
 #include "app/report/report_page.h"
 #include "app/report/report_preview.h"
 #include "app/solution_view/last_calculation.h"
+#include "app/terminal/command_line.h"
 #include "file_io/failure_causes.h"
 #include "file_io/same_file.h"
 #include "sample_file/replacement_file.h"
 #include "solution/shown_digits.h"
 #include "solution/solution_document.h"
 #include "stats/errors.h"
+#include "stats/number_text.h"
 
 namespace {
 
@@ -49,6 +53,19 @@ const char* const SampleChangedText = "Выборка изменена посл�
 const char* const CalculatingText = "Считается…";
 const char* const FirstCalculateText = "Сначала нажмите Calculate";
 const char* const DigitsText = "Значащих цифр:";
+const char* const ForecastText = "Прогноз:";
+const char* const ForecastName = "Точка прогноза";
+// In the order of SolutionWindow::ForecastKind.
+const char* const ForecastKindTexts[] = {"xₚ = k·x̄, k =", "xₚ ="};
+const char* const ForecastToolTip =
+    "Точка прогноза: xₚ = k·x̄ с множителем k или само значение xₚ. Действует с Enter или "
+    "с уходом из поля, пока программа открыта; главного окна не меняет.";
+const QString FactorProblemText = QStringLiteral("Нужно число больше нуля, например %1");
+const QString ValueProblemText = QStringLiteral("Нужно число, например %1");
+const char* const ForecastProblemStyle =
+    "QLineEdit { border: 2px solid #c00000; border-radius: 2px; padding: 0 1px; }";
+// Wide enough for a value such as 123456,789 without scrolling.
+constexpr int ForecastTextChars = 10;
 const char* const KeysText =
     "Ctrl+O — открыть выборку, Ctrl+C — копировать всё, Ctrl+S — сохранить";
 const char* const PrintReportText = "Печать отчёта…";
@@ -65,6 +82,11 @@ constexpr QSize DesignedSize(780, 820);
 // A solution worked out within this, as one of 50 rows is, comes with the window's first
 // paint; a longer one after «Считается…».
 constexpr std::chrono::milliseconds LongestWaitBeforeShown(50);
+
+// A number as the student types it here, with the decimal mark of the cells.
+QString ExampleNumber(const char* integer, const char* fraction) {
+    return QString(integer) + DecimalMark() + fraction;
+}
 
 QString Paragraph(const QString& text) {
     return "<p>" + text.toHtmlEscaped() + "</p>";
@@ -118,6 +140,9 @@ SolutionWindow::SolutionWindow(QWidget* parent)
       busyLine_(new QLabel(CalculatingText, this)),
       commands_(new QHBoxLayout),
       digits_(new QSpinBox(this)),
+      forecastKind_(new QComboBox(this)),
+      forecastText_(new QLineEdit(this)),
+      appliedForecastTexts_{ExampleNumber("1", "07"), QString()},
       view_(new QTextBrowser(this)),
       printReport_(new QAction(PrintReportText, this)),
       openSample_(new QAction(OpenSampleText, this)),
@@ -174,6 +199,7 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     layout->addWidget(changedLine_);
     layout->addWidget(busyLine_);
     layout->addLayout(bar);
+    layout->addLayout(CreateForecastField());
     layout->addWidget(view_, 1);
     layout->addLayout(commands_);
     digits_->installEventFilter(this);
@@ -187,11 +213,75 @@ SolutionWindow::~SolutionWindow() {
     ShowHtml(QString());
 }
 
+// The default point, xₚ = 1,07·x̄, at first; Tab reaches the field after the digits. A line of
+// its own under the bar: beside the digits it would widen the window beyond a small screen.
+QHBoxLayout* SolutionWindow::CreateForecastField() {
+    auto* label = new QLabel(ForecastText, this);
+    label->setBuddy(forecastKind_);
+    label->setToolTip(ForecastToolTip);
+    forecastKind_->setObjectName("ForecastKind");
+    for (const char* text : ForecastKindTexts) forecastKind_->addItem(text);
+    forecastText_->setObjectName("ForecastText");
+    forecastText_->setText(appliedForecastTexts_[ForecastFactor]);
+    forecastText_->setMaximumWidth(forecastText_->fontMetrics().averageCharWidth() *
+                                   (ForecastTextChars + 2));
+    forecastKind_->setToolTip(ForecastToolTip);
+    for (QWidget* part :
+         {static_cast<QWidget*>(forecastKind_), static_cast<QWidget*>(forecastText_)}) {
+        part->setAccessibleName(ForecastName);
+    }
+    MarkForecastProblem(QString());
+    setTabOrder(digits_, forecastKind_);
+    setTabOrder(forecastKind_, forecastText_);
+    auto* field = new QHBoxLayout;
+    field->addWidget(label);
+    field->addWidget(forecastKind_);
+    field->addWidget(forecastText_);
+    field->addStretch();
+    return field;
+}
+
+void SolutionWindow::ApplyForecast() {
+    const auto kind = static_cast<ForecastKind>(forecastKind_->currentIndex());
+    const std::string text = forecastText_->text().toStdString();
+    ForecastPoint forecast;
+    if (kind == ForecastFactor) {
+        const std::optional<mpq_class> factor = ForecastFactorArgument(text);
+        if (!factor) return MarkForecastProblem(FactorProblemText.arg(ExampleNumber("1", "07")));
+        forecast.factor = *factor;
+    } else {
+        forecast.x = ForecastXArgument(text);
+        if (!forecast.x) return MarkForecastProblem(ValueProblemText.arg(ExampleNumber("27", "5")));
+    }
+    appliedForecastTexts_[kind] = forecastText_->text();
+    MarkForecastProblem(QString());
+    emit forecastChosen(forecast);
+}
+
+// The kind's text applied last comes back and applies at once; a kind never applied waits for
+// its number.
+void SolutionWindow::ChooseForecastKind(int kind) {
+    forecastText_->setText(appliedForecastTexts_[kind]);
+    MarkForecastProblem(QString());
+    forecastText_->setFocus();
+    forecastText_->selectAll();
+    if (!forecastText_->text().isEmpty()) ApplyForecast();
+}
+
+void SolutionWindow::MarkForecastProblem(const QString& problem) {
+    forecastText_->setStyleSheet(problem.isEmpty() ? QString() : ForecastProblemStyle);
+    forecastText_->setToolTip(problem.isEmpty() ? QString(ForecastToolTip)
+                                                : problem + '\n' + ForecastToolTip);
+    forecastText_->setAccessibleDescription(problem);
+}
+
 void SolutionWindow::ConnectHandlers() {
     connect(digits_, &QSpinBox::valueChanged, this, [this] {
         stale_ = true;
         Render();
     });
+    connect(forecastKind_, &QComboBox::activated, this, &SolutionWindow::ChooseForecastKind);
+    connect(forecastText_, &QLineEdit::editingFinished, this, &SolutionWindow::ApplyForecast);
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
             &SolutionWindow::CopySolution);
     // The solution's texts may run out of memory before the save's own box can tell.
@@ -235,6 +325,11 @@ void SolutionWindow::ShowOpening() {
 void SolutionWindow::ShowOpeningFailed() {
     busyLine_->setText(CalculatingText);
     busyLine_->setVisible(rendering_.Running());
+}
+
+void SolutionWindow::ShowSolving() {
+    busyLine_->setText(CalculatingText);
+    busyLine_->show();
 }
 
 void SolutionWindow::OpenSampleFile() {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,10 +14,13 @@
 #include "app/report/report_content.h"
 #include "app/solution_view/latest_job.h"
 #include "app/solution_view/solution_file_types.h"
+#include "solution/worked_solution.h"
 
 class QAction;
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 class QTextBrowser;
 class QTextDocument;
@@ -28,7 +32,9 @@ struct LastCalculation;
 // report PDF among them; Ctrl+P and «Печать отчёта…» in the text's context menu open the
 // report's print preview at the chosen digits. Ctrl+O «Открыть выборку…» asks for a sample
 // file, which its owner then works out for this window alone; the title names the file shown.
-// Closing the window only hides it.
+// The bar's «Прогноз» chooses the forecast's point, xₚ = k·x̄ or xₚ itself, for its owner to work
+// the solution out at; a text that is no such point is marked, and the point stays. Closing the
+// window only hides it.
 class SolutionWindow : public QWidget {
     Q_OBJECT
 
@@ -46,6 +52,8 @@ public:
     void ShowOpening();
     // The file's reading failed: the view still shows what it did.
     void ShowOpeningFailed();
+    // The busy line while the solution shown is worked out anew; the view keeps what it shows.
+    void ShowSolving();
     // Visible if hidden, then to the front and active; placed by its owner before it is first
     // shown.
     void Show();
@@ -61,6 +69,8 @@ public:
 signals:
     // The user chose a sample file to be shown here, by its name as the system takes it.
     void sampleFileChosen(const std::string& fileName);
+    // The user applied a point of the forecast (Enter, or leaving the field).
+    void forecastChosen(const ForecastPoint& forecast);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,7 +98,16 @@ private:
         std::optional<ReportContent> report;
     };
 
+    // What the forecast's field holds: k of xₚ = k·x̄, or xₚ itself.
+    enum ForecastKind { ForecastFactor, ForecastValue, ForecastKinds };
+
+    QHBoxLayout* CreateForecastField();
     void ConnectHandlers();
+    // The field's text as a point of its kind, or why it is none.
+    void ApplyForecast();
+    void ChooseForecastKind(int kind);
+    // Empty: the field holds the point in effect.
+    void MarkForecastProblem(const QString& problem);
     void ShowRendered(Rendered rendered);
     void ShowHtml(const QString& html);
     void ShowDocument(QTextDocument& document);
@@ -106,6 +125,10 @@ private:
     // Empty, taking no room, until a command button comes.
     QHBoxLayout* commands_;
     QSpinBox* digits_;
+    QComboBox* forecastKind_;
+    QLineEdit* forecastText_;
+    // Each kind's text that was last applied, which choosing the kind brings back.
+    std::array<QString, ForecastKinds> appliedForecastTexts_;
     QTextBrowser* view_;
     QAction* printReport_;
     QAction* openSample_;

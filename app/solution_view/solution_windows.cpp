@@ -65,6 +65,8 @@ SolutionWindows::SolutionWindows(QWidget& mainWindow, MainWindowParts parts)
           [this](const QString& failure) {
               if (solutionWindow_) solutionWindow_->ShowOpeningFailed();
               TheMessageBoxes().ShowErrorMessage(failure);
+              // A report asked for while the file shown was read again is of the file as shown.
+              if (reportWaitsForSolution_ && ShownIsWorkedOut()) StartReport();
           }),
       reporting_(
           *this,
@@ -135,7 +137,13 @@ void SolutionWindows::Calculated(const SampleTable& table, bool succeeded) {
         solutionWindow_->ShowSampleChanged(false);
     }
     if (checkWindow_) checkWindow_->ShowCalculating();
-    solving_.Start([table] { return std::make_shared<const LastCalculation>(table); });
+    Solve();
+}
+
+void SolutionWindows::Solve() {
+    solving_.Start([table = *calculated_, forecast = forecast_] {
+        return std::make_shared<const LastCalculation>(table, forecast);
+    });
 }
 
 void SolutionWindows::Solved(std::shared_ptr<const LastCalculation> calculation) {
@@ -155,11 +163,12 @@ const std::shared_ptr<const LastCalculation>& SolutionWindows::Shown() const {
 
 // The name shown is the file's own, without its folder, as a title has room for.
 void SolutionWindows::OpenSampleFile(const std::string& fileName) {
+    openedFileName_ = fileName;
     const QString shownName = ShownFileName(fileName);
     solutionWindow_->ShowOpening();
-    opening_.Start([fileName, shownName] {
+    opening_.Start([fileName, shownName, forecast = forecast_] {
         try {
-            return std::make_shared<const LastCalculation>(SolveSampleFile(fileName),
+            return std::make_shared<const LastCalculation>(SolveSampleFile(fileName, forecast),
                                                            QFileInfo(shownName).fileName());
         } catch (const SampleFileFailure& failure) {
             throw SampleFileFailure(
@@ -171,11 +180,26 @@ void SolutionWindows::OpenSampleFile(const std::string& fileName) {
 
 void SolutionWindows::Opened(std::shared_ptr<const LastCalculation> calculation) {
     openedFile_ = std::move(calculation);
-    reportWaitsForSolution_ = false;
+    const bool reportAskedFor = std::exchange(reportWaitsForSolution_, false);
     reporting_.Cancel();
     solutionWindow_->ShowSampleChanged(false);
     solutionWindow_->ShowCalculation(openedFile_);
     checkWindow_->ShowSolution(CalculatedSolution());
+    if (reportAskedFor) StartReport();
+}
+
+// The file is read again, as the grid's sample is worked out again, rather than kept as pairs:
+// either way the job is the one that showed it.
+void SolutionWindows::ChangeForecast(const ForecastPoint& forecast) {
+    if (forecast.factor == forecast_.factor && forecast.x == forecast_.x) return;
+    forecast_ = forecast;
+    const bool fileComing = openedFile_ || opening_.Running();
+    if (fileComing) OpenSampleFile(openedFileName_);
+    // The grid's solution is shown again only after the next Calculate, once a file is shown.
+    if (openedFile_ || !calculated_) return;
+    // Until Calculate's own solution is there the windows say «Считается…» already.
+    if (lastCalculation_ && !fileComing) solutionWindow_->ShowSolving();
+    Solve();
 }
 
 void SolutionWindows::SampleEdited() const {
@@ -209,6 +233,8 @@ void SolutionWindows::CreateWindows() {
     solutionWindow_->addAction(checkSolution_);
     connect(solutionWindow_.get(), &SolutionWindow::sampleFileChosen, this,
             &SolutionWindows::OpenSampleFile);
+    connect(solutionWindow_.get(), &SolutionWindow::forecastChosen, this,
+            &SolutionWindows::ChangeForecast);
     checkWindow_ = std::make_unique<CheckWindow>();
     checkWindow_->KeepFilesIntact(parts_.sampleFiles);
     if (calculating) {
@@ -301,11 +327,16 @@ void SolutionWindows::PrintReport() {
         return;
     }
     reportParent_ = QApplication::activeWindow();
-    if (Shown()) {
+    if (ShownIsWorkedOut()) {
         StartReport();
     } else {
         reportWaitsForSolution_ = true;
     }
+}
+
+bool SolutionWindows::ShownIsWorkedOut() const {
+    if (openedFile_) return !opening_.Running();
+    return lastCalculation_ && !solving_.Running();
 }
 
 void SolutionWindows::StartReport() {

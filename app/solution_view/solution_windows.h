@@ -13,6 +13,7 @@
 
 #include "app/report/report_content.h"
 #include "app/solution_view/latest_job.h"
+#include "solution/worked_solution.h"
 #include "stats/result_table.h"
 #include "stats/sample_table.h"
 
@@ -50,6 +51,10 @@ struct MainWindowParts {
 // A sample file opened in «Ход решения» is read and worked out away from the GUI thread too,
 // and then shown there, checked and reported on in place of the grid's sample, which the main
 // window's results and tooltips keep; the next Calculate takes the windows back to the grid.
+//
+// The forecast's point chosen in «Ход решения» holds while the program runs: the solution shown
+// is worked out anew at it, and so is every later Calculate's, whose main window's texts do not
+// depend on it.
 class SolutionWindows : public QObject {
     Q_OBJECT
 
@@ -93,9 +98,15 @@ private:
     QAction* AddCommand(QWidget& mainWindow, const char* text, const QKeySequence& key);
     void Solved(std::shared_ptr<const LastCalculation> calculation);
     void OpenSampleFile(const std::string& fileName);
+    void ChangeForecast(const ForecastPoint& forecast);
+    // Works the grid's calculated sample out at the forecast's point.
+    void Solve();
     void Opened(std::shared_ptr<const LastCalculation> calculation);
     // What the windows show: the opened file's solution, else the last Calculate's.
     const std::shared_ptr<const LastCalculation>& Shown() const;
+    // Whether the solution shown is there and not being worked out anew, which a report waits
+    // for.
+    bool ShownIsWorkedOut() const;
     // Works out the report of the last Calculate, whose solution is there.
     void StartReport();
     // The solution shown when it is a whole sample's, else null.
@@ -124,6 +135,9 @@ private:
     // Null unless a file opened in «Ход решения» is shown since the last Calculate.
     std::shared_ptr<const LastCalculation> openedFile_;
     LatestJob<std::shared_ptr<const LastCalculation>> opening_;
+    // The file shown or being opened in «Ход решения», as the system names it.
+    std::string openedFileName_;
+    ForecastPoint forecast_;
     // A report asked for opens over this window once its content is worked out.
     QPointer<QWidget> reportParent_;
     bool reportWaitsForSolution_ = false;
