@@ -208,8 +208,10 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     ConnectHandlers();
 }
 
-// The view lets go of a rendered document before the document goes.
+// The view lets go of a rendered document before the document goes. The forecast field loses
+// its focus as the window goes, which must not apply its point to a window half gone.
 SolutionWindow::~SolutionWindow() {
+    disconnect(forecastText_, nullptr, this, nullptr);
     ShowHtml(QString());
 }
 

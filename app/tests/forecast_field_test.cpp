@@ -64,7 +64,8 @@ ForecastPoint AtX(const mpq_class& x) {
 QString AsShown(const SampleTable& table, const ForecastPoint& forecast) {
     QTextDocument document;
     document.setHtml(QString::fromStdString(RenderHtml(
-        BuildSolutionDocument(WorkedSolution::Solve(table, forecast), DefaultShownDigits))));
+        BuildSolutionDocument(WorkedSolution::Solve(table, forecast), DefaultShownDigits),
+        HtmlTables::InPieces)));
     return document.toPlainText();
 }
 
