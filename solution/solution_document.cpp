@@ -406,29 +406,52 @@ private:
         Heading("Расчётная таблица");
         SolutionBlock table{SolutionBlock::Kind::Table, {}, {}};
         table.cells.push_back({RichText("№"), RichText("x"), RichText("y"), RichText("x²"),
-                               RichText("y²"), RichText("xy"),
-                               RichText("e = y − (a1·x + a0), a1 и a0 точные")});
-        const bool residuals = s_.Defined(a1);
+                               RichText("y²"), RichText("xy"), RichText("ŷ = a1·x + a0"),
+                               RichText("e = y − ŷ"), RichText("e²"), RichText("|e/y|·100 %")});
         const std::size_t shown = std::min(s_.RowCount(), mostRows_);
         for (std::size_t i = 1; i <= shown; ++i) {
             const SolutionRow row = s_.Row(i);
             table.cells.push_back({RichText(std::to_string(i)), Entry(row.x, CellDigits),
                                    Entry(row.y, CellDigits), Entry(row.x2, digits_),
                                    Entry(row.y2, digits_), Entry(row.xy, digits_),
-                                   residuals ? Entry(*row.e, digits_) : RichText("—")});
+                                   Residual(row.fitted), Residual(row.e), Residual(row.e2),
+                                   Residual(row.percentError)});
         }
-        table.cells.push_back(
-            {RichText("Σ"), Entry(*s_.Rational(sum_x), digits_),
-             Entry(*s_.Rational(sum_y), digits_), Entry(*s_.Rational(sum_x2), digits_),
-             Entry(*s_.Rational(sum_y2), digits_), Entry(*s_.Rational(sum_xy), digits_),
-             RichText(residuals ? "0" : "—")});
+        table.cells.push_back(SumsRow());
         document_.blocks.push_back(std::move(table));
+        if (s_.Defined(a1)) Line("ŷ, e, e² и |e/y| — по точным a1 и a0.");
         if (shown < s_.RowCount()) {
             Line("Строки " + std::to_string(shown + 1) + "–" + std::to_string(s_.RowCount()) +
                  " не показаны (" + std::to_string(s_.RowCount() - shown) + " из " +
                  std::to_string(s_.RowCount()) +
                  "), суммы — по всем строкам; все строки печатает sample2d --steps.");
         }
+    }
+
+    // A cell of the residuals' columns: «—» where the line of y on x, or for |e/y| the y, fails.
+    RichText Residual(const std::optional<mpq_class>& value) const {
+        return value ? Entry(*value, digits_) : RichText("—");
+    }
+
+    // Σŷ = Σy and Σe = 0 for the least-squares line; Σe² the residual square sum and
+    // Σ|e/y|·100 = n·A.
+    std::vector<RichText> SumsRow() const {
+        std::vector<RichText> sums{RichText("Σ"),
+                                   Entry(*s_.Rational(sum_x), digits_),
+                                   Entry(*s_.Rational(sum_y), digits_),
+                                   Entry(*s_.Rational(sum_x2), digits_),
+                                   Entry(*s_.Rational(sum_y2), digits_),
+                                   Entry(*s_.Rational(sum_xy), digits_)};
+        if (!s_.Defined(a1)) {
+            sums.insert(sums.end(), 4, RichText("—"));
+            return sums;
+        }
+        sums.push_back(Entry(*s_.Rational(sum_y), digits_));
+        sums.push_back(RichText("0"));
+        sums.push_back(Entry(*s_.ResidualSquareSum(), digits_));
+        sums.push_back(s_.Defined(A) ? Entry(*s_.Rational(A) * SampleCount(s_), digits_)
+                                     : RichText("—"));
+        return sums;
     }
 
     void Test() {

@@ -50,6 +50,23 @@ SampleTable FarFromZero() {
                      [](int i) { return std::to_string((i * 37) % 11) + ",1"; });
 }
 
+// The calculation table of a document, in plain text.
+std::vector<std::vector<std::string>> TableCells(const SolutionDocument& document) {
+    const auto table =
+        std::find_if(document.blocks.begin(), document.blocks.end(),
+                     [](const auto& b) { return b.kind == SolutionBlock::Kind::Table; });
+    std::vector<std::vector<std::string>> cells;
+    if (table == document.blocks.end()) return cells;
+    for (const auto& row : table->cells) {
+        cells.emplace_back();
+        for (const RichText& cell : row) cells.back().push_back(PlainText(cell));
+    }
+    return cells;
+}
+
+const std::vector<std::string> TableHeader = {
+    "№", "x", "y", "x²", "y²", "xy", "ŷ = a1·x + a0", "e = y − ŷ", "e²", "|e/y|·100 %"};
+
 class DocumentTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -173,25 +190,83 @@ TEST_F(DocumentTest, TableShowsExactEntriesAndSumsWithAllTheirDigits) {
     const WorkedSolution solution =
         WorkedSolution::Solve(MakeTable([](int i) { return std::to_string(150 + i); },
                                         [](int i) { return std::to_string(2 * i + 1) + ",25"; }));
-    const SolutionDocument document = BuildSolutionDocument(solution, 4);
-    const auto table =
-        std::find_if(document.blocks.begin(), document.blocks.end(),
-                     [](const auto& b) { return b.kind == SolutionBlock::Kind::Table; });
-    ASSERT_NE(table, document.blocks.end());
-    std::vector<std::vector<std::string>> cells;
-    for (const auto& row : table->cells) {
-        cells.emplace_back();
-        for (const RichText& cell : row) cells.back().push_back(PlainText(cell));
-    }
+    const std::vector<std::vector<std::string>> cells =
+        TableCells(BuildSolutionDocument(solution, 4));
     ASSERT_EQ(cells.size(), 52u);
-    EXPECT_EQ(cells[0][6], "e = y − (a1·x + a0), a1 и a0 точные");
-    EXPECT_EQ(cells[7],
-              (std::vector<std::string>{"7", "157", "15,25", "24649", "232,5625", "2394,25", "0"}));
+    EXPECT_EQ(cells[0], TableHeader);
+    // y = 2·x − 298,75 exactly: ŷ = y and e = 0.
+    EXPECT_EQ(cells[7], (std::vector<std::string>{"7", "157", "15,25", "24649", "232,5625",
+                                                  "2394,25", "15,25", "0", "0", "0"}));
     // Σx = 7500 + 1275, Σx² = 50·150² + 300·1275 + 42925, Σy = 2·1275 + 62,5,
     // Σy² = 4·42925 + 5·1275 + 78,125, Σxy = 301,25·1275 + 50·187,5 + 2·42925.
     EXPECT_EQ(cells[51], (std::vector<std::string>{"Σ", "8775", "2612,5", "1550425", "178153,125",
-                                                   "479318,75", "0"}));
+                                                   "479318,75", "2612,5", "0", "0", "0"}));
 }
+
+// A row and the sums of the residuals' columns: a1 = 7/5, a0 = 1/2 for y = 2, 3, 5, 6 and
+// a1 = 8/5, a0 = −3/2 for y = 0, 2, 3, 5 at x = 1…4; Σŷ = Σy, Σe = 0, Σe² the residual square
+// sum, Σ|e/y|·100 = n·A.
+struct TableCase {
+    const char* name;
+    std::vector<CellTextPair> pairs;
+    std::size_t row;
+    std::vector<std::string> cells;
+    std::vector<std::string> sums;
+    bool saysTheLine;  // whether «по точным a1 и a0» follows the table
+};
+
+void PrintTo(const TableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CalculationTable : public DocumentTest, public testing::WithParamInterface<TableCase> {};
+
+TEST_P(CalculationTable, ShowsTheResidualsOfTheExactLine) {
+    const TableCase& c = GetParam();
+    const SolutionDocument document = BuildSolutionDocument(WorkedSolution::Solve(c.pairs), 4);
+    const std::vector<std::vector<std::string>> cells = TableCells(document);
+    ASSERT_EQ(cells.size(), c.pairs.size() + 2);
+    EXPECT_EQ(cells[0], TableHeader);
+    EXPECT_EQ(cells[c.row], c.cells);
+    EXPECT_EQ(cells.back(), c.sums);
+    const std::string text = RenderPlainText(document);
+    EXPECT_EQ(text.find("ŷ, e, e² и |e/y| — по точным a1 и a0.\n") != std::string::npos,
+              c.saysTheLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, CalculationTable,
+    testing::Values(TableCase{"AboveTheLine",
+                              {{"1", "2"}, {"2", "3"}, {"3", "5"}, {"4", "6"}},
+                              1,
+                              {"1", "1", "2", "1", "4", "2", "1,9", "0,1", "0,01", "5"},
+                              {"Σ", "10", "16", "30", "74", "47", "16", "0", "0,2", "22,67"},
+                              true},
+                    TableCase{"OfARecurringShare",
+                              {{"1", "2"}, {"2", "3"}, {"3", "5"}, {"4", "6"}},
+                              4,
+                              {"4", "4", "6", "16", "36", "24", "6,1", "−0,1", "0,01", "1,667"},
+                              {"Σ", "10", "16", "30", "74", "47", "16", "0", "0,2", "22,67"},
+                              true},
+                    TableCase{"OfAZeroY",
+                              {{"1", "0"}, {"2", "2"}, {"3", "3"}, {"4", "5"}},
+                              1,
+                              {"1", "1", "0", "1", "0", "0", "0,1", "−0,1", "0,01", "—"},
+                              {"Σ", "10", "10", "30", "38", "33", "10", "0", "0,2", "—"},
+                              true},
+                    TableCase{"BesideAZeroY",
+                              {{"1", "0"}, {"2", "2"}, {"3", "3"}, {"4", "5"}},
+                              2,
+                              {"2", "2", "2", "4", "4", "4", "1,7", "0,3", "0,09", "15"},
+                              {"Σ", "10", "10", "30", "38", "33", "10", "0", "0,2", "—"},
+                              true},
+                    TableCase{"OfConstantX",
+                              {{"3", "1"}, {"3", "2"}, {"3", "3"}},
+                              2,
+                              {"2", "3", "2", "9", "4", "6", "—", "—", "—", "—"},
+                              {"Σ", "9", "6", "27", "14", "18", "—", "—", "—", "—"},
+                              false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct EquationCase {
     std::function<SampleTable()> table;
