@@ -69,8 +69,7 @@ public:
         : s_(solution), digits_(digits), n_(SampleCount(solution)) {}
 
     RichText Line(Quantity q) const {
-        RichText line =
-            MarkupText(WithFreedom(Info(q).symbol, s_) + " = " + WithFreedom(Info(q).formula, s_));
+        RichText line = MarkupText(WithFreedom(Info(q).symbol, s_) + " = ") + Formula(q);
         if (!s_.Defined(q)) return line + (": не определено — " + s_.UndefinedReason(q));
         if (const char* deviation = DeviationForm(q)) line += MarkupText(deviation);
         if (const std::optional<StepExpression> substitution = Substitution(q)) {
@@ -104,6 +103,15 @@ public:
 
 private:
     StepExpression Op(Quantity q) const { return Of(q); }
+
+    // The formula before the numbers; x_p's names the point the forecast is made at.
+    RichText Formula(Quantity q) const {
+        if (q != xp) return MarkupText(WithFreedom(Info(q).formula, s_));
+        const ForecastPoint& point = s_.Forecast();
+        if (point.x) return RichText("задано");
+        return MarkupText(std::string(Info(xp).formula) + " (k = ") +
+               TypesetNumber(point.factor, CellDigits, DecimalMark()) + ")";
+    }
 
     // « = substitution = value», «≈» before a value its shown operands could not reach.
     RichText Written(const StepExpression& substitution, const StepOperand& result) const {
@@ -257,11 +265,10 @@ private:
     // The quantity the mean error of approximation takes from the rows: A = (1/n)·Σ|e/y|·100.
     mpq_class ShareSum() const { return *s_.Rational(A) * n_ / 100; }
 
-    // x_p = k·x̄ with the factor its formula names; a point given otherwise has no such step.
+    // x_p = k·x̄ at the factor its formula names; a given point has no such step.
     std::optional<StepExpression> ForecastAtTheFactor() const {
-        const mpq_class& factor = ForecastPoint{}.factor;
-        if (*s_.Rational(xp) != factor * *s_.Rational(mean_x)) return std::nullopt;
-        return StepOperand::Exact(factor) * Op(mean_x);
+        if (s_.Forecast().x) return std::nullopt;
+        return StepOperand::Exact(s_.Forecast().factor) * Op(mean_x);
     }
 
     // 1/n + (x_p − x̄)²/Σ(x − x̄)², the forecast's share of the residual variance but for the 1

@@ -529,6 +529,7 @@ WorkedSolution WorkedSolution::Solve(ExactSample sample, const SampleTable* grid
                                      const ForecastPoint& forecast) {
     RequireMemory(MemoryBound(sample));
     WorkedSolution solution(std::move(sample));
+    solution.forecast_ = forecast;
     SolutionBuilder builder(solution, forecast);
     builder.Build();
     if (grid != nullptr) builder.RunWindowCalculation(*grid);

@@ -131,6 +131,8 @@ public:
     std::optional<bool> Significant(bool atOnePercent) const;
     // Student's t with k = n − 2 degrees of freedom.
     StudentLaw Law() const { return StudentLaw(static_cast<long>(Size()) - 2); }
+    // Where the forecast is made, as asked.
+    const ForecastPoint& Forecast() const { return forecast_; }
 
 private:
     struct Value {
@@ -160,6 +162,7 @@ private:
     std::optional<mpq_class> residualSquares_;
     std::array<std::optional<std::string>, QuantityCount> windowTexts_;
     std::string windowFailure_;
+    ForecastPoint forecast_;
 
     friend class SolutionBuilder;
 };

@@ -115,6 +115,43 @@ TEST_F(DocumentTest, FollowsTheDecimalMark) {
     EXPECT_EQ(StepLine(solution, t_crit_01, 4), "tкр(0.01; 48) = t(0.995; 48) = 2.682");
 }
 
+// x_p's formula names the point the forecast is made at: k·x̄ with the factor asked for, in the
+// process's decimal mark, or a given x.
+struct ForecastStepCase {
+    const char* name;
+    ForecastPoint point;
+    char mark;
+    const char* line;
+};
+
+void PrintTo(const ForecastStepCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ForecastStep : public DocumentTest, public testing::WithParamInterface<ForecastStepCase> {};
+
+TEST_P(ForecastStep, NamesItsPoint) {
+    SetDecimalMark(GetParam().mark);
+    const WorkedSolution solution = WorkedSolution::Solve(Linear(), GetParam().point);
+    EXPECT_EQ(StepLine(solution, xp, 4), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ForecastStep,
+    testing::Values(
+        ForecastStepCase{"AtTheUsualFactor", {}, ',', "xp = k·x̄ (k = 1,07) = 1,07·25,5 = 27,285"},
+        ForecastStepCase{"AtAFactorAsked",
+                         {mpq_class(5, 4), std::nullopt},
+                         ',',
+                         "xp = k·x̄ (k = 1,25) = 1,25·25,5 = 31,875"},
+        ForecastStepCase{"AtAFactorAsATenth",
+                         {mpq_class(9, 10), std::nullopt},
+                         '.',
+                         "xp = k·x̄ (k = 0.9) = 0.9·25.5 = 22.95"},
+        ForecastStepCase{
+            "AtAGivenX", {mpq_class(107, 100), mpq_class(40)}, ',', "xp = задано = 40"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DocumentTest, PlainTextHoldsTheTableAndEveryStep) {
     const WorkedSolution solution = WorkedSolution::Solve(Strong());
     const std::string text = RenderPlainText(BuildSolutionDocument(solution, 4));
