@@ -559,7 +559,7 @@ private:
         if (s_.Defined(yp_mean_low_95) && s_.Defined(yp_mean_high_95)) {
             Line(RichText("Доверительный интервал прогноза среднего значения, γ = " +
                           Decimal("0", "95") + ": ") +
-                 steps_.Value(yp_mean_low_95) + RichText::Markup(" < ‾{y}_{p} < ") +
+                 steps_.Value(yp_mean_low_95) + RichText::Markup(" < ȳ_{p} < ") +
                  steps_.Value(yp_mean_high_95) + ".");
         }
         Labelled(yp_ratio, "отношение верхней границы прогноза к нижней");
