@@ -195,6 +195,52 @@ TEST_F(DocumentTest, EvaluatesTheRegressionAndItsForecast) {
         EXPECT_NE(text.find(std::string(line) + "\n", part), std::string::npos) << line;
 }
 
+// The conclusions of the F test and of the parameters' t where they are not significant:
+// y = 2, 4, 1, 5, 3 at x = 1…5 (r² = 0,09, k = 3) and y = 2, 4, 7, 8, 10, 12 at x = 1…6, whose
+// line through a0 = 4/15 is told from a line through 0 by no test (k = 4).
+struct SignificanceCase {
+    const char* name;
+    std::vector<CellTextPair> pairs;
+    std::vector<const char*> lines;
+};
+
+void PrintTo(const SignificanceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Significance : public DocumentTest, public testing::WithParamInterface<SignificanceCase> {};
+
+TEST_P(Significance, IsConcludedInWords) {
+    const std::string text =
+        RenderPlainText(BuildSolutionDocument(WorkedSolution::Solve(GetParam().pairs), 4));
+    for (const char* line : GetParam().lines)
+        EXPECT_NE(text.find("\n" + std::string(line) + "\n"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, Significance,
+    testing::Values(
+        SignificanceCase{
+            "NoLink",
+            {{"1", "2"}, {"2", "4"}, {"3", "1"}, {"4", "5"}, {"5", "3"}},
+            {"Fфакт = 0,2967 ≤ Fтабл = 10,13: уравнение регрессии статистически не значимо при "
+             "α = 0,05.",
+             "|ta1| = 0,5447 ≤ tкр = 3,182: параметр a1 статистически не значим (интервал "
+             "содержит 0).",
+             "|ta0| = 1,150 ≤ tкр = 3,182: параметр a0 статистически не значим (интервал "
+             "содержит 0)."}},
+        SignificanceCase{
+            "ALineThroughZero",
+            {{"1", "2"}, {"2", "4"}, {"3", "7"}, {"4", "8"}, {"5", "10"}, {"6", "12"}},
+            {"Fфакт = 332,2 > Fтабл = 7,709: уравнение регрессии статистически значимо при α = "
+             "0,05.",
+             "|ta1| = 18,23 > tкр = 2,776: параметр a1 статистически значим (интервал не "
+             "содержит 0).",
+             "−0,9029 < a0 < 1,436 с надёжностью γ = 0,95.",
+             "|ta0| = 0,6330 ≤ tкр = 2,776: параметр a0 статистически не значим (интервал "
+             "содержит 0)."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DocumentTest, HtmlIsOnePlainTableWithEscapedText) {
     const std::string html = RenderHtml(BuildSolutionDocument(WorkedSolution::Solve(Strong()), 4));
     EXPECT_EQ(html.rfind("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", 0), 0u);
