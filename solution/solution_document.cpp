@@ -70,8 +70,7 @@ public:
         : s_(solution), digits_(digits), n_(SampleCount(solution)) {}
 
     RichText Line(Quantity q) const {
-        RichText line =
-            MarkupText(WithFreedom(Info(q).symbol, s_) + " = " + WithFreedom(Info(q).formula, s_));
+        RichText line = MarkupText(WithFreedom(Info(q).symbol, s_) + " = ") + Formula(q);
         if (!s_.Defined(q)) return line + (": не определено — " + s_.UndefinedReason(q));
         if (const char* deviation = DeviationForm(q)) line += MarkupText(deviation);
         if (const std::optional<StepExpression> substitution = Substitution(q)) {
@@ -105,6 +104,15 @@ public:
 
 private:
     StepExpression Op(Quantity q) const { return Of(q); }
+
+    // The formula before the numbers; x_p's names the point the forecast is made at.
+    RichText Formula(Quantity q) const {
+        if (q != xp) return MarkupText(WithFreedom(Info(q).formula, s_));
+        const ForecastPoint& point = s_.Forecast();
+        if (point.x) return RichText("задано");
+        return MarkupText(std::string(Info(xp).formula) + " (k = ") +
+               TypesetNumber(point.factor, CellDigits, DecimalMark()) + ")";
+    }
 
     // « = substitution = value», «≈» before a value its shown operands could not reach.
     RichText Written(const StepExpression& substitution, const StepOperand& result) const {
@@ -258,11 +266,10 @@ private:
     // The quantity the mean error of approximation takes from the rows: A = (1/n)·Σ|e/y|·100.
     mpq_class ShareSum() const { return *s_.Rational(A) * n_ / 100; }
 
-    // x_p = k·x̄ with the factor its formula names; a point given otherwise has no such step.
+    // x_p = k·x̄ at the factor its formula names; a given point has no such step.
     std::optional<StepExpression> ForecastAtTheFactor() const {
-        const mpq_class& factor = ForecastPoint{}.factor;
-        if (*s_.Rational(xp) != factor * *s_.Rational(mean_x)) return std::nullopt;
-        return StepOperand::Exact(factor) * Op(mean_x);
+        if (s_.Forecast().x) return std::nullopt;
+        return StepOperand::Exact(s_.Forecast().factor) * Op(mean_x);
     }
 
     // 1/n + (x_p − x̄)²/Σ(x − x̄)², the forecast's share of the residual variance but for the 1
@@ -407,29 +414,52 @@ private:
         Heading("Расчётная таблица");
         SolutionBlock table{SolutionBlock::Kind::Table, {}, {}};
         table.cells.push_back({RichText("№"), RichText("x"), RichText("y"), RichText("x²"),
-                               RichText("y²"), RichText("xy"),
-                               RichText("e = y − (a1·x + a0), a1 и a0 точные")});
-        const bool residuals = s_.Defined(a1);
+                               RichText("y²"), RichText("xy"), RichText("ŷ = a1·x + a0"),
+                               RichText("e = y − ŷ"), RichText("e²"), RichText("|e/y|·100 %")});
         const std::size_t shown = std::min(s_.RowCount(), mostRows_);
         for (std::size_t i = 1; i <= shown; ++i) {
             const SolutionRow row = s_.Row(i);
             table.cells.push_back({RichText(std::to_string(i)), Entry(row.x, CellDigits),
                                    Entry(row.y, CellDigits), Entry(row.x2, digits_),
                                    Entry(row.y2, digits_), Entry(row.xy, digits_),
-                                   residuals ? Entry(*row.e, digits_) : RichText("—")});
+                                   Residual(row.fitted), Residual(row.e), Residual(row.e2),
+                                   Residual(row.percentError)});
         }
-        table.cells.push_back(
-            {RichText("Σ"), Entry(*s_.Rational(sum_x), digits_),
-             Entry(*s_.Rational(sum_y), digits_), Entry(*s_.Rational(sum_x2), digits_),
-             Entry(*s_.Rational(sum_y2), digits_), Entry(*s_.Rational(sum_xy), digits_),
-             RichText(residuals ? "0" : "—")});
+        table.cells.push_back(SumsRow());
         document_.blocks.push_back(std::move(table));
+        if (s_.Defined(a1)) Line("ŷ, e, e² и |e/y| — по точным a1 и a0.");
         if (shown < s_.RowCount()) {
             Line("Строки " + std::to_string(shown + 1) + "–" + std::to_string(s_.RowCount()) +
                  " не показаны (" + std::to_string(s_.RowCount() - shown) + " из " +
                  std::to_string(s_.RowCount()) +
                  "), суммы — по всем строкам; все строки печатает sample2d --steps.");
         }
+    }
+
+    // A cell of the residuals' columns: «—» where the line of y on x, or for |e/y| the y, fails.
+    RichText Residual(const std::optional<mpq_class>& value) const {
+        return value ? Entry(*value, digits_) : RichText("—");
+    }
+
+    // Σŷ = Σy and Σe = 0 for the least-squares line; Σe² the residual square sum and
+    // Σ|e/y|·100 = n·A.
+    std::vector<RichText> SumsRow() const {
+        std::vector<RichText> sums{RichText("Σ"),
+                                   Entry(*s_.Rational(sum_x), digits_),
+                                   Entry(*s_.Rational(sum_y), digits_),
+                                   Entry(*s_.Rational(sum_x2), digits_),
+                                   Entry(*s_.Rational(sum_y2), digits_),
+                                   Entry(*s_.Rational(sum_xy), digits_)};
+        if (!s_.Defined(a1)) {
+            sums.insert(sums.end(), 4, RichText("—"));
+            return sums;
+        }
+        sums.push_back(Entry(*s_.Rational(sum_y), digits_));
+        sums.push_back(RichText("0"));
+        sums.push_back(Entry(*s_.ResidualSquareSum(), digits_));
+        sums.push_back(s_.Defined(A) ? Entry(*s_.Rational(A) * SampleCount(s_), digits_)
+                                     : RichText("—"));
+        return sums;
     }
 
     void Test() {
@@ -530,7 +560,7 @@ private:
         if (s_.Defined(yp_mean_low_95) && s_.Defined(yp_mean_high_95)) {
             Line(RichText("Доверительный интервал прогноза среднего значения, γ = " +
                           Decimal("0", "95") + ": ") +
-                 steps_.Value(yp_mean_low_95) + RichText::Markup(" < ‾{y}_{p} < ") +
+                 steps_.Value(yp_mean_low_95) + RichText::Markup(" < ȳ_{p} < ") +
                  steps_.Value(yp_mean_high_95) + ".");
         }
         Labelled(yp_ratio, "отношение верхней границы прогноза к нижней");

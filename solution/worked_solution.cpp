@@ -411,10 +411,9 @@ private:
         std::vector<mpq_class> shares;
         shares.reserve(sample_.Size());
         for (std::size_t row = 1; row <= sample_.Size(); ++row) {
-            const SolutionRow values = solution_.Row(row);
-            shares.push_back(abs(*values.e / values.y));
+            shares.push_back(*solution_.Row(row).percentError);
         }
-        Set(A, PairwiseSum(std::move(shares)) * 100 / n_);
+        Set(A, PairwiseSum(std::move(shares)) / n_);
     }
 
     // ŷ_p = a0 + a1·x_p and its errors: with s_e² = U/(k·n·Sxx) and Σ(x − x̄)² = Sxx/n,
@@ -530,6 +529,7 @@ WorkedSolution WorkedSolution::Solve(ExactSample sample, const SampleTable* grid
                                      const ForecastPoint& forecast) {
     RequireMemory(MemoryBound(sample));
     WorkedSolution solution(std::move(sample));
+    solution.forecast_ = forecast;
     SolutionBuilder builder(solution, forecast);
     builder.Build();
     if (grid != nullptr) builder.RunWindowCalculation(*grid);
@@ -589,6 +589,9 @@ SolutionRow WorkedSolution::Row(std::size_t row) const {
     mpz_divexact_ui(numerator.get_mpz_t(), numerator.get_mpz_t(), withN);
     denominator *= static_cast<unsigned long>(n) / withN;
     result.e = CoprimeTimesPowerOfTen(numerator, denominator, common);
+    result.fitted = result.y - *result.e;
+    result.e2 = *result.e * *result.e;
+    if (result.y != 0) result.percentError = abs(*result.e / result.y) * 100;
     return result;
 }
 

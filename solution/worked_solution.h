@@ -14,11 +14,12 @@
 #include "solution/quantity.h"
 #include "stats/sample_table.h"
 
-// One row of the calculation table, exact. The residual e = y − (a1·x + a0) exists only where
-// the line of y on x does.
+// One row of the calculation table, exact. The fitted value ŷ = a1·x + a0, the residual
+// e = y − ŷ and its square exist only where the line of y on x does; the relative error
+// |e/y|·100 besides only where y ≠ 0.
 struct SolutionRow {
     mpq_class x, y, x2, y2, xy;
-    std::optional<mpq_class> e;
+    std::optional<mpq_class> fitted, e, e2, percentError;
 };
 
 // A value factor·√radicand with rational factor and radicand, the radicand positive and no
@@ -130,6 +131,8 @@ public:
     std::optional<bool> Significant(bool atOnePercent) const;
     // Student's t with k = n − 2 degrees of freedom.
     StudentLaw Law() const { return StudentLaw(static_cast<long>(Size()) - 2); }
+    // Where the forecast is made, as asked.
+    const ForecastPoint& Forecast() const { return forecast_; }
 
 private:
     struct Value {
@@ -159,6 +162,7 @@ private:
     std::optional<mpq_class> residualSquares_;
     std::array<std::optional<std::string>, QuantityCount> windowTexts_;
     std::string windowFailure_;
+    ForecastPoint forecast_;
 
     friend class SolutionBuilder;
 };

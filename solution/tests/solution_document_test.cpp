@@ -50,6 +50,23 @@ SampleTable FarFromZero() {
                      [](int i) { return std::to_string((i * 37) % 11) + ",1"; });
 }
 
+// The calculation table of a document, in plain text.
+std::vector<std::vector<std::string>> TableCells(const SolutionDocument& document) {
+    const auto table =
+        std::find_if(document.blocks.begin(), document.blocks.end(),
+                     [](const auto& b) { return b.kind == SolutionBlock::Kind::Table; });
+    std::vector<std::vector<std::string>> cells;
+    if (table == document.blocks.end()) return cells;
+    for (const auto& row : table->cells) {
+        cells.emplace_back();
+        for (const RichText& cell : row) cells.back().push_back(PlainText(cell));
+    }
+    return cells;
+}
+
+const std::vector<std::string> TableHeader = {
+    "№", "x", "y", "x²", "y²", "xy", "ŷ = a1·x + a0", "e = y − ŷ", "e²", "|e/y|·100 %"};
+
 class DocumentTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -98,6 +115,43 @@ TEST_F(DocumentTest, FollowsTheDecimalMark) {
     EXPECT_EQ(StepLine(solution, t_crit_01, 4), "tкр(0.01; 48) = t(0.995; 48) = 2.682");
 }
 
+// x_p's formula names the point the forecast is made at: k·x̄ with the factor asked for, in the
+// process's decimal mark, or a given x.
+struct ForecastStepCase {
+    const char* name;
+    ForecastPoint point;
+    char mark;
+    const char* line;
+};
+
+void PrintTo(const ForecastStepCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ForecastStep : public DocumentTest, public testing::WithParamInterface<ForecastStepCase> {};
+
+TEST_P(ForecastStep, NamesItsPoint) {
+    SetDecimalMark(GetParam().mark);
+    const WorkedSolution solution = WorkedSolution::Solve(Linear(), GetParam().point);
+    EXPECT_EQ(StepLine(solution, xp, 4), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ForecastStep,
+    testing::Values(
+        ForecastStepCase{"AtTheUsualFactor", {}, ',', "xp = k·x̄ (k = 1,07) = 1,07·25,5 = 27,285"},
+        ForecastStepCase{"AtAFactorAsked",
+                         {mpq_class(5, 4), std::nullopt},
+                         ',',
+                         "xp = k·x̄ (k = 1,25) = 1,25·25,5 = 31,875"},
+        ForecastStepCase{"AtAFactorAsATenth",
+                         {mpq_class(9, 10), std::nullopt},
+                         '.',
+                         "xp = k·x̄ (k = 0.9) = 0.9·25.5 = 22.95"},
+        ForecastStepCase{
+            "AtAGivenX", {mpq_class(107, 100), mpq_class(40)}, ',', "xp = задано = 40"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DocumentTest, PlainTextHoldsTheTableAndEveryStep) {
     const WorkedSolution solution = WorkedSolution::Solve(Strong());
     const std::string text = RenderPlainText(BuildSolutionDocument(solution, 4));
@@ -128,7 +182,7 @@ constexpr const char* EvaluationLines[] = {
     "mŷp = sₑ·√(1 + 1 / n + (xp − x̄)² / Σ(x − x̄)²) = 5,394·√(1 + 1 / 50 + (187,62236 − 175,348)² / "
     "6021,1048) = 5,514 — средняя ошибка прогноза индивидуального значения",
     "Доверительный интервал прогноза индивидуального значения, γ = 0,95: 62,05 < yp < 84,22.",
-    "Доверительный интервал прогноза среднего значения, γ = 0,95: 70,83 < y̅p < 75,43.",
+    "Доверительный интервал прогноза среднего значения, γ = 0,95: 70,83 < ȳp < 75,43.",
 };
 
 TEST_F(DocumentTest, EvaluatesTheRegressionAndItsForecast) {
@@ -140,6 +194,52 @@ TEST_F(DocumentTest, EvaluatesTheRegressionAndItsForecast) {
     for (const char* line : EvaluationLines)
         EXPECT_NE(text.find(std::string(line) + "\n", part), std::string::npos) << line;
 }
+
+// The conclusions of the F test and of the parameters' t where they are not significant:
+// y = 2, 4, 1, 5, 3 at x = 1…5 (r² = 0,09, k = 3) and y = 2, 4, 7, 8, 10, 12 at x = 1…6, whose
+// line through a0 = 4/15 is told from a line through 0 by no test (k = 4).
+struct SignificanceCase {
+    const char* name;
+    std::vector<CellTextPair> pairs;
+    std::vector<const char*> lines;
+};
+
+void PrintTo(const SignificanceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Significance : public DocumentTest, public testing::WithParamInterface<SignificanceCase> {};
+
+TEST_P(Significance, IsConcludedInWords) {
+    const std::string text =
+        RenderPlainText(BuildSolutionDocument(WorkedSolution::Solve(GetParam().pairs), 4));
+    for (const char* line : GetParam().lines)
+        EXPECT_NE(text.find("\n" + std::string(line) + "\n"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, Significance,
+    testing::Values(
+        SignificanceCase{
+            "NoLink",
+            {{"1", "2"}, {"2", "4"}, {"3", "1"}, {"4", "5"}, {"5", "3"}},
+            {"Fфакт = 0,2967 ≤ Fтабл = 10,13: уравнение регрессии статистически не значимо при "
+             "α = 0,05.",
+             "|ta1| = 0,5447 ≤ tкр = 3,182: параметр a1 статистически не значим (интервал "
+             "содержит 0).",
+             "|ta0| = 1,150 ≤ tкр = 3,182: параметр a0 статистически не значим (интервал "
+             "содержит 0)."}},
+        SignificanceCase{
+            "ALineThroughZero",
+            {{"1", "2"}, {"2", "4"}, {"3", "7"}, {"4", "8"}, {"5", "10"}, {"6", "12"}},
+            {"Fфакт = 332,2 > Fтабл = 7,709: уравнение регрессии статистически значимо при α = "
+             "0,05.",
+             "|ta1| = 18,23 > tкр = 2,776: параметр a1 статистически значим (интервал не "
+             "содержит 0).",
+             "−0,9029 < a0 < 1,436 с надёжностью γ = 0,95.",
+             "|ta0| = 0,6330 ≤ tкр = 2,776: параметр a0 статистически не значим (интервал "
+             "содержит 0)."}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentTest, HtmlIsOnePlainTableWithEscapedText) {
     const std::string html = RenderHtml(BuildSolutionDocument(WorkedSolution::Solve(Strong()), 4));
@@ -216,25 +316,83 @@ TEST_F(DocumentTest, TableShowsExactEntriesAndSumsWithAllTheirDigits) {
     const WorkedSolution solution =
         WorkedSolution::Solve(MakeTable([](int i) { return std::to_string(150 + i); },
                                         [](int i) { return std::to_string(2 * i + 1) + ",25"; }));
-    const SolutionDocument document = BuildSolutionDocument(solution, 4);
-    const auto table =
-        std::find_if(document.blocks.begin(), document.blocks.end(),
-                     [](const auto& b) { return b.kind == SolutionBlock::Kind::Table; });
-    ASSERT_NE(table, document.blocks.end());
-    std::vector<std::vector<std::string>> cells;
-    for (const auto& row : table->cells) {
-        cells.emplace_back();
-        for (const RichText& cell : row) cells.back().push_back(PlainText(cell));
-    }
+    const std::vector<std::vector<std::string>> cells =
+        TableCells(BuildSolutionDocument(solution, 4));
     ASSERT_EQ(cells.size(), 52u);
-    EXPECT_EQ(cells[0][6], "e = y − (a1·x + a0), a1 и a0 точные");
-    EXPECT_EQ(cells[7],
-              (std::vector<std::string>{"7", "157", "15,25", "24649", "232,5625", "2394,25", "0"}));
+    EXPECT_EQ(cells[0], TableHeader);
+    // y = 2·x − 298,75 exactly: ŷ = y and e = 0.
+    EXPECT_EQ(cells[7], (std::vector<std::string>{"7", "157", "15,25", "24649", "232,5625",
+                                                  "2394,25", "15,25", "0", "0", "0"}));
     // Σx = 7500 + 1275, Σx² = 50·150² + 300·1275 + 42925, Σy = 2·1275 + 62,5,
     // Σy² = 4·42925 + 5·1275 + 78,125, Σxy = 301,25·1275 + 50·187,5 + 2·42925.
     EXPECT_EQ(cells[51], (std::vector<std::string>{"Σ", "8775", "2612,5", "1550425", "178153,125",
-                                                   "479318,75", "0"}));
+                                                   "479318,75", "2612,5", "0", "0", "0"}));
 }
+
+// A row and the sums of the residuals' columns: a1 = 7/5, a0 = 1/2 for y = 2, 3, 5, 6 and
+// a1 = 8/5, a0 = −3/2 for y = 0, 2, 3, 5 at x = 1…4; Σŷ = Σy, Σe = 0, Σe² the residual square
+// sum, Σ|e/y|·100 = n·A.
+struct TableCase {
+    const char* name;
+    std::vector<CellTextPair> pairs;
+    std::size_t row;
+    std::vector<std::string> cells;
+    std::vector<std::string> sums;
+    bool saysTheLine;  // whether «по точным a1 и a0» follows the table
+};
+
+void PrintTo(const TableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CalculationTable : public DocumentTest, public testing::WithParamInterface<TableCase> {};
+
+TEST_P(CalculationTable, ShowsTheResidualsOfTheExactLine) {
+    const TableCase& c = GetParam();
+    const SolutionDocument document = BuildSolutionDocument(WorkedSolution::Solve(c.pairs), 4);
+    const std::vector<std::vector<std::string>> cells = TableCells(document);
+    ASSERT_EQ(cells.size(), c.pairs.size() + 2);
+    EXPECT_EQ(cells[0], TableHeader);
+    EXPECT_EQ(cells[c.row], c.cells);
+    EXPECT_EQ(cells.back(), c.sums);
+    const std::string text = RenderPlainText(document);
+    EXPECT_EQ(text.find("ŷ, e, e² и |e/y| — по точным a1 и a0.\n") != std::string::npos,
+              c.saysTheLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, CalculationTable,
+    testing::Values(TableCase{"AboveTheLine",
+                              {{"1", "2"}, {"2", "3"}, {"3", "5"}, {"4", "6"}},
+                              1,
+                              {"1", "1", "2", "1", "4", "2", "1,9", "0,1", "0,01", "5"},
+                              {"Σ", "10", "16", "30", "74", "47", "16", "0", "0,2", "22,67"},
+                              true},
+                    TableCase{"OfARecurringShare",
+                              {{"1", "2"}, {"2", "3"}, {"3", "5"}, {"4", "6"}},
+                              4,
+                              {"4", "4", "6", "16", "36", "24", "6,1", "−0,1", "0,01", "1,667"},
+                              {"Σ", "10", "16", "30", "74", "47", "16", "0", "0,2", "22,67"},
+                              true},
+                    TableCase{"OfAZeroY",
+                              {{"1", "0"}, {"2", "2"}, {"3", "3"}, {"4", "5"}},
+                              1,
+                              {"1", "1", "0", "1", "0", "0", "0,1", "−0,1", "0,01", "—"},
+                              {"Σ", "10", "10", "30", "38", "33", "10", "0", "0,2", "—"},
+                              true},
+                    TableCase{"BesideAZeroY",
+                              {{"1", "0"}, {"2", "2"}, {"3", "3"}, {"4", "5"}},
+                              2,
+                              {"2", "2", "2", "4", "4", "4", "1,7", "0,3", "0,09", "15"},
+                              {"Σ", "10", "10", "30", "38", "33", "10", "0", "0,2", "—"},
+                              true},
+                    TableCase{"OfConstantX",
+                              {{"3", "1"}, {"3", "2"}, {"3", "3"}},
+                              2,
+                              {"2", "3", "2", "9", "4", "6", "—", "—", "—", "—"},
+                              {"Σ", "9", "6", "27", "14", "18", "—", "—", "—", "—"},
+                              false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct EquationCase {
     std::function<SampleTable()> table;

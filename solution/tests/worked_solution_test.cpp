@@ -612,6 +612,56 @@ TEST_F(SolutionTest, TwelveRegionsHaveTheTablesResidualsAndShares) {
     }
 }
 
+// A row's ŷ = a1·x + a0, e = y − ŷ, e² and |e/y|·100 by the exact line; a1 = 7/5, a0 = 1/2 for
+// y = 2, 3, 5, 6 and a1 = 8/5, a0 = −3/2 for y = 0, 2, 3, 5 at x = 1…4.
+struct ResidualRowCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> pairs;
+    std::size_t row;
+    std::optional<mpq_class> fitted, e, e2, percentError;
+};
+
+void PrintTo(const ResidualRowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ResidualRow : public SolutionTest, public testing::WithParamInterface<ResidualRowCase> {};
+
+TEST_P(ResidualRow, IsWorkedOutExactly) {
+    const ResidualRowCase& c = GetParam();
+    const SolutionRow row = WorkedSolution::Solve(TextPairs(c.pairs)).Row(c.row);
+    EXPECT_EQ(row.fitted, c.fitted);
+    EXPECT_EQ(row.e, c.e);
+    EXPECT_EQ(row.e2, c.e2);
+    EXPECT_EQ(row.percentError, c.percentError);
+}
+
+const std::vector<std::pair<const char*, const char*>> LineOfSevenFifths = {
+    {"1", "2"}, {"2", "3"}, {"3", "5"}, {"4", "6"}};
+const std::vector<std::pair<const char*, const char*>> LineThroughAZeroY = {
+    {"1", "0"}, {"2", "2"}, {"3", "3"}, {"4", "5"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, ResidualRow,
+    testing::Values(ResidualRowCase{"AboveTheLine", LineOfSevenFifths, 1, mpq_class(19, 10),
+                                    mpq_class(1, 10), mpq_class(1, 100), mpq_class(5)},
+                    ResidualRowCase{"BelowTheLine", LineOfSevenFifths, 2, mpq_class(33, 10),
+                                    mpq_class(-3, 10), mpq_class(9, 100), mpq_class(10)},
+                    ResidualRowCase{"OfARecurringShare", LineOfSevenFifths, 4, mpq_class(61, 10),
+                                    mpq_class(-1, 10), mpq_class(1, 100), mpq_class(5, 3)},
+                    ResidualRowCase{"OfAZeroY", LineThroughAZeroY, 1, mpq_class(1, 10),
+                                    mpq_class(-1, 10), mpq_class(1, 100), std::nullopt},
+                    ResidualRowCase{"BesideAZeroY", LineThroughAZeroY, 2, mpq_class(17, 10),
+                                    mpq_class(3, 10), mpq_class(9, 100), mpq_class(15)},
+                    ResidualRowCase{"OfConstantX",
+                                    {{"3", "1"}, {"3", "2"}, {"3", "3"}},
+                                    2,
+                                    std::nullopt,
+                                    std::nullopt,
+                                    std::nullopt,
+                                    std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // x_p at k·x̄ or given, and the forecast's errors and bounds beside the oracle's at that point.
 struct ForecastCase {
     const char* name;
