@@ -7,10 +7,13 @@
 // report.pdf, the report of a third, which make screenshot turns into a PNG.
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <cstdio>
 #include <string>
 
@@ -30,6 +33,17 @@ namespace {
 bool SaveImage(QWidget& window, const QDir& folder, const QString& fileName) {
     QApplication::processEvents();
     return window.grab().save(folder.filePath(fileName));
+}
+
+// The solution is worked out away from the GUI thread; its picture waits for it, a while at most.
+void WaitUntilWorkedOut(const SolutionWindow& window) {
+    constexpr int LongestWaitMs = 10000;
+    const QDeadlineTimer deadline(LongestWaitMs);
+    const auto* busy = window.findChild<QLabel*>("CalculatingLine");
+    const auto* view = window.findChild<QTextBrowser*>("SolutionView");
+    while (!deadline.hasExpired() && (!busy->isHidden() || view->toPlainText() == "Считается…")) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 }
 
 bool SaveMainWindow(ProgramWindows& windows, const QDir& folder) {
@@ -70,6 +84,7 @@ bool SaveSolution(ProgramWindows& windows, const QDir& folder) {
     windows.Form1.findChild<QAction*>("ShowSolution")->trigger();
     SolutionWindow& window = *windows.Form1.Solution();
     window.resize(780, 620);
+    WaitUntilWorkedOut(window);
     return SaveImage(window, folder, "solution-window.png");
 }
 
