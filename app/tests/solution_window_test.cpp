@@ -79,9 +79,8 @@ QString Utf8(const std::string& text) {
 // The text a view shows of the solution at these digits.
 QString AsShown(const SampleTable& table, int digits) {
     QTextDocument document;
-    document.setHtml(QString::fromStdString(
-        RenderHtml(BuildSolutionDocument(WorkedSolution::Solve(table), digits),
-                   HtmlTables::InPieces)));
+    document.setHtml(QString::fromStdString(RenderHtml(
+        BuildSolutionDocument(WorkedSolution::Solve(table), digits), HtmlTables::InPieces)));
     return document.toPlainText();
 }
 
