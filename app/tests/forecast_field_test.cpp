@@ -15,29 +15,10 @@
 #include "solution/shown_digits.h"
 #include "solution/solution_document.h"
 #include "solution/worked_solution.h"
+#include "solution_window_samples.h"
 #include "window_test_support.h"
 
 namespace {
-
-// x = 1..50, y = x + (7x mod 13): x̄ = 25,5.
-SampleTable NoisySample() {
-    SampleTable table;
-    for (int row = 1; row <= SampleSize; ++row) {
-        table.SetCell(SampleTable::ColumnX, row, std::to_string(row));
-        table.SetCell(SampleTable::ColumnY, row, std::to_string(row + 7 * row % 13));
-    }
-    return table;
-}
-
-// y falls with x.
-SampleTable FallingSample() {
-    SampleTable table;
-    for (int row = 1; row <= SampleSize; ++row) {
-        table.SetCell(SampleTable::ColumnX, row, std::to_string(row));
-        table.SetCell(SampleTable::ColumnY, row, std::to_string(100 - row - 7 * row % 13));
-    }
-    return table;
-}
 
 // x = 1..50, y = 2x + 1 + (x mod 3), one TAB-separated pair a line.
 std::pair<SampleTable, QByteArray> PairsFile() {
@@ -58,15 +39,6 @@ ForecastPoint AtFactor(const mpq_class& factor) {
 
 ForecastPoint AtX(const mpq_class& x) {
     return {ForecastPoint{}.factor, x};
-}
-
-// The text a view shows of the solution at the default digits with the forecast at `forecast`.
-QString AsShown(const SampleTable& table, const ForecastPoint& forecast) {
-    QTextDocument document;
-    document.setHtml(QString::fromStdString(RenderHtml(
-        BuildSolutionDocument(WorkedSolution::Solve(table, forecast), DefaultShownDigits),
-        HtmlTables::InPieces)));
-    return document.toPlainText();
 }
 
 // The document's line that begins with `start`.
@@ -149,9 +121,10 @@ void ForecastFieldTest::aFactorAppliedWithEnterMovesTheForecastAndTheCheck() {
     SolutionWindow& window = OpenWithF3();
     QCOMPARE(Kind(window).currentText(), "xₚ = k·x̄, k =");
     QCOMPARE(Field(window).text(), "1,07");
-    QCOMPARE(Shown(window), AsShown(NoisySample(), {}));
+    QCOMPARE(Shown(window), AsShown(NoisySample()));
     TypeIntoField(window, "1,1");
-    QTRY_COMPARE(Shown(window), AsShown(NoisySample(), AtFactor(mpq_class(11, 10))));
+    QTRY_COMPARE(Shown(window),
+                 AsShown(NoisySample(), DefaultShownDigits, AtFactor(mpq_class(11, 10))));
     const QString xpLine = LineStarting(Shown(window), "xp = ");
     QVERIFY2(xpLine.endsWith("= 28,05 — прогнозное значение x"), qPrintable(xpLine));
     QVERIFY(!MarkedWrong(window));
@@ -176,10 +149,10 @@ void ForecastFieldTest::aGivenPointIsShownAsGiven() {
     ChooseGivenPoint(window);
     // Never given yet: nothing to apply until the number is typed.
     QCOMPARE(Field(window).text(), "");
-    QCOMPARE(Shown(window), AsShown(NoisySample(), {}));
+    QCOMPARE(Shown(window), AsShown(NoisySample()));
     QTest::keyClicks(&Field(window), "200");
     QTest::keyClick(&Field(window), Qt::Key_Return);
-    QTRY_COMPARE(Shown(window), AsShown(NoisySample(), AtX(200)));
+    QTRY_COMPARE(Shown(window), AsShown(NoisySample(), DefaultShownDigits, AtX(200)));
     const QString xpLine = LineStarting(Shown(window), "xp = ");
     QVERIFY2(xpLine.endsWith("= 200 — прогнозное значение x"), qPrintable(xpLine));
     // Back to the factor: the factor applied last comes back, and with it its forecast.
@@ -187,7 +160,7 @@ void ForecastFieldTest::aGivenPointIsShownAsGiven() {
     QTRY_VERIFY(Kind(window).hasFocus());
     QTest::keyClick(&Kind(window), Qt::Key_Up);
     QCOMPARE(Field(window).text(), "1,07");
-    QTRY_COMPARE(Shown(window), AsShown(NoisySample(), {}));
+    QTRY_COMPARE(Shown(window), AsShown(NoisySample()));
 }
 
 void ForecastFieldTest::aWrongTextIsMarkedAndThePointStays_data() {
@@ -215,7 +188,8 @@ void ForecastFieldTest::aWrongTextIsMarkedAndThePointStays() {
     Calculate();
     SolutionWindow& window = OpenWithF3();
     TypeIntoField(window, "1,1");
-    const QString atGoodPoint = AsShown(NoisySample(), AtFactor(mpq_class(11, 10)));
+    const QString atGoodPoint =
+        AsShown(NoisySample(), DefaultShownDigits, AtFactor(mpq_class(11, 10)));
     QTRY_COMPARE(Shown(window), atGoodPoint);
     if (given) ChooseGivenPoint(window);
     TypeIntoField(window, text);
@@ -226,7 +200,8 @@ void ForecastFieldTest::aWrongTextIsMarkedAndThePointStays() {
     QCOMPARE(Shown(window), atGoodPoint);
     TypeIntoField(window, "2");
     QVERIFY(!MarkedWrong(window));
-    QTRY_COMPARE(Shown(window), AsShown(NoisySample(), given ? AtX(2) : AtFactor(2)));
+    QTRY_COMPARE(Shown(window),
+                 AsShown(NoisySample(), DefaultShownDigits, given ? AtX(2) : AtFactor(2)));
     QVERIFY(fixture->boxes.errorMessages.empty());
 }
 
@@ -242,10 +217,11 @@ void ForecastFieldTest::leavingTheFieldAppliesIt() {
     QTest::keyClicks(&field, "0,5");
     // Not while typing.
     QTest::qWait(100);
-    QCOMPARE(Shown(window), AsShown(NoisySample(), {}));
+    QCOMPARE(Shown(window), AsShown(NoisySample()));
     QTest::keyClick(&field, Qt::Key_Tab);
     QTRY_VERIFY(!field.hasFocus());
-    QTRY_COMPARE(Shown(window), AsShown(NoisySample(), AtFactor(mpq_class(1, 2))));
+    QTRY_COMPARE(Shown(window),
+                 AsShown(NoisySample(), DefaultShownDigits, AtFactor(mpq_class(1, 2))));
 }
 
 // Closed and opened again the window shows the point applied; the next Calculate of another
@@ -260,17 +236,17 @@ void ForecastFieldTest::thePointOutlivesTheWindowAndGoesWithTheNextCalculate() {
     SolutionWindow* window = &OpenWithF3();
     TypeIntoField(*window, "1,1");
     const ForecastPoint point = AtFactor(mpq_class(11, 10));
-    QTRY_COMPARE(Shown(*window), AsShown(NoisySample(), point));
+    QTRY_COMPARE(Shown(*window), AsShown(NoisySample(), DefaultShownDigits, point));
     QCOMPARE(fixture->ValueTexts(), noisyResults);
     window->close();
     QTRY_VERIFY(!window->isVisible());
     window = &OpenWithF3();
     QCOMPARE(Field(*window).text(), "1,1");
-    QCOMPARE(Shown(*window), AsShown(NoisySample(), point));
+    QCOMPARE(Shown(*window), AsShown(NoisySample(), DefaultShownDigits, point));
     fixture->Enter(FallingSample());
     Calculate();
     QCOMPARE(fixture->ValueTexts(), fallingResults);
-    QTRY_COMPARE(Shown(*window), AsShown(FallingSample(), point));
+    QTRY_COMPARE(Shown(*window), AsShown(FallingSample(), DefaultShownDigits, point));
     QVERIFY(fixture->boxes.errorMessages.empty());
 }
 
@@ -286,15 +262,15 @@ void ForecastFieldTest::aFileOpenedWithCtrlOFollowsThePoint() {
     fixture->dialogs.answer = path;
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     QTRY_VERIFY(window.windowTitle().endsWith("пары.txt"));
-    QCOMPARE(Shown(window), AsShown(fileTable, {}));
+    QCOMPARE(Shown(window), AsShown(fileTable));
     ChooseGivenPoint(window);
     QTest::keyClicks(&Field(window), "200");
     QTest::keyClick(&Field(window), Qt::Key_Return);
-    QTRY_COMPARE(Shown(window), AsShown(fileTable, AtX(200)));
+    QTRY_COMPARE(Shown(window), AsShown(fileTable, DefaultShownDigits, AtX(200)));
     QCOMPARE(window.windowTitle(), "Ход решения — пары.txt");
     Calculate();
     QTRY_COMPARE(window.windowTitle(), "Ход решения");
-    QTRY_COMPARE(Shown(window), AsShown(NoisySample(), AtX(200)));
+    QTRY_COMPARE(Shown(window), AsShown(NoisySample(), DefaultShownDigits, AtX(200)));
     QVERIFY(fixture->boxes.errorMessages.empty());
 }
 

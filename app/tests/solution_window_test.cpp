@@ -26,21 +26,12 @@
 #include "sample_file/sample_file.h"
 #include "solution/solution_document.h"
 #include "solution/worked_solution.h"
+#include "solution_window_samples.h"
 #include "window_test_support.h"
 
 namespace {
 
 const QString NotCalculatedText = "Сначала нажмите Calculate";
-
-// A sample with a spread and no exact line: x = 1..50, y = x + (7x mod 13).
-SampleTable NoisySample() {
-    SampleTable table;
-    for (int row = 1; row <= SampleSize; ++row) {
-        table.SetCell(SampleTable::ColumnX, row, std::to_string(row));
-        table.SetCell(SampleTable::ColumnY, row, std::to_string(row + 7 * row % 13));
-    }
-    return table;
-}
 
 // x̄ is exactly 0,12344999999999999998, which rounds to 0,1234; the main window's extended
 // number for it lies just below that, and its text at 4 digits is 0,1235.
@@ -48,16 +39,6 @@ SampleTable WindowRoundsOtherwiseSample() {
     SampleTable table = NoisySample();
     for (int row = 1; row <= SampleSize; ++row) table.SetCell(SampleTable::ColumnX, row, "0");
     table.SetCell(SampleTable::ColumnX, 1, "6,17249999999999999");
-    return table;
-}
-
-// y falls with x: r, a1 and b1 are negative, p is below 10⁻¹².
-SampleTable FallingSample() {
-    SampleTable table;
-    for (int row = 1; row <= SampleSize; ++row) {
-        table.SetCell(SampleTable::ColumnX, row, std::to_string(row));
-        table.SetCell(SampleTable::ColumnY, row, std::to_string(100 - row - 7 * row % 13));
-    }
     return table;
 }
 
@@ -74,14 +55,6 @@ std::vector<std::pair<QString, QTextCharFormat::VerticalAlignment>> Runs(
 
 QString Utf8(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// The text a view shows of the solution at these digits.
-QString AsShown(const SampleTable& table, int digits) {
-    QTextDocument document;
-    document.setHtml(QString::fromStdString(RenderHtml(
-        BuildSolutionDocument(WorkedSolution::Solve(table), digits), HtmlTables::InPieces)));
-    return document.toPlainText();
 }
 
 // A table of pairs, one TAB-separated pair a line.
