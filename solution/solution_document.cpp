@@ -663,9 +663,10 @@ std::string HtmlRow(const std::vector<RichText>& row, bool header, bool sums,
 constexpr const char* TableStart = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"";
 
 // A text view keeps 2 px of margin above and below a table; pieces give theirs up where they
-// meet, so that they read as one table.
+// meet, so that they read as one table. Their borders are solid, as a collapsed one would be,
+// which takes a text view twice as long to lay out.
 std::string PieceStart(bool first, bool last) {
-    return std::string(TableStart) + " width=\"100%\" style=\"border-collapse: collapse" +
+    return std::string(TableStart) + " width=\"100%\" style=\"border-style: solid" +
            (first ? "" : "; margin-top: -2px") + (last ? "" : "; margin-bottom: -2px") + "\">\n";
 }
 

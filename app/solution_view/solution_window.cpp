@@ -369,6 +369,7 @@ QSize SolutionWindow::sizeHint() const {
 void SolutionWindow::showEvent(QShowEvent* event) {
     Render();
     QWidget::showEvent(event);
+    if (waiting_) ShowDocument(*std::exchange(waiting_, nullptr));
 }
 
 // The digit box's editor would take Ctrl+C for its own digits.
@@ -455,8 +456,14 @@ void SolutionWindow::ShowHtml(const QString& html) {
 }
 
 // The view keeps its place in the text. The documents of ShowHtml are the view's children; the
-// one it started with is its own.
+// one it started with is its own. A hidden view would lay the text out at a width it does not
+// have and again once shown, so it takes its document when the window is shown.
 void SolutionWindow::ShowDocument(QTextDocument& document) {
+    if (!isVisible()) {
+        if (waiting_ && waiting_ != &document && waiting_->parent() == view_) delete waiting_;
+        waiting_ = &document;
+        return;
+    }
     if (view_->document() == &document) return;
     const int scrolled = view_->verticalScrollBar()->value();
     const QPointer<QTextDocument> former = view_->document();

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -135,6 +136,8 @@ private:
     std::shared_ptr<const LastCalculation> calculation_;
     bool calculating_ = false;
     std::optional<Rendered> rendered_;
+    // What a hidden view is to show once the window is shown.
+    QPointer<QTextDocument> waiting_;
     LatestJob<Rendered> rendering_;
     void (SolutionWindow::*afterRendering_)() = nullptr;
     // The view shows an older calculation or other digits than chosen; a hidden window
