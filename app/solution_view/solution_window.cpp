@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -208,11 +207,11 @@ SolutionWindow::SolutionWindow(QWidget* parent)
     ConnectHandlers();
 }
 
-// The view lets go of a rendered document before the document goes. The forecast field loses
+// The view lets go of its document before the document goes. The forecast field loses
 // its focus as the window goes, which must not apply its point to a window half gone.
 SolutionWindow::~SolutionWindow() {
     disconnect(forecastText_, nullptr, this, nullptr);
-    ShowHtml(QString());
+    view_->setDocument(nullptr);
 }
 
 // The default point, xₚ = 1,07·x̄, at first; Tab reaches the field after the digits. A line of
@@ -369,7 +368,7 @@ QSize SolutionWindow::sizeHint() const {
 void SolutionWindow::showEvent(QShowEvent* event) {
     Render();
     QWidget::showEvent(event);
-    if (waiting_) ShowDocument(*std::exchange(waiting_, nullptr));
+    if (waiting_) ShowDocument(std::exchange(waiting_, nullptr));
 }
 
 // The digit box's editor would take Ctrl+C for its own digits.
@@ -435,7 +434,7 @@ void SolutionWindow::Render() {
 
 void SolutionWindow::ShowRendered(Rendered rendered) {
     busyLine_->hide();
-    ShowDocument(*rendered.shown);
+    ShowDocument(rendered.shown);
     // The document shown before goes only once the view has let it go.
     rendered_ = std::move(rendered);
     if (const auto command = std::exchange(afterRendering_, nullptr)) (this->*command)();
@@ -449,26 +448,25 @@ bool SolutionWindow::DeferredUntilRendered(void (SolutionWindow::*command)()) {
 
 // A short text, a line or two.
 void SolutionWindow::ShowHtml(const QString& html) {
-    auto* document = new QTextDocument(view_);
+    auto document = std::make_shared<QTextDocument>();
     document->setDefaultFont(view_->font());
     document->setHtml(html);
-    ShowDocument(*document);
+    ShowDocument(std::move(document));
 }
 
-// The view keeps its place in the text. The documents of ShowHtml are the view's children; the
-// one it started with is its own. A hidden view would lay the text out at a width it does not
-// have and again once shown, so it takes its document when the window is shown.
-void SolutionWindow::ShowDocument(QTextDocument& document) {
+// The view keeps its place in the text, and its document lives while it shows it. A hidden view
+// would lay the text out at a width it does not have and again once shown, so it takes its
+// document when the window is shown.
+void SolutionWindow::ShowDocument(std::shared_ptr<QTextDocument> document) {
     if (!isVisible()) {
-        if (waiting_ && waiting_ != &document && waiting_->parent() == view_) delete waiting_;
-        waiting_ = &document;
+        waiting_ = std::move(document);
         return;
     }
-    if (view_->document() == &document) return;
+    waiting_.reset();
+    if (shown_ == document) return;
     const int scrolled = view_->verticalScrollBar()->value();
-    const QPointer<QTextDocument> former = view_->document();
-    view_->setDocument(&document);
-    if (former && former->parent() == view_) delete former;
+    view_->setDocument(document.get());
+    shown_ = std::move(document);
     view_->verticalScrollBar()->setValue(scrolled);
 }
 

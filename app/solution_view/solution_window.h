@@ -2,7 +2,6 @@
 
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -111,7 +110,7 @@ private:
     void MarkForecastProblem(const QString& problem);
     void ShowRendered(Rendered rendered);
     void ShowHtml(const QString& html);
-    void ShowDocument(QTextDocument& document);
+    void ShowDocument(std::shared_ptr<QTextDocument> document);
     // Whether the texts worked out last are the ones chosen now.
     bool RenderedIsCurrent() const;
     // A command that needs the texts while they are worked out runs once they are there.
@@ -136,8 +135,9 @@ private:
     std::shared_ptr<const LastCalculation> calculation_;
     bool calculating_ = false;
     std::optional<Rendered> rendered_;
-    // What a hidden view is to show once the window is shown.
-    QPointer<QTextDocument> waiting_;
+    // What the view shows, and what a hidden view is to show once the window is shown.
+    std::shared_ptr<QTextDocument> shown_;
+    std::shared_ptr<QTextDocument> waiting_;
     LatestJob<Rendered> rendering_;
     void (SolutionWindow::*afterRendering_)() = nullptr;
     // The view shows an older calculation or other digits than chosen; a hidden window
