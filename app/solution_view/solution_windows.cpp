@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <utility>
 
@@ -138,6 +139,9 @@ void SolutionWindows::Calculated(const SampleTable& table, bool succeeded) {
     }
     if (checkWindow_) checkWindow_->ShowCalculating();
     Solve();
+    // Built while the user reads the results, not when F3 or F4 is pressed: the check's form of
+    // every quantity takes a few tens of milliseconds.
+    QTimer::singleShot(0, this, &SolutionWindows::CreateWindows);
 }
 
 void SolutionWindows::Solve() {
