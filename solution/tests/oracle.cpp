@@ -82,18 +82,6 @@ typename Law::value_type TwoSidedCritical(const Law& law, bool atOnePercent) {
     return quantile(complement(law, Value(atOnePercent ? 5 : 25) / 1000));
 }
 
-// Every oracle of a sample of n pairs needs the same quantiles, some 0,5 s each at 250 digits
-// unoptimised: each (k, α) is worked out once.
-const Real& StudentCritical(int freedom, bool atOnePercent) {
-    static std::map<std::pair<int, bool>, Real> known;
-    const auto [at, added] = known.try_emplace({freedom, atOnePercent});
-    if (added) {
-        at->second =
-            TwoSidedCritical(boost::math::students_t_distribution<Real>(freedom), atOnePercent);
-    }
-    return at->second;
-}
-
 // The tables of every k take Student's quantiles at 40 digits, 25 beyond the 15 shown: at -O0
 // some 2 ms each, against 150 ms at 250 digits. Were one within 10⁻⁴⁰ of a rounding boundary,
 // it would show as a mismatch, not pass unseen. Each (k, α) is worked out once.
@@ -110,10 +98,59 @@ const Real& TabledStudentCritical(int freedom, bool atOnePercent) {
     return at->second;
 }
 
+Real UpperTail(bool atOnePercent) {
+    return Real(atOnePercent ? 5 : 25) / 1000;
+}
+
+// From a quantile at 40 digits, Newton's method on the law's upper tail and density at 250:
+// each step doubles the digits, 40 → 80 → 160 → 320, past the 250 carried (Boost's quantiles at
+// 250 digits agree to 10⁻²⁴⁹). Boost's own root finding at 250 digits took half of every oracle
+// test's time, once in each test process.
+constexpr int NewtonSteps = 3;
+
+template <class Tail, class Density>
+Real Polished(Real quantile, const Real& tail, const Tail& upper, const Density& density) {
+    for (int step = 0; step < NewtonSteps; ++step)
+        quantile += (upper(quantile) - tail) / density(quantile);
+    return quantile;
+}
+
+// Every oracle of a sample of n pairs needs the same quantiles: each (k, α) is worked out once.
+const Real& StudentCritical(int freedom, bool atOnePercent) {
+    static std::map<std::pair<int, bool>, Real> known;
+    const auto [at, added] = known.try_emplace({freedom, atOnePercent});
+    if (added) {
+        const boost::math::students_t_distribution<Real> law(freedom);
+        at->second = Polished(
+            TabledStudentCritical(freedom, atOnePercent), UpperTail(atOnePercent),
+            [&](const Real& t) { return cdf(complement(law, t)); },
+            [&](const Real& t) { return pdf(law, t); });
+    }
+    return at->second;
+}
+
+// MPFR's own erfc: Boost's at 250 digits is a slow continued fraction, and its inverse error
+// function works out a table of itself when a program starts.
+Real Erfc(const Real& x) {
+    Real result;
+    mpfr_erfc(result.backend().data(), x.backend().data(), MPFR_RNDN);
+    return result;
+}
+
+// The normal law's upper quantile at `tail`.
+Real NormalUpperQuantile(const Real& tail) {
+    const Real rough(
+        quantile(complement(boost::math::normal_distribution<QuantileReal>(), QuantileReal(tail))));
+    const Real root2 = sqrt(Real(2));
+    const Real rootTwoPi = sqrt(2 * boost::math::constants::pi<Real>());
+    return Polished(
+        rough, tail, [&](const Real& u) { return Erfc(u / root2) / 2; },
+        [&](const Real& u) { return exp(-u * u / 2) / rootTwoPi; });
+}
+
 const Real& NormalCritical(bool atOnePercent) {
-    static const Real quantiles[2] = {
-        TwoSidedCritical(boost::math::normal_distribution<Real>(), false),
-        TwoSidedCritical(boost::math::normal_distribution<Real>(), true)};
+    static const Real quantiles[2] = {NormalUpperQuantile(UpperTail(false)),
+                                      NormalUpperQuantile(UpperTail(true))};
     return quantiles[atOnePercent ? 1 : 0];
 }
 
@@ -395,7 +432,6 @@ mpq_class OracleStudentPOfCorrelation(int freedom, const mpq_class& r) {
 }
 
 std::string OracleNormalQuantile(const mpq_class& alpha, int digits) {
-    const boost::math::normal_distribution<Real> normal;
-    const Real q = quantile(complement(normal, ToReal(alpha) / 2));
+    const Real q = NormalUpperQuantile(ToReal(alpha) / 2);
     return RoundedDigits(DigitsOf(q), digits).digits;
 }
