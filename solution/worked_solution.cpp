@@ -408,12 +408,7 @@ private:
                 return;
             }
         }
-        std::vector<mpq_class> shares;
-        shares.reserve(sample_.Size());
-        for (std::size_t row = 1; row <= sample_.Size(); ++row) {
-            shares.push_back(*solution_.Row(row).percentError);
-        }
-        Set(A, PairwiseSum(std::move(shares)) / n_);
+        Set(A, solution_.ShareSum() * 100 / n_);
     }
 
     // ŷ_p = a0 + a1·x_p and its errors: with s_e² = U/(k·n·Sxx) and Σ(x − x̄)² = Sxx/n,
@@ -558,6 +553,17 @@ WorkedSolution WorkedSolution::Solve(const std::vector<CellTextPair>& pairs,
 // are coprime, v·A − u·B shares with v exactly gcd(B, v), and once that is cancelled from both
 // they are coprime; what it shares with the small n is one more cheap divisor: the canonical
 // residual costs a greatest common divisor of the deviation, not of the sums.
+ExactDecimal WorkedSolution::ScaledResidual(std::size_t row, const mpz_class& u,
+                                            const mpz_class& v) const {
+    const long n = static_cast<long>(Size());
+    const ExactDecimal dx = n * sample_.x.at(row - 1) - sumX_;
+    const ExactDecimal dy = n * sample_.y.at(row - 1) - sumY_;
+    const long common = std::min(dx.exponent, dy.exponent);
+    const mpz_class a = dy.mantissa * PowerOfTen(static_cast<unsigned long>(dy.exponent - common));
+    const mpz_class b = dx.mantissa * PowerOfTen(static_cast<unsigned long>(dx.exponent - common));
+    return {v * a - u * b, common};
+}
+
 SolutionRow WorkedSolution::Row(std::size_t row) const {
     const ExactDecimal& x = sample_.x.at(row - 1);
     const ExactDecimal& y = sample_.y.at(row - 1);
@@ -573,26 +579,45 @@ SolutionRow WorkedSolution::Row(std::size_t row) const {
     const mpz_class& u = slope->get_num();
     const mpz_class& v = slope->get_den();
     const long n = static_cast<long>(Size());
-    const ExactDecimal dx = n * x - sumX_;
-    const ExactDecimal dy = n * y - sumY_;
-    const long common = std::min(dx.exponent, dy.exponent);
-    const mpz_class a = dy.mantissa * PowerOfTen(static_cast<unsigned long>(dy.exponent - common));
-    const mpz_class b = dx.mantissa * PowerOfTen(static_cast<unsigned long>(dx.exponent - common));
-    mpz_class shared;
-    mpz_gcd(shared.get_mpz_t(), b.get_mpz_t(), v.get_mpz_t());
-    mpz_class numerator = v * a - u * b;
+    const ExactDecimal scaled = ScaledResidual(row, u, v);
+    mpz_class numerator = scaled.mantissa;
     mpz_class denominator = v;
+    mpz_class shared;
+    mpz_gcd(shared.get_mpz_t(), numerator.get_mpz_t(), v.get_mpz_t());
     mpz_divexact(numerator.get_mpz_t(), numerator.get_mpz_t(), shared.get_mpz_t());
     mpz_divexact(denominator.get_mpz_t(), denominator.get_mpz_t(), shared.get_mpz_t());
     const unsigned long withN =
         mpz_gcd_ui(nullptr, numerator.get_mpz_t(), static_cast<unsigned long>(n));
     mpz_divexact_ui(numerator.get_mpz_t(), numerator.get_mpz_t(), withN);
     denominator *= static_cast<unsigned long>(n) / withN;
-    result.e = CoprimeTimesPowerOfTen(numerator, denominator, common);
+    result.e = CoprimeTimesPowerOfTen(numerator, denominator, scaled.exponent);
     result.fitted = result.y - *result.e;
     result.e2 = *result.e * *result.e;
     if (result.y != 0) result.percentError = abs(*result.e / result.y) * 100;
     return result;
+}
+
+// Each term is n·v·|e| over the row's own y, an integer over an integer: a whole row for each
+// took half of the solution of a large sample, and n·v divides out once at the end.
+mpq_class WorkedSolution::ShareSum() const {
+    const mpq_class& slope = *Rational(a1);
+    std::vector<mpq_class> terms;
+    terms.reserve(Size());
+    for (std::size_t row = 1; row <= Size(); ++row) {
+        const ExactDecimal scaled = ScaledResidual(row, slope.get_num(), slope.get_den());
+        const ExactDecimal& y = sample_.y.at(row - 1);
+        const long shift = scaled.exponent - y.exponent;
+        mpz_class numerator = abs(scaled.mantissa);
+        mpz_class denominator = abs(y.mantissa);
+        if (shift >= 0) {
+            numerator *= PowerOfTen(static_cast<unsigned long>(shift));
+        } else {
+            denominator *= PowerOfTen(static_cast<unsigned long>(-shift));
+        }
+        terms.emplace_back(numerator, denominator);
+        terms.back().canonicalize();
+    }
+    return PairwiseSum(std::move(terms)) / (slope.get_den() * static_cast<unsigned long>(Size()));
 }
 
 bool WorkedSolution::Defined(Quantity q) const {

@@ -152,6 +152,10 @@ private:
     // forecast's bounds.
     void EncloseBound(Quantity q, mpfi_ptr out, mpfr_prec_t bits) const;
     void EncloseForecastRatio(mpfi_ptr out, mpfr_prec_t bits) const;
+    // n·v·e of a row, v the denominator of a1 = u/v: an integer times 10^exponent.
+    ExactDecimal ScaledResidual(std::size_t row, const mpz_class& u, const mpz_class& v) const;
+    // Σ|e/y| over the rows, none of whose y is 0.
+    mpq_class ShareSum() const;
     Value& At(Quantity q) { return values_.at(static_cast<std::size_t>(q)); }
     const Value& At(Quantity q) const { return values_.at(static_cast<std::size_t>(q)); }
 
