@@ -20,7 +20,6 @@
 #include <QSpinBox>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <QThread>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <chrono>
@@ -99,20 +98,13 @@ QString WithNote(const std::string& html, const QString& note) {
     return text;
 }
 
-// Parsed on the job's thread, which takes a long table's HTML off the GUI thread, then given to
-// the GUI thread. Whichever thread lets it go last, it is deleted on the GUI thread.
+// Parsed on the GUI thread, where a document takes the application's palette and fonts: a job
+// may still run while the application goes.
 std::shared_ptr<QTextDocument> ViewDocument(const QString& html, const QFont& font) {
-    auto document = std::make_unique<QTextDocument>();
+    auto document = std::make_shared<QTextDocument>();
     document->setDefaultFont(font);
     document->setHtml(html);
-    document->moveToThread(QApplication::instance()->thread());
-    return {document.release(), [](QTextDocument* shown) {
-                if (shown->thread() == QThread::currentThread()) {
-                    delete shown;
-                } else {
-                    shown->deleteLater();
-                }
-            }};
+    return document;
 }
 
 // A typed extension of one of the file types names the type; any other name gets the chosen
@@ -415,7 +407,7 @@ void SolutionWindow::Render() {
     }
     busyLine_->show();
     const int digits = digits_->value();
-    rendering_.Start([calculation = calculation_, digits, font = view_->font()] {
+    rendering_.Start([calculation = calculation_, digits] {
         const WorkedSolution& solution = *calculation->solution;
         const SolutionDocument document = BuildSolutionDocument(solution, digits, MostRowsShown);
         std::optional<ReportContent> report;
@@ -425,15 +417,15 @@ void SolutionWindow::Render() {
         QString html = WithNote(RenderHtml(document), calculation->note);
         QString plainText = QString::fromStdString(RenderPlainText(document));
         if (!calculation->note.isEmpty()) plainText.prepend(calculation->note + '\n');
-        std::shared_ptr<QTextDocument> shown = ViewDocument(
-            WithNote(RenderHtml(document, HtmlTables::InPieces), calculation->note), font);
-        return Rendered{calculation,          digits,           std::move(html),
-                        std::move(plainText), std::move(shown), std::move(report)};
+        QString viewHtml = WithNote(RenderHtml(document, HtmlTables::InPieces), calculation->note);
+        return Rendered{calculation,         digits,  std::move(html),  std::move(plainText),
+                        std::move(viewHtml), nullptr, std::move(report)};
     });
 }
 
 void SolutionWindow::ShowRendered(Rendered rendered) {
     busyLine_->hide();
+    if (!rendered.shown) rendered.shown = ViewDocument(rendered.viewHtml, view_->font());
     ShowDocument(rendered.shown);
     // The document shown before goes only once the view has let it go.
     rendered_ = std::move(rendered);

@@ -92,7 +92,8 @@ private:
         int digits;
         QString html;
         QString plainText;
-        // What the view shows, built on the job's thread and handed to the GUI thread.
+        // What the view shows: its HTML, with the table in pieces, and once shown its document.
+        QString viewHtml;
         std::shared_ptr<QTextDocument> shown;
         // None when the main window's Calculate failed.
         std::optional<ReportContent> report;
