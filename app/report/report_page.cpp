@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_page.h"
 
+#include <sys/mman.h>
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QMarginsF>
@@ -9,9 +11,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <new>
@@ -51,6 +55,19 @@ constexpr double LegendSample = 28;
 // The diagram keeps the window's first proportions, and is not drawn smaller than this.
 constexpr double DiagramAspect = 0.62;
 constexpr double MinDiagramHeight = 250;
+
+// Qt's painter and its PDF engine do not survive an allocation that fails while they paint (a
+// path, a font's subset): they dereference it. So a report is painted only where this much is
+// free, more than the most one was seen to take: 83 MB for 100 000 pairs, 36 MB for 50.
+constexpr std::size_t PaintingHeadroomBytes = std::size_t{128} << 20;
+
+// Reserves the room without touching it, which is what a limit of the address space counts.
+void RequirePaintingHeadroom() {
+    void* room = mmap(nullptr, PaintingHeadroomBytes, PROT_NONE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) throw std::bad_alloc();
+    munmap(room, PaintingHeadroomBytes);
+}
 
 QFont ReportFont(double pointSize, bool bold = false) {
     QFont font("Liberation Sans");
@@ -669,6 +686,7 @@ QByteArray ReportPage::PdfBytes() const {
 }
 
 void ReportPage::PaintPages(QPagedPaintDevice& device) const {
+    RequirePaintingHeadroom();
     auto painter = std::make_unique<QPainter>();
     try {
         if (!painter->begin(&device)) throw PaintFailed();

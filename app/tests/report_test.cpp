@@ -813,7 +813,7 @@ void ReportTest::underAMemoryLimitItReportsOrSaysSo() {
         MakeTable([](int i) { return Integer(i); }, [](int i) { return Integer(i * 7 % 13); }));
     bool wrote = false;
     bool ranOut = false;
-    for (int kilobytes = 80000; kilobytes <= 200000; kilobytes += 5000) {
+    for (int kilobytes = 80000; kilobytes <= 300000; kilobytes += 5000) {
         const QString pdf = folder.filePath("limited.pdf");
         QFile::remove(pdf);
         const Run run = Sample2d({"-c", QString("ulimit -v %1; exec \"$0\" \"$@\"").arg(kilobytes),
