@@ -646,12 +646,19 @@ std::vector<int> ColumnPercentages(const SolutionBlock& table) {
     return percentages;
 }
 
-std::string HtmlRow(const std::vector<RichText>& row, bool header, bool sums,
+// In a piece, whose numbers keep to one line, a heading may take two where the numbers below it
+// are narrower.
+const char* CellAttributes(bool header, HtmlTables tables) {
+    if (!header) return " align=\"right\"";
+    return tables == HtmlTables::InPieces ? " style=\"white-space: normal\"" : "";
+}
+
+std::string HtmlRow(const std::vector<RichText>& row, bool header, bool sums, HtmlTables tables,
                     const std::vector<int>& percentages) {
     std::string html = "<tr>";
     for (std::size_t c = 0; c < row.size(); ++c) {
         const char* tag = header ? "th" : "td";
-        html += std::string("<") + tag + (header ? "" : " align=\"right\"");
+        html += std::string("<") + tag + CellAttributes(header, tables);
         if (!percentages.empty()) html += " width=\"" + std::to_string(percentages[c]) + "%\"";
         html += ">";
         html += sums ? "<b>" + HtmlText(row[c]) + "</b>" : HtmlText(row[c]);
@@ -664,9 +671,11 @@ constexpr const char* TableStart = "<table border=\"1\" cellspacing=\"0\" cellpa
 
 // A text view keeps 2 px of margin above and below a table; pieces give theirs up where they
 // meet, so that they read as one table. Their borders are solid, as a collapsed one would be,
-// which takes a text view twice as long to lay out.
+// which takes a text view twice as long to lay out. A text view would break a number after its
+// decimal comma where a column is narrow, and it would read as two.
 std::string PieceStart(bool first, bool last) {
-    return std::string(TableStart) + " width=\"100%\" style=\"border-style: solid" +
+    return std::string(TableStart) +
+           " width=\"100%\" style=\"white-space: nowrap; border-style: solid" +
            (first ? "" : "; margin-top: -2px") + (last ? "" : "; margin-bottom: -2px") + "\">\n";
 }
 
@@ -674,7 +683,7 @@ std::string HtmlTable(const SolutionBlock& table, HtmlTables tables) {
     if (tables == HtmlTables::Whole) {
         std::string html = std::string(TableStart) + ">\n";
         for (std::size_t r = 0; r < table.cells.size(); ++r)
-            html += HtmlRow(table.cells[r], r == 0, r + 1 == table.cells.size(), {});
+            html += HtmlRow(table.cells[r], r == 0, r + 1 == table.cells.size(), tables, {});
         return html + "</table>\n";
     }
     const std::vector<int> percentages = ColumnPercentages(table);
@@ -685,7 +694,7 @@ std::string HtmlTable(const SolutionBlock& table, HtmlTables tables) {
             if (r > 0) html += "</table>\n";
             html += PieceStart(r == 0, r + RowsPerTablePiece >= table.cells.size());
         }
-        html += HtmlRow(table.cells[r], r == 0, r + 1 == table.cells.size(),
+        html += HtmlRow(table.cells[r], r == 0, r + 1 == table.cells.size(), tables,
                         first ? percentages : std::vector<int>{});
     }
     return html + "</table>\n";

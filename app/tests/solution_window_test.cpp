@@ -4,6 +4,7 @@
 // save; the value labels' tooltips.
 #include <sys/stat.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QToolTip>
 #include <string>
 #include <utility>
@@ -98,6 +100,7 @@ private slots:
     void editingTheSampleAfterCalculateSaysSo();
     void digitBoxChangesEveryValue();
     void windowTextThatDiffersFromTheExactOneIsShownBeside();
+    void tableNumbersStayWholeInNarrowColumns();
     void ctrlCCopiesTheWholeSolutionAsHtmlAndText();
     void ctrlCWithASelectionCopiesTheSelection();
     void theSolutionIsTypesetAndCopiesAsUnicode();
@@ -373,6 +376,42 @@ void SolutionWindowTest::windowTextThatDiffersFromTheExactOneIsShownBeside() {
     QVERIFY2(Shown(window).contains("в окне: 0,1235; точно: 0,1234"), qPrintable(Shown(window)));
     // Where the two agree, one value is enough.
     QVERIFY(!Shown(window).contains("в окне: " + fixture->Label("Label6")));
+}
+
+// The installed example at four digits has 0,06111 in its narrow e² column, which the view once
+// broke after the comma; at 15 digits every column is crowded, and the table scrolls instead.
+void SolutionWindowTest::tableNumbersStayWholeInNarrowColumns() {
+    fixture->Enter(ReadSampleTable(SAMPLE2D_EXAMPLE_SAMPLE));
+    Calculate();
+    SolutionWindow& window = OpenWithF3();
+    QSpinBox& digits = Digits(window);
+    digits.setFocus();
+    for (const char* chosen : {"2", "4", "15"}) {
+        QTest::keyClick(&digits, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&digits, chosen);
+        WaitUntilWorkedOut(window);
+        QTextDocument& document = *View(window).document();
+        // Laid out whole, not only as far as the view shows.
+        (void)document.documentLayout()->documentSize();
+        int tables = 0;
+        for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+            const auto* table = qobject_cast<QTextTable*>(frame);
+            if (!table) continue;
+            ++tables;
+            // The headings, over the first piece, may take two lines.
+            for (int row = tables == 1 ? 1 : 0; row < table->rows(); ++row) {
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    for (auto block = cell.begin(); !block.atEnd(); ++block) {
+                        const QTextBlock text = block.currentBlock();
+                        QVERIFY2(text.layout()->lineCount() <= 1,
+                                 qPrintable(QString("%1 digits: %2").arg(chosen, text.text())));
+                    }
+                }
+            }
+        }
+        QVERIFY(tables > 0);
+    }
 }
 
 void SolutionWindowTest::ctrlCCopiesTheWholeSolutionAsHtmlAndText() {
