@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSizeF>
 #include <QSpinBox>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -102,6 +103,9 @@ QString WithNote(const std::string& html, const QString& note) {
 // may still run while the application goes.
 std::shared_ptr<QTextDocument> ViewDocument(const QString& html, const QFont& font) {
     auto document = std::make_shared<QTextDocument>();
+    // A new document's page has no bounds, at which the view would lay it all out once before it
+    // gives the page its own width; an empty page is laid out only at that width.
+    document->setPageSize(QSizeF(0, 0));
     document->setDefaultFont(font);
     document->setHtml(html);
     return document;
@@ -293,7 +297,12 @@ void SolutionWindow::ShowCalculation(std::shared_ptr<const LastCalculation> calc
     calculating_ = false;
     afterRendering_ = nullptr;
     stale_ = true;
-    if (isVisible()) Render();
+    if (isVisible()) {
+        Render();
+    } else if (calculation_ && calculation_->solution) {
+        // Worked out while the user reads the main window's results, for F3 to show at once.
+        StartRendering();
+    }
 }
 
 void SolutionWindow::ShowCalculating() {
@@ -406,7 +415,13 @@ void SolutionWindow::Render() {
         ShowHtml(Paragraph(CalculatingText));
     }
     busyLine_->show();
+    StartRendering();
+}
+
+void SolutionWindow::StartRendering() {
     const int digits = digits_->value();
+    if (rendering_.Running() && renderingFor_ == std::pair(calculation_.get(), digits)) return;
+    renderingFor_ = {calculation_.get(), digits};
     rendering_.Start([calculation = calculation_, digits] {
         const WorkedSolution& solution = *calculation->solution;
         const SolutionDocument document = BuildSolutionDocument(solution, digits, MostRowsShown);
@@ -425,6 +440,13 @@ void SolutionWindow::Render() {
 
 void SolutionWindow::ShowRendered(Rendered rendered) {
     busyLine_->hide();
+    if (isHidden()) {
+        // Parsed once the window is shown, which renders again and finds these texts current.
+        rendered_ = std::move(rendered);
+        stale_ = true;
+        if (const auto command = std::exchange(afterRendering_, nullptr)) (this->*command)();
+        return;
+    }
     if (!rendered.shown) rendered.shown = ViewDocument(rendered.viewHtml, view_->font());
     ShowDocument(rendered.shown);
     // The document shown before goes only once the view has let it go.
@@ -440,10 +462,7 @@ bool SolutionWindow::DeferredUntilRendered(void (SolutionWindow::*command)()) {
 
 // A short text, a line or two.
 void SolutionWindow::ShowHtml(const QString& html) {
-    auto document = std::make_shared<QTextDocument>();
-    document->setDefaultFont(view_->font());
-    document->setHtml(html);
-    ShowDocument(std::move(document));
+    ShowDocument(ViewDocument(html, view_->font()));
 }
 
 // The view keeps its place in the text, and its document lives while it shows it. A hidden view

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/report/report_content.h"
@@ -109,6 +110,8 @@ private:
     void ChooseForecastKind(int kind);
     // Empty: the field holds the point in effect.
     void MarkForecastProblem(const QString& problem);
+    // Works out the texts of the calculation at the chosen digits, unless a job does already.
+    void StartRendering();
     void ShowRendered(Rendered rendered);
     void ShowHtml(const QString& html);
     void ShowDocument(std::shared_ptr<QTextDocument> document);
@@ -140,6 +143,8 @@ private:
     std::shared_ptr<QTextDocument> shown_;
     std::shared_ptr<QTextDocument> waiting_;
     LatestJob<Rendered> rendering_;
+    // What the running job works out; its calculation lives while the job holds it.
+    std::pair<const LastCalculation*, int> renderingFor_;
     void (SolutionWindow::*afterRendering_)() = nullptr;
     // The view shows an older calculation or other digits than chosen; a hidden window
     // renders when it is shown again.
