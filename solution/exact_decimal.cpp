@@ -2,14 +2,29 @@
 #include "exact_decimal.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
+// The powers of ten that fit an unsigned long, 10^0 … 10^19: most shifts between the cells of
+// a column are of a few places.
+constexpr std::array<unsigned long, 20> WordPowersOfTen = [] {
+    std::array<unsigned long, 20> powers{};
+    unsigned long power = 1;
+    for (unsigned long& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 // The mantissa of `value` at the lower exponent `exponent`.
 mpz_class MantissaAt(const ExactDecimal& value, long exponent) {
-    return value.mantissa * PowerOfTen(static_cast<unsigned long>(value.exponent - exponent));
+    mpz_class mantissa = value.mantissa;
+    ScaleByPowerOfTen(mantissa, static_cast<unsigned long>(value.exponent - exponent));
+    return mantissa;
 }
 
 bool Divisible(const mpz_class& value, const mpz_class& divisor) {
@@ -65,6 +80,36 @@ mpz_class PowerOfTen(unsigned long exponent) {
     mpz_class power;
     mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent);
     return power;
+}
+
+void ScaleByPowerOfTen(mpz_class& value, unsigned long shift) {
+    if (shift == 0) return;
+    if (shift < WordPowersOfTen.size()) {
+        mpz_mul_ui(value.get_mpz_t(), value.get_mpz_t(), WordPowersOfTen[shift]);
+    } else {
+        value *= PowerOfTen(shift);
+    }
+}
+
+void AddShifted(mpz_class& sum, const mpz_class& value, unsigned long shift, mpz_class& scratch) {
+    if (shift < WordPowersOfTen.size()) {
+        mpz_addmul_ui(sum.get_mpz_t(), value.get_mpz_t(), WordPowersOfTen[shift]);
+        return;
+    }
+    scratch = value;
+    ScaleByPowerOfTen(scratch, shift);
+    sum += scratch;
+}
+
+void AddShiftedProduct(mpz_class& sum, const mpz_class& a, const mpz_class& b, unsigned long shift,
+                       mpz_class& scratch) {
+    if (shift == 0) {
+        mpz_addmul(sum.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+        return;
+    }
+    mpz_mul(scratch.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    ScaleByPowerOfTen(scratch, shift);
+    sum += scratch;
 }
 
 ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {

@@ -37,3 +37,10 @@ mpq_class CancelledFraction(mpz_class numerator, mpz_class denominator,
                             const std::vector<unsigned long>& primes);
 
 mpz_class PowerOfTen(unsigned long exponent);
+// value·10^shift in place; no power is made for the shifts that fit a machine word.
+void ScaleByPowerOfTen(mpz_class& value, unsigned long shift);
+// sum += value·10^shift, `scratch` holding the shifted value where it must.
+void AddShifted(mpz_class& sum, const mpz_class& value, unsigned long shift, mpz_class& scratch);
+// sum += a·b·10^shift, `scratch` holding the product when it must be shifted.
+void AddShiftedProduct(mpz_class& sum, const mpz_class& a, const mpz_class& b, unsigned long shift,
+                       mpz_class& scratch);

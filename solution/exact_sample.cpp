@@ -2,6 +2,8 @@
 #include "exact_sample.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "stats/number_text.h"
@@ -72,12 +74,50 @@ private:
     std::size_t at_ = 0;
 };
 
+// The most digits of a plain decimal read in a machine word: below 10^19 < 2^64, and far
+// within the range of the main window's numbers.
+constexpr std::size_t PlainDecimalDigits = 19;
+static_assert(std::numeric_limits<unsigned long>::digits10 >= PlainDecimalDigits);
+
+// A text of the plain form "-123.45" (sign and fraction optional, a digit before the mark) of
+// at most PlainDecimalDigits digits, which ParseNumber's grammar takes and whose value cannot
+// overflow: read without it, in a machine word. nullopt for every other text.
+std::optional<ExactDecimal> PlainDecimal(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    std::size_t at = negative ? 1 : 0;
+    unsigned long mantissa = 0;
+    std::size_t digits = 0;
+    long fractionDigits = 0;
+    bool inFraction = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (IsDigit(c)) {
+            if (++digits > PlainDecimalDigits) return std::nullopt;
+            mantissa = mantissa * 10 + static_cast<unsigned long>(c - '0');
+            if (inFraction) ++fractionDigits;
+        } else if (c == DecimalMark() && !inFraction && digits > 0) {
+            inFraction = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    if (mantissa == 0) return ExactDecimal{};
+    long exponent = -fractionDigits;
+    // Trailing zeros go to the exponent, as CellScanner puts them.
+    for (; mantissa % 10 == 0; mantissa /= 10) ++exponent;
+    ExactDecimal value{mantissa, exponent};
+    if (negative) mpz_neg(value.mantissa.get_mpz_t(), value.mantissa.get_mpz_t());
+    return value;
+}
+
 }  // namespace
 
 // ParseNumber decides which texts are numbers (its grammar and its overflow), so that this
 // reading accepts exactly the cells that the main window accepts; the scan then only reads
 // the value of a text already known to be well formed.
 ExactDecimal ReadExactDecimal(std::string_view text) {
+    if (std::optional<ExactDecimal> plain = PlainDecimal(text)) return std::move(*plain);
     ParseNumber(text);
     return CellScanner(text).Value();
 }

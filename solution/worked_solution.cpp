@@ -134,6 +134,21 @@ std::size_t MemoryBound(const ExactSample& sample) {
     return BytesPerSpanByte * std::max(SpanBytes(sample.x), SpanBytes(sample.y));
 }
 
+// The lowest exponent of a column's non-zero cells, 0 for a column of zeros: every cell is an
+// integer times 10 to it.
+long LowestExponent(const std::vector<ExactDecimal>& column) {
+    std::optional<long> lowest;
+    for (const ExactDecimal& cell : column) {
+        if (cell.mantissa != 0) lowest = std::min(lowest.value_or(cell.exponent), cell.exponent);
+    }
+    return lowest.value_or(0);
+}
+
+// The places by which a non-zero cell lies above its column's lowest exponent; 0 for a zero.
+unsigned long PlacesAbove(const ExactDecimal& cell, long lowest) {
+    return cell.mantissa == 0 ? 0 : static_cast<unsigned long>(cell.exponent - lowest);
+}
+
 // The mean of n values from their sum: a decimal again where n's prime factors are 2 and 5.
 mpq_class Mean(const ExactDecimal& sum, unsigned long n) {
     if (const std::optional<ExactDecimal> decimal = OverCount(sum, n)) return Fraction(*decimal);
@@ -169,6 +184,7 @@ public:
         Sums();
         Moments();
         Lines();
+        RowResiduals();
         Test();
         Residuals();
         Significance();
@@ -204,17 +220,28 @@ private:
 
     // Every sum is a decimal over the lowest power of ten of its terms; each fraction shown is
     // made canonical once, by the primes of 10 and of n.
+    // The sums are taken in integers, each column's cells at its lowest exponent, so that a
+    // row adds its products in place.
     void Sums() {
-        ExactDecimal sx, sy, sx2, sy2, sxy;
+        const long ex = LowestExponent(sample_.x), ey = LowestExponent(sample_.y);
+        mpz_class sumX, sumY, sumX2, sumY2, sumXY, scratch;
         for (std::size_t i = 0; i < sample_.Size(); ++i) {
             const ExactDecimal& x = sample_.x[i];
             const ExactDecimal& y = sample_.y[i];
-            sx = sx + x;
-            sy = sy + y;
-            sx2 = sx2 + x * x;
-            sy2 = sy2 + y * y;
-            sxy = sxy + x * y;
+            const unsigned long xPlaces = PlacesAbove(x, ex), yPlaces = PlacesAbove(y, ey);
+            if (x.mantissa != 0) {
+                AddShifted(sumX, x.mantissa, xPlaces, scratch);
+                AddShiftedProduct(sumX2, x.mantissa, x.mantissa, 2 * xPlaces, scratch);
+            }
+            if (y.mantissa != 0) {
+                AddShifted(sumY, y.mantissa, yPlaces, scratch);
+                AddShiftedProduct(sumY2, y.mantissa, y.mantissa, 2 * yPlaces, scratch);
+            }
+            if (x.mantissa != 0 && y.mantissa != 0)
+                AddShiftedProduct(sumXY, x.mantissa, y.mantissa, xPlaces + yPlaces, scratch);
         }
+        const ExactDecimal sx{sumX, ex}, sy{sumY, ey}, sx2{sumX2, 2 * ex}, sy2{sumY2, 2 * ey},
+            sxy{sumXY, ex + ey};
         Set(sum_x, Fraction(sx));
         Set(sum_y, Fraction(sy));
         Set(sum_x2, Fraction(sx2));
@@ -225,8 +252,8 @@ private:
         Set(mean_x2, Mean(sx2, n_));
         Set(mean_y2, Mean(sy2, n_));
         Set(mean_xy, Mean(sxy, n_));
-        solution_.sumX_ = sx;
-        solution_.sumY_ = sy;
+        sumX_ = sx;
+        sumY_ = sy;
         sumX2_ = sx2;
         // n times the deviation sums Σ(x − x̄)², Σ(y − ȳ)², Σ(x − x̄)(y − ȳ): n·Σx² − (Σx)² and
         // the like, decimals for every n.
@@ -283,6 +310,21 @@ private:
         const mpq_class value = Ratio(sxyc_, sss);
         Set(slope, value);
         Set(intercept, *solution_.Rational(meanTo) - value * *solution_.Rational(meanFrom));
+    }
+
+    void RowResiduals() {
+        if (XConstant()) return;
+        const mpq_class& slope = *solution_.Rational(a1);
+        WorkedSolution::ResidualForm form;
+        form.xExponent = sumX_.exponent;
+        form.yExponent = sumY_.exponent;
+        form.exponent = std::min(form.xExponent, form.yExponent);
+        form.scaledU = slope.get_num();
+        ScaleByPowerOfTen(form.scaledU, static_cast<unsigned long>(form.xExponent - form.exponent));
+        form.scaledV = slope.get_den();
+        ScaleByPowerOfTen(form.scaledV, static_cast<unsigned long>(form.yExponent - form.exponent));
+        form.constant = form.scaledV * sumY_.mantissa - form.scaledU * sumX_.mantissa;
+        solution_.residuals_ = std::move(form);
     }
 
     // With k = 2 Student's law has P(|T| < t) = t/√(2 + t²) = c, so t² = 2c²/(1 − c²) with
@@ -492,7 +534,8 @@ private:
     const unsigned long n_;
     const long freedom_;
     const StudentLaw law_;
-    ExactDecimal sumX2_;
+    // Σx and Σy, each at its column's lowest exponent, and Σx².
+    ExactDecimal sumX_, sumY_, sumX2_;
     // n times the deviation sums: Sxx = n·Σ(x − x̄)², Syy, Sxy.
     ExactDecimal sxx_, syy_, sxyc_;
     // Sxx·Syy − Sxy² = (1 − r²)·Sxx·Syy = n·Σe²·Sxx.
@@ -548,20 +591,35 @@ WorkedSolution WorkedSolution::Solve(const std::vector<CellTextPair>& pairs,
     return Solve(ReadExactSample(pairs), nullptr, forecast);
 }
 
-// With the sums S = Σy, Sx = Σx: n·e = (n·y − Σy) − (u/v)·(n·x − Σx) for a1 = u/v canonical,
-// so with a common power of ten 10^L, e = (v·A − u·B)·10^L/(v·n) with integers A, B. As u and v
-// are coprime, v·A − u·B shares with v exactly gcd(B, v), and once that is cancelled from both
-// they are coprime; what it shares with the small n is one more cheap divisor: the canonical
-// residual costs a greatest common divisor of the deviation, not of the sums.
-ExactDecimal WorkedSolution::ScaledResidual(std::size_t row, const mpz_class& u,
-                                            const mpz_class& v) const {
-    const long n = static_cast<long>(Size());
-    const ExactDecimal dx = n * sample_.x.at(row - 1) - sumX_;
-    const ExactDecimal dy = n * sample_.y.at(row - 1) - sumY_;
-    const long common = std::min(dx.exponent, dy.exponent);
-    const mpz_class a = dy.mantissa * PowerOfTen(static_cast<unsigned long>(dy.exponent - common));
-    const mpz_class b = dx.mantissa * PowerOfTen(static_cast<unsigned long>(dx.exponent - common));
-    return {v * a - u * b, common};
+// n·v·e = v·(n·y − Σy) − u·(n·x − Σx) for a1 = u/v canonical, which ResidualForm writes with
+// integers. As u and v are coprime, the integer shares with v exactly what n·x − Σx does, and
+// once that is cancelled from both they are coprime; what it shares with the small n is one more
+// cheap divisor: the canonical residual costs a greatest common divisor of the deviation, not of
+// the sums.
+void WorkedSolution::ScaledResidual(std::size_t row, mpz_class& out, mpz_class& scratch) const {
+    const ResidualForm& form = *residuals_;
+    const ExactDecimal& x = sample_.x.at(row - 1);
+    const ExactDecimal& y = sample_.y.at(row - 1);
+    out = 0;
+    if (y.mantissa != 0) {
+        mpz_mul(out.get_mpz_t(), form.scaledV.get_mpz_t(), y.mantissa.get_mpz_t());
+        ScaleByPowerOfTen(out, PlacesAbove(y, form.yExponent));
+    }
+    if (x.mantissa != 0) {
+        mpz_mul(scratch.get_mpz_t(), form.scaledU.get_mpz_t(), x.mantissa.get_mpz_t());
+        ScaleByPowerOfTen(scratch, PlacesAbove(x, form.xExponent));
+        out -= scratch;
+    }
+    mpz_mul_ui(out.get_mpz_t(), out.get_mpz_t(), static_cast<unsigned long>(Size()));
+    out -= form.constant;
+}
+
+ExactDecimal WorkedSolution::ScaledResidual(std::size_t row) const {
+    ExactDecimal scaled;
+    mpz_class scratch;
+    ScaledResidual(row, scaled.mantissa, scratch);
+    scaled.exponent = residuals_->exponent;
+    return scaled;
 }
 
 SolutionRow WorkedSolution::Row(std::size_t row) const {
@@ -576,10 +634,9 @@ SolutionRow WorkedSolution::Row(std::size_t row) const {
     result.xy = Fraction(x * y);
     const mpq_class* slope = Rational(a1);
     if (slope == nullptr) return result;
-    const mpz_class& u = slope->get_num();
     const mpz_class& v = slope->get_den();
     const long n = static_cast<long>(Size());
-    const ExactDecimal scaled = ScaledResidual(row, u, v);
+    const ExactDecimal scaled = ScaledResidual(row);
     mpz_class numerator = scaled.mantissa;
     mpz_class denominator = v;
     mpz_class shared;
@@ -600,23 +657,22 @@ SolutionRow WorkedSolution::Row(std::size_t row) const {
 // Each term is n·v·|e| over the row's own y, an integer over an integer: a whole row for each
 // took half of the solution of a large sample, and n·v divides out once at the end.
 mpq_class WorkedSolution::ShareSum() const {
-    const mpq_class& slope = *Rational(a1);
-    std::vector<mpq_class> terms;
-    terms.reserve(Size());
+    std::vector<mpq_class> terms(Size());
+    mpz_class scratch;
     for (std::size_t row = 1; row <= Size(); ++row) {
-        const ExactDecimal scaled = ScaledResidual(row, slope.get_num(), slope.get_den());
+        mpq_class& term = terms[row - 1];
+        mpz_class& numerator = term.get_num();
+        mpz_class& denominator = term.get_den();
+        ScaledResidual(row, numerator, scratch);
+        mpz_abs(numerator.get_mpz_t(), numerator.get_mpz_t());
         const ExactDecimal& y = sample_.y.at(row - 1);
-        const long shift = scaled.exponent - y.exponent;
-        mpz_class numerator = abs(scaled.mantissa);
-        mpz_class denominator = abs(y.mantissa);
-        if (shift >= 0) {
-            numerator *= PowerOfTen(static_cast<unsigned long>(shift));
-        } else {
-            denominator *= PowerOfTen(static_cast<unsigned long>(-shift));
-        }
-        terms.emplace_back(numerator, denominator);
-        terms.back().canonicalize();
+        mpz_abs(denominator.get_mpz_t(), y.mantissa.get_mpz_t());
+        const long shift = residuals_->exponent - y.exponent;
+        ScaleByPowerOfTen(shift >= 0 ? numerator : denominator,
+                          static_cast<unsigned long>(shift >= 0 ? shift : -shift));
+        term.canonicalize();
     }
+    const mpq_class& slope = *Rational(a1);
     return PairwiseSum(std::move(terms)) / (slope.get_den() * static_cast<unsigned long>(Size()));
 }
 

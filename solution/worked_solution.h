@@ -152,8 +152,17 @@ private:
     // forecast's bounds.
     void EncloseBound(Quantity q, mpfi_ptr out, mpfr_prec_t bits) const;
     void EncloseForecastRatio(mpfi_ptr out, mpfr_prec_t bits) const;
-    // n·v·e of a row, v the denominator of a1 = u/v: an integer times 10^exponent.
-    ExactDecimal ScaledResidual(std::size_t row, const mpz_class& u, const mpz_class& v) const;
+    // n·v·e of every row, v the denominator of a1 = u/v, with X and Y a row's cells as integers
+    // at their column's lowest exponent ex, ey and L = min(ex, ey):
+    // n·v·e = (n·(v·10^(ey−L)·Y − u·10^(ex−L)·X) − C)·10^L, C = v·10^(ey−L)·ΣY − u·10^(ex−L)·ΣX.
+    // Worked out once, so that a row's residual costs two products by its cells.
+    struct ResidualForm {
+        mpz_class scaledU, scaledV, constant;
+        long xExponent = 0, yExponent = 0, exponent = 0;
+    };
+    // The integer n·v·e·10^−L of a row (from 1), `scratch` for its products.
+    void ScaledResidual(std::size_t row, mpz_class& out, mpz_class& scratch) const;
+    ExactDecimal ScaledResidual(std::size_t row) const;
     // Σ|e/y| over the rows, none of whose y is 0.
     mpq_class ShareSum() const;
     Value& At(Quantity q) { return values_.at(static_cast<std::size_t>(q)); }
@@ -161,8 +170,8 @@ private:
 
     std::array<Value, QuantityCount> values_;
     ExactSample sample_;
-    // Σx and Σy, for the residuals of the rows.
-    ExactDecimal sumX_, sumY_;
+    // Where the line of y on x exists, for the residuals of the rows.
+    std::optional<ResidualForm> residuals_;
     std::optional<mpq_class> residualSquares_;
     std::array<std::optional<std::string>, QuantityCount> windowTexts_;
     std::string windowFailure_;

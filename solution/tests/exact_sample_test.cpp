@@ -101,6 +101,70 @@ INSTANTIATE_TEST_SUITE_P(
             "FirstOfTwoBadCells", {{"1", "2", 1}, {"1", "x", 8}, {"y", "4", 9}}, {}, {}, Y, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A cell's text, the decimal mark, and its exact value, or nullptr where it is no number. The
+// plain decimals of up to 19 digits are read in a machine word, the others by the main window's
+// grammar: the rows lie on both sides of that line.
+struct CellValueCase {
+    const char* name;
+    const char* text;
+    char mark;
+    const char* value;  // a fraction, as mpq_class reads it
+};
+
+void PrintTo(const CellValueCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CellValue : public testing::TestWithParam<CellValueCase> {
+protected:
+    void TearDown() override { SetDecimalMark(','); }
+};
+
+TEST_P(CellValue, IsExactAndTakenWhereTheMainWindowTakesIt) {
+    const CellValueCase& c = GetParam();
+    SetDecimalMark(c.mark);
+    EXPECT_EQ(IsNumberWithMark(c.text, c.mark), c.value != nullptr);
+    if (c.value == nullptr) {
+        EXPECT_THROW(ReadExactDecimal(c.text), EConvertError);
+        return;
+    }
+    const ExactDecimal cell = ReadExactDecimal(c.text);
+    mpq_class expected(c.value);
+    expected.canonicalize();
+    EXPECT_EQ(Fraction(cell), expected);
+    // The trailing zeros are in the exponent; a zero is 0·10^0.
+    if (cell.mantissa == 0) {
+        EXPECT_EQ(cell.exponent, 0);
+    } else {
+        EXPECT_FALSE(mpz_divisible_ui_p(cell.mantissa.get_mpz_t(), 10));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CellValue,
+    testing::Values(
+        CellValueCase{"Integer", "42", ',', "42"},
+        CellValueCase{"TrailingZeros", "-1200", ',', "-1200"},
+        CellValueCase{"FractionTrailingZeros", "1200,500", ',', "12005/10"},
+        CellValueCase{"PointMark", "-3.25", '.', "-13/4"},
+        CellValueCase{"MarkLast", "5,", ',', "5"}, CellValueCase{"MarkFirst", ",5", ',', "1/2"},
+        CellValueCase{"Zero", "0", ',', "0"},
+        CellValueCase{"NegativeZeroFraction", "-0,000", ',', "0"},
+        CellValueCase{"NineteenDigits", "9999999999999999999", ',', "9999999999999999999"},
+        CellValueCase{"NineteenDigitsFraction", "-123456789,0123456789", ',',
+                      "-1234567890123456789/10000000000"},
+        CellValueCase{"TwentyDigits", "18446744073709551616", ',', "18446744073709551616"},
+        CellValueCase{"LeadingZerosBeyondAWord", "000000000000000000001,5", ',', "3/2"},
+        CellValueCase{"Plus", "+7", ',', "7"}, CellValueCase{"Spaces", " 7 ", ',', "7"},
+        CellValueCase{"Exponent", "1,5E2", ',', "150"},
+        CellValueCase{"OtherMark", "1.5", ',', nullptr},
+        CellValueCase{"CommaUnderPoint", "1,5", '.', nullptr},
+        CellValueCase{"TwoMarks", "1,2,3", ',', nullptr},
+        CellValueCase{"SignAlone", "-", ',', nullptr}, CellValueCase{"Empty", "", ',', nullptr},
+        CellValueCase{"TwoSigns", "--1", ',', nullptr},
+        CellValueCase{"SignAfter", "1-", ',', nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct SizeCase {
     std::size_t pairs;
     bool accepted;

@@ -170,6 +170,41 @@ const std::map<std::string_view, PairText>& Kinds() {
          [](std::mt19937&, int i, int n) {
              return std::pair{Integer(i), Integer((2 * i - n - 1) * (2 * i - n - 1))};
          }},
+        // Negative cells with none to four decimal places and trailing zeros, as "-1200" and
+        // "30,50": columns whose cells lie at different powers of ten.
+        {"MixedPlaces",
+         [](std::mt19937& g, int, int) {
+             const auto cell = [&] {
+                 const int places = static_cast<int>(g() % 5);
+                 return (g() % 3 == 0 ? "-" : "") + Integer(static_cast<int>(g() % 2000)) +
+                        (places == 0 ? "" : "," + Digits(g, places)) + (g() % 4 == 0 ? "00" : "");
+             };
+             const std::string x = cell();
+             return std::pair{x, cell()};
+         }},
+        // Cells at 10^±2000 beside ordinary ones: a row's residual spans four thousand digits.
+        // Their 33 digits keep the rounded sums off the halves that only the digits 10^−4000
+        // below decide, beyond the oracle's precision.
+        {"HugeExponents",
+         [](std::mt19937& g, int, int) {
+             const char* scales[] = {"E2000", "", "E-2000", "E-1999"};
+             const auto cell = [&] {
+                 return (g() % 2 ? "-" : "") + Integer(static_cast<int>(1 + g() % 999)) + "," +
+                        Digits(g, 30) + scales[g() % 4];
+             };
+             const std::string x = cell();
+             return std::pair{x, cell()};
+         }},
+        // A y of 0 in some rows, where A is undefined, and y at 10^−3 in the others.
+        {"SomeYZero",
+         [](std::mt19937& g, int i, int) {
+             return std::pair{Integer(i) + "," + Digits(g, 1),
+                              i % 7 == 3 ? std::string("0") : Digits(g, 2) + "E-3"};
+         }},
+        {"ConstantY",
+         [](std::mt19937& g, int, int) {
+             return std::pair{"-" + Digits(g, 2) + "," + Digits(g, 2), std::string("25,5")};
+         }},
     };
     return kinds;
 }
@@ -231,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
         SizedSample{"Magnitudes", 49, DigitCounts}, SizedSample{"Magnitudes", 50, DigitCounts},
         SizedSample{"Offsets", 51, DigitCounts}, SizedSample{"ZeroCorrelation", 51, DigitCounts},
         SizedSample{"Magnitudes", 100, DigitCounts}, SizedSample{"Offsets", 1000, DigitCounts},
-        SizedSample{"Magnitudes", 100'000, {4}}),
+        SizedSample{"MixedPlaces", 12, DigitCounts}, SizedSample{"MixedPlaces", 1000, DigitCounts},
+        SizedSample{"HugeExponents", 50, DigitCounts}, SizedSample{"SomeYZero", 22, DigitCounts},
+        SizedSample{"ConstantY", 12, DigitCounts}, SizedSample{"Magnitudes", 100'000, {4}}),
     [](const auto& info) { return info.param.kind + std::to_string(info.param.n); });
 
 // 100 000 pairs whose y is a permutation of x, so that s_x = s_y and r = R/s²_x is rational:
